@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Skyrung.
+#   ./skyrung.sh play [game options]   install what is missing, build, start the game
+#   ./skyrung.sh test                  install what is missing, build, run every test
+#   ./skyrung.sh bench                 install what is missing, build, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake g++ make pkg-config git
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
+  libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+# build DIR [cmake options...]
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir.configure.log" 2>&1 \
+    || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() {
+  local status=0
+  echo "== Tests =="
+  build build || return 1
+  (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
+
+  echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+  build build-asan -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF || return 1
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+     LSAN_OPTIONS="suppressions=$PWD/../.ci/lsan.supp:print_suppressions=0" \
+     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     ctest -j "$JOBS" --output-on-failure --timeout 900) || status=1
+
+  echo "== Threaded tests under ThreadSanitizer =="
+  build build-tsan -DSKYRUNG_SANITIZE=thread -DSKYRUNG_BUILD_BENCH=OFF || return 1
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+     ctest -j "$JOBS" -L threaded --output-on-failure --timeout 900) || status=1
+  return $status
+}
+
+cmd=${1:-play}
+[ $# -gt 0 ] && shift
+install_missing
+case "$cmd" in
+  play)
+    build build
+    exec ./build/skyrung "$@" ;;
+  test)
+    run_tests ;;
+  bench)
+    build build
+    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    [ -x bench/headless.sh ] && bench/headless.sh build/skyrung || true ;;
+  *)
+    echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
+esac

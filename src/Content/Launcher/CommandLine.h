@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the skyrung executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Vostrel::Skyrung::Content {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    bool version = false;
+    std::filesystem::path dataDir;          // empty: the player's data folder
+    std::optional<uint64_t> seed;
+    std::optional<uint64_t> frames;
+    std::filesystem::path script;
+    std::filesystem::path exportSave;
+    std::filesystem::path importSave;
+};
+
+// A command line that cannot be used; the message says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CommandLine {
+public:
+    // Reads the arguments after the program name.
+    static LaunchOptions Parse(const std::vector<std::string>& args);
+    static std::string HelpText();
+};
+
+} // namespace Vostrel::Skyrung::Content

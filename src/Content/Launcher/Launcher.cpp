@@ -1,0 +1,79 @@
+#include "Content/Launcher/Launcher.h"
+
+#include "Content/GameScene.h"
+#include "Content/Launcher/CommandLine.h"
+#include "Engine/Core/Driver.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+namespace Vostrel::Skyrung::Content {
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+} // namespace
+
+int Launcher::Main(const std::vector<std::string>& args) {
+    LaunchOptions options;
+    std::vector<Engine::ScriptCommand> script;
+    try {
+        options = CommandLine::Parse(args);
+        if (options.help) {
+            std::cout << CommandLine::HelpText();
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "skyrung " << SKYRUNG_VERSION << "\n";
+            return 0;
+        }
+        if (!options.script.empty()) script = Engine::Script::Load(options.script);
+    } catch (const UsageError& e) {
+        std::cerr << "skyrung: " << e.what() << " (see --help)\n";
+        return 2;
+    } catch (const Engine::ScriptError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 2;
+    }
+
+    if (!options.headless) {
+        std::cerr << "skyrung: this build has no window yet; run it with --headless\n";
+        return 1;
+    }
+
+    try {
+        Engine::RuntimeOptions rto;
+        rto.dataDir = options.dataDir.empty() ? Engine::DefaultDataDir("skyrung") : options.dataDir;
+        rto.seed = options.seed;
+        rto.headless = options.headless;
+        Engine::Runtime runtime(rto);
+        Engine::Log::SetFile(rto.dataDir / "skyrung.log");
+
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+
+        runtime.GetScene().Load(GameScene::Build);
+
+        Engine::DriverOptions drive;
+        drive.script = std::move(script);
+        drive.maxFrames = options.frames;
+        drive.beforeFrame = [](Engine::Runtime& rt) {
+            if (g_stopSignal) rt.Quit();
+        };
+        auto result = Engine::Driver::RunHeadless(runtime, drive);
+        Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
+        int status = result.commandsOk ? 0 : 1;
+        runtime.GetScene().Clear();
+        Engine::Log::SetFile({});
+        return status;
+    } catch (const std::exception& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace Vostrel::Skyrung::Content

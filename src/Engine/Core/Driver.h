@@ -1,0 +1,36 @@
+#pragma once
+// The frame loops. The headless loop advances exactly 1/60 s of game time per
+// frame as fast as the machine allows; the real-time loop measures real time
+// and keeps to the target frame rate. Both feed the script's commands in.
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Script.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+struct DriverOptions {
+    std::vector<ScriptCommand> script;
+    std::optional<uint64_t> maxFrames;   // empty: until the game quits
+    // Called before every frame (the built-in player, a benchmark probe).
+    std::function<void(Runtime&)> beforeFrame;
+};
+
+// What a finished loop reports: how many frames ran and whether every script
+// command worked (a failed screenshot makes it false).
+struct DriverResult {
+    uint64_t frames = 0;
+    bool commandsOk = true;
+};
+
+class Driver {
+public:
+    static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
+    static DriverResult RunHeadless(Runtime& runtime, const DriverOptions& options);
+    static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
+};
+
+} // namespace Engine

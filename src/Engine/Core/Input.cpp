@@ -1,0 +1,45 @@
+#include "Engine/Core/Input.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+struct InputState {
+    std::vector<PointerInput> pointers;
+    std::vector<Key> released;
+    bool held = false;
+    Vec2 last;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+} // namespace
+
+void Input::PushPointer(PointerPhase phase, Vec2 screen, int id) {
+    S().pointers.push_back({phase, screen, id});
+    S().last = screen;
+    if (phase == PointerPhase::Down) S().held = true;
+    if (phase == PointerPhase::Up) S().held = false;
+}
+
+void Input::PushKeyReleased(Key key) { S().released.push_back(key); }
+const std::vector<PointerInput>& Input::Pointers() { return S().pointers; }
+bool Input::KeyReleased(Key key) {
+    auto& r = S().released;
+    return std::find(r.begin(), r.end(), key) != r.end();
+}
+bool Input::PointerHeld() { return S().held; }
+Vec2 Input::LastPointer() { return S().last; }
+
+void Input::EndFrame() {
+    S().pointers.clear();
+    S().released.clear();
+}
+
+void Input::Reset() { S() = InputState{}; }
+
+} // namespace Engine

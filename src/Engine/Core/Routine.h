@@ -1,0 +1,101 @@
+#pragma once
+// Timed routines as C++20 coroutines. A routine is a function returning
+// Routine that waits with `co_await Wait(seconds)` (scaled game time),
+// `co_await NextFrame()` or `co_await OtherRoutine()`. Routines run on a
+// component (Component::StartRoutine) and are resumed by the frame loop.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace Engine {
+
+class Routine {
+public:
+    enum class WaitKind { None, Time, Frame, Child };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double wakeAt = 0;              // game time for WaitKind::Time
+        uint64_t wakeFrame = 0;         // frame number for WaitKind::Frame
+        std::coroutine_handle<promise_type> child;       // for WaitKind::Child
+        std::coroutine_handle<promise_type> continuation; // parent awaiting this one
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                auto parent = h.promise().continuation;
+                if (parent) {
+                    parent.promise().wait = WaitKind::None;
+                    parent.promise().child = {};
+                    return parent;
+                }
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : _h(h) {}
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) { Reset(); _h = std::exchange(o._h, {}); }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(_h); }
+    Handle Release() { return std::exchange(_h, {}); }
+
+    // Awaiting a routine runs it as a sub-routine: the caller resumes when it ends.
+    bool await_ready() const noexcept { return !_h || _h.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        _h.promise().continuation = parent;
+        parent.promise().wait = WaitKind::Child;
+        parent.promise().child = _h;
+        return _h;   // start the child at once
+    }
+    void await_resume() {
+        if (_h && _h.promise().error) std::rethrow_exception(_h.promise().error);
+    }
+
+private:
+    void Reset() {
+        if (_h) { _h.destroy(); _h = {}; }
+    }
+    Handle _h;
+};
+
+// Waits `seconds` of scaled game time (never less than one frame).
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits until the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Identifies a started routine; a default handle names none.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+} // namespace Engine

@@ -1,0 +1,117 @@
+#include "Engine/Core/Runtime.h"
+
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+Runtime* g_current = nullptr;
+// At most this many physics steps per frame; a longer frame drops the rest.
+constexpr int MaxPhysicsStepsPerFrame = 8;
+} // namespace
+
+Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
+    if (g_current) throw std::logic_error("only one runtime can run at a time");
+    g_current = this;
+    Time::Reset();
+    Input::Reset();
+    Random::Seed(_options.seed ? *_options.seed
+                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!_options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_options.dataDir, ec);
+        if (ec) throw std::runtime_error("cannot create the data folder " + _options.dataDir.string() + ": " + ec.message());
+    }
+}
+
+Runtime::~Runtime() {
+    _scene.Clear();
+    _modules.clear();
+    Time::SetTimeScale(1);
+    g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+void Runtime::SetFocus(bool focused) { _pendingFocus.push_back({true, focused}); }
+void Runtime::SetPaused(bool paused) { _pendingFocus.push_back({false, paused}); }
+
+void Runtime::Frame(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+
+    // 1. Input and focus.
+    if (!_pendingFocus.empty()) {
+        auto pending = std::move(_pendingFocus);
+        _pendingFocus.clear();
+        for (auto [isFocus, value] : pending) {
+            if (isFocus) _scene.BroadcastFocus(value);
+            else _scene.BroadcastPause(value);
+        }
+    }
+    for (auto& m : _modules) m->ProcessInput();
+
+    // 2. Fixed physics steps in scaled time.
+    _physicsAccumulator += static_cast<double>(Time::DeltaTime());
+    int steps = 0;
+    constexpr double step = Time::FixedDeltaTime;
+    while (_physicsAccumulator + 1e-7 >= step) {
+        _physicsAccumulator -= step;
+        if (steps++ >= MaxPhysicsStepsPerFrame) continue;
+        _scene.RunPhysicsStep();
+        for (auto& m : _modules) m->PhysicsStep(Time::FixedDeltaTime);
+    }
+    if (_physicsAccumulator < 0) _physicsAccumulator = 0;
+
+    // 3. to 5.
+    _scene.RunStartAndUpdate();
+    _routines.Step();
+    _scene.RunLateUpdate();
+
+    // 6.
+    for (auto& m : _modules) m->AfterLateUpdate();
+    _scene.RemoveDestroyed();
+
+    // 7.
+    for (auto& m : _modules) m->Render();
+    Input::EndFrame();
+    ++_framesRun;
+}
+
+bool Runtime::Screenshot(const std::filesystem::path& file, std::string& error) {
+    for (auto& m : _modules)
+        if (m->TakesScreenshots()) return m->Screenshot(file, error);
+    error = "no renderer is running, so there is nothing to take a screenshot of";
+    return false;
+}
+
+void Runtime::OpenUrl(const std::string& url) {
+    if (openUrlHandler) openUrlHandler(url);
+    else Log::Info("[Application] OpenUrl : " + url);
+}
+
+std::string Runtime::DeviceLanguage() const {
+    if (deviceLanguageHandler) {
+        std::string lang = deviceLanguageHandler();
+        if (!lang.empty()) return lang;
+    }
+    return "en";
+}
+
+void Runtime::ReleaseUnusedAssets() {
+    if (releaseUnusedAssetsHandler) releaseUnusedAssetsHandler();
+}
+
+std::filesystem::path DefaultDataDir(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / appName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / appName;
+    return std::filesystem::current_path() / appName;
+}
+
+} // namespace Engine

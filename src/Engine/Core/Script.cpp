@@ -1,0 +1,90 @@
+#include "Engine/Core/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ParseNumber(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+} // namespace
+
+std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::string& sourceName) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto words = Words(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            throw ScriptError(sourceName + ":" + std::to_string(number) + ": " + why + " (in \"" + line + "\")");
+        };
+        ScriptCommand c;
+        c.line = number;
+        if (!ParseNumber(words[0], c.time) || c.time < 0) fail("the time must be a number of seconds, 0 or more");
+        if (words.size() < 2) fail("a command must follow the time");
+        const std::string& cmd = words[1];
+        auto point = [&](ScriptCommand::Kind kind) {
+            if (words.size() != 4) fail("'" + cmd + "' takes two numbers, X and Y");
+            double x, y;
+            if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y)) fail("X and Y must be numbers");
+            if (x < 0 || x > 600 || y < 0 || y > 800) fail("X must lie in 0..600 and Y in 0..800");
+            c.kind = kind;
+            c.point = {static_cast<float>(x), static_cast<float>(y)};
+        };
+        if (cmd == "tap") point(ScriptCommand::Kind::Tap);
+        else if (cmd == "down") point(ScriptCommand::Kind::Down);
+        else if (cmd == "move") point(ScriptCommand::Kind::Move);
+        else if (cmd == "up") point(ScriptCommand::Kind::Up);
+        else if (cmd == "key") {
+            if (words.size() != 3 || words[2] != "back") fail("the only key is 'key back'");
+            c.kind = ScriptCommand::Kind::KeyBack;
+        } else if (cmd == "focus") {
+            if (words.size() != 3 || (words[2] != "lost" && words[2] != "gained"))
+                fail("'focus' takes 'lost' or 'gained'");
+            c.kind = words[2] == "lost" ? ScriptCommand::Kind::FocusLost : ScriptCommand::Kind::FocusGained;
+        } else if (cmd == "screenshot") {
+            if (words.size() != 3) fail("'screenshot' takes one file name ending in .png");
+            c.file = words[2];
+            if (c.file.extension() != ".png") fail("'screenshot' takes one file name ending in .png");
+            c.kind = ScriptCommand::Kind::Screenshot;
+        } else if (cmd == "quit") {
+            if (words.size() != 2) fail("'quit' takes nothing");
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            fail("unknown command '" + cmd + "'");
+        }
+        commands.push_back(c);
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    return commands;
+}
+
+std::vector<ScriptCommand> Script::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot read the script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+} // namespace Engine

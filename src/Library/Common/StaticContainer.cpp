@@ -1,0 +1,63 @@
+#include "Library/Common/StaticContainer.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
+#include "Library/Common/SceneData.h"
+#include "Library/Common/ThreadHelper.h"
+
+namespace Vostrel::Mossgard::Library::Common {
+
+StaticContainer* StaticContainer::_instance = nullptr;
+MusicPlayer* StaticContainer::_musicPlayer = nullptr;
+SoundPlayer* StaticContainer::_soundPlayer = nullptr;
+ServicesHelper* StaticContainer::_servicesHelper = nullptr;
+AdsHelper* StaticContainer::_adsHelper = nullptr;
+L10n::LocaleHelper* StaticContainer::_localeHelper = nullptr;
+Data::DataHelper* StaticContainer::_dataHelper = nullptr;
+ThreadHelper* StaticContainer::_threadHelper = nullptr;
+SceneData* StaticContainer::_sceneData = nullptr;
+
+StaticContainer::~StaticContainer() { Forget(); }
+
+void StaticContainer::OnCreate() {
+    // 1. A second container removes its whole object, services and all.
+    if (_instance && _instance != this) {
+        GetScene()->Destroy(Object());
+        return;
+    }
+    // 2.
+    _instance = this;
+    // 3. Each service by its exact type, on this object only.
+    auto& o = Object();
+    _musicPlayer = nullptr;
+    _soundPlayer = nullptr;
+    _servicesHelper = nullptr;
+    _adsHelper = nullptr;
+    _localeHelper = nullptr;
+    _dataHelper = nullptr;
+    _threadHelper = o.GetComponent<Common::ThreadHelper>();
+    _sceneData = o.GetComponent<Common::SceneData>();
+    // 4.
+    GetScene()->KeepAlive(o);
+}
+
+void StaticContainer::OnStart() {}
+
+void StaticContainer::OnDestroy() { Forget(); }
+
+// The live container going away (the process ending, or a test's runtime)
+// must not leave the members pointing at destroyed services.
+void StaticContainer::Forget() {
+    if (_instance != this) return;
+    _instance = nullptr;
+    _musicPlayer = nullptr;
+    _soundPlayer = nullptr;
+    _servicesHelper = nullptr;
+    _adsHelper = nullptr;
+    _localeHelper = nullptr;
+    _dataHelper = nullptr;
+    _threadHelper = nullptr;
+    _sceneData = nullptr;
+}
+
+} // namespace Vostrel::Mossgard::Library::Common

@@ -1,0 +1,25 @@
+#include "Support/TempDir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace Testing {
+
+TempDir::TempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    _path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+std::filesystem::path SourceDir() {
+    if (const char* dir = std::getenv("SKYRUNG_SOURCE_DIR"); dir && *dir) return dir;
+    return std::filesystem::current_path();
+}
+
+} // namespace Testing

@@ -1,0 +1,24 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with everything in it.
+#include <filesystem>
+#include <string>
+
+namespace Testing {
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "skyrung-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The repository's root (for assets), from SKYRUNG_SOURCE_DIR or the working folder.
+std::filesystem::path SourceDir();
+
+} // namespace Testing
