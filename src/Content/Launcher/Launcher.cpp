@@ -2,6 +2,7 @@
 
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
+#include "Content/Launcher/EngineSetup.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -56,6 +57,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
 
+        EngineSetup::AddModules(runtime, options.headless);
         runtime.GetScene().Load(GameScene::Build);
 
         Engine::DriverOptions drive;

@@ -1,0 +1,26 @@
+#include "Engine/Render/Texture.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+uint64_t NextTextureId() {
+    static std::atomic<uint64_t> id{0};
+    return ++id;
+}
+} // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : _width(width), _height(height), _name(std::move(name)), _id(NextTextureId()) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a positive width and height");
+    _pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba, std::string name) {
+    auto t = std::make_shared<Texture>(width, height, std::move(name));
+    t->_pixels.assign(t->_pixels.size(), rgba);
+    return t;
+}
+
+} // namespace Engine
