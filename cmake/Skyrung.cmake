@@ -45,7 +45,7 @@ function(skyrung_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} skyrung_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} skyrung_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   skyrung_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -28,8 +29,9 @@ public:
     }
 
     // Any other callable: a fresh identity, kept by every copy of this delegate.
-    template <class F, class = std::enable_if_t<!std::is_convertible_v<F, R (*)(A...)> &&
-                                               !std::is_same_v<std::decay_t<F>, Delegate>>>
+    template <class F, class = std::enable_if_t<!std::is_pointer_v<std::decay_t<F>> &&
+                                               !std::is_same_v<std::decay_t<F>, Delegate> &&
+                                               std::is_invocable_r_v<R, F&, A...>>>
     Delegate(F&& fn) : _fn(std::forward<F>(fn)), _serial(NextSerial()) {}
 
     R operator()(A... args) const { return _fn(std::forward<A>(args)...); }

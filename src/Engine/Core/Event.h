@@ -12,6 +12,16 @@ template <class... A> class Event {
 public:
     using Handler = Delegate<void(A...)>;
 
+    Event() = default;
+    // Handlers belong to the object that subscribed them: a copied event starts empty.
+    Event(const Event&) {}
+    Event& operator=(const Event&) {
+        _handlers.clear();
+        return *this;
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     void Add(Handler h) {
         if (h) _handlers.push_back(std::move(h));
     }

@@ -1,0 +1,123 @@
+// Script parsing and the headless driver.
+#include "Engine/Core/Driver.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+TEST(ScriptTest, ReadsEveryCommandSortedByTime) {
+    auto cmds = Script::Parse("# a comment\n"
+                              "5 screenshot shot.png\n"
+                              "2.5 tap 300 400\n"
+                              "\n"
+                              "3 key back\r\n"
+                              "4 focus lost\n"
+                              "4.2 focus gained\n"
+                              "4.5 down 1 2\n4.5 move 3 4\n4.5 up 5 6\n"
+                              "9 quit\n",
+                              "s.txt");
+    ASSERT_EQ(cmds.size(), 9u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(cmds[0].point, (Vec2{300, 400}));
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Kind::KeyBack);
+    EXPECT_EQ(cmds[2].kind, ScriptCommand::Kind::FocusLost);
+    EXPECT_EQ(cmds[3].kind, ScriptCommand::Kind::FocusGained);
+    EXPECT_EQ(cmds[4].kind, ScriptCommand::Kind::Down);
+    EXPECT_EQ(cmds[5].kind, ScriptCommand::Kind::Move);
+    EXPECT_EQ(cmds[6].kind, ScriptCommand::Kind::Up);
+    EXPECT_EQ(cmds[7].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(cmds[7].file, "shot.png");
+    EXPECT_EQ(cmds[8].kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(cmds[8].line, 11);
+}
+
+TEST(ScriptTest, BadLinesNameTheSourceAndTheLine) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"1 jump", "unknown command 'jump'"},
+        {"x tap 1 2", "the time must be a number"},
+        {"-1 quit", "the time must be a number"},
+        {"1", "a command must follow"},
+        {"1 tap 1", "takes two numbers"},
+        {"1 tap a b", "must be numbers"},
+        {"1 tap 601 2", "must lie in"},
+        {"1 key home", "the only key"},
+        {"1 focus maybe", "'focus' takes"},
+        {"1 screenshot", "file name ending in .png"},
+        {"1 screenshot a.jpg", "file name ending in .png"},
+        {"1 quit now", "'quit' takes nothing"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Script::Parse(std::string("0 quit\n") + c.text + "\n", "bad.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScriptError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.txt:2: "), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+        }
+    }
+    EXPECT_THROW(Script::Load("/nonexistent/script.txt"), ScriptError);
+}
+
+namespace {
+class TapCounter : public Cloneable<TapCounter> {
+public:
+    int downs = 0;
+    int backs = 0;
+    bool focused = true;
+
+protected:
+    void OnUpdate() override {
+        for (auto& p : Input::Pointers())
+            if (p.phase == PointerPhase::Down) ++downs;
+        if (Input::BackKeyReleased()) ++backs;
+    }
+    void OnApplicationFocus(bool f) override { focused = f; }
+};
+} // namespace
+
+TEST(DriverTest, HeadlessRunsFixedFramesAndFeedsTheScript) {
+    Log::SetStderrLevel(LogLevel::None);
+    Runtime rt;
+    TapCounter* counter = nullptr;
+    rt.GetScene().Load([&](Scene& s) { counter = &s.CreateObject("c").AddComponent<TapCounter>(); });
+    DriverOptions options;
+    options.script = Script::Parse("0.5 tap 10 10\n0.5 tap 20 20\n1 key back\n1.5 focus lost\n", "t");
+    options.maxFrames = 120;
+    auto result = Driver::RunHeadless(rt, options);
+    EXPECT_EQ(result.frames, 120u);
+    EXPECT_TRUE(result.commandsOk);
+    EXPECT_EQ(counter->downs, 2);
+    EXPECT_EQ(counter->backs, 1);
+    EXPECT_FALSE(counter->focused);
+    EXPECT_NEAR(Time::GameTime(), 2.0, 1e-4);
+
+    DriverOptions quitting;
+    quitting.script = Script::Parse("0.25 quit\n", "q");
+    EXPECT_EQ(Driver::RunHeadless(rt, quitting).frames, 15u);
+    Log::SetStderrLevel(LogLevel::Info);
+}
+
+TEST(DriverTest, AScreenshotWithoutARendererFailsTheRunButNotTheLoop) {
+    Log::SetStderrLevel(LogLevel::None);
+    Runtime rt;
+    rt.GetScene().Load([](Scene&) {});
+    DriverOptions options;
+    options.script = Script::Parse("0 screenshot a.png\n", "t");
+    options.maxFrames = 3;
+    LogCapture log;
+    auto result = Driver::RunHeadless(rt, options);
+    EXPECT_EQ(result.frames, 3u);
+    EXPECT_FALSE(result.commandsOk);
+    EXPECT_TRUE(log.Contains("screenshot at script line 1 failed", LogLevel::Error));
+    Log::SetStderrLevel(LogLevel::Info);
+}
