@@ -1,7 +1,10 @@
 #pragma once
 // Particle bursts drawn as sprites: each particle lives `lifetime` seconds,
-// starts at the object's position with a random direction within the cone and
-// a speed within the range, and changes size and colour over its life.
+// starts at the object's position (within `spawnRadius`) with a random
+// direction within the cone and a speed within the range, and changes size and
+// colour over its life. Particles live in world space: moving the object after
+// a burst does not drag the burst along. The simulation follows the scaled
+// frame time (it stands still at time scale 0) unless `useScaledTime` is off.
 #include "Engine/Core/Math.h"
 #include "Engine/Render/Drawable.h"
 
@@ -13,13 +16,18 @@ namespace Engine {
 struct ParticleSettings {
     std::shared_ptr<Sprite> sprite;     // nullptr: plain squares
     float lifetime = 1.0f;              // seconds
+    float lifetimeVariation = 0;        // 0..1: each particle lives lifetime × (1 − variation × random)
     float speedMin = 1, speedMax = 2;   // world units per second
     float directionDegrees = 90;        // centre of the emission cone (90: up)
     float spreadDegrees = 360;          // width of the cone
-    float sizeStart = 0.2f, sizeEnd = 0.05f;
+    float spawnRadius = 0;              // particles start this far from the centre at most
+    float sizeStart = 0.2f, sizeEnd = 0.05f;   // world units (the sprite's larger side)
+    float sizeVariation = 0;            // 0..1: each particle's size × (1 − variation × random)
     Color colorStart = Color::White();
     Color colorEnd = {1, 1, 1, 0};
+    float spinMin = 0, spinMax = 0;     // degrees per second
     Vec2 gravity{0, 0};                 // acceleration, world units/s²
+    float drag = 0;                     // share of the velocity lost per second (0: none)
     int burstCount = 20;                // particles emitted by Play()
     bool useScaledTime = true;
 };
@@ -28,6 +36,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Drawable> {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(ParticleSettings settings) : _settings(std::move(settings)) {}
+    // A copy takes the settings and starts with no particles.
     ParticleSystem(const ParticleSystem& other) : Cloneable(other), _settings(other._settings) {}
 
     ParticleSettings& Settings() { return _settings; }
@@ -40,6 +49,19 @@ public:
     void Clear();
     bool IsAlive() const { return !_particles.empty(); }
     size_t ParticleCount() const { return _particles.size(); }
+    // Moves every particle on by `seconds` and removes those whose life is over
+    // (the frame step calls it with the frame time).
+    void Advance(float seconds);
+
+    // One live particle as it is drawn now.
+    struct ParticleView {
+        Vec2 position;
+        float size;        // the larger side, world units
+        float rotation;    // degrees
+        Color color;
+        float life;        // 0 at birth, 1 at death
+    };
+    std::vector<ParticleView> Particles() const;
 
     Rect WorldBounds() const override;
     void Collect(RenderList& list) const override;
@@ -51,7 +73,13 @@ private:
     struct Particle {
         Vec2 position, velocity;
         float age = 0;
+        float lifetime = 1;
+        float sizeFactor = 1;
+        float rotation = 0, spin = 0;
     };
+    ParticleView View(const Particle& p) const;
+    Vec2 QuadSize(float size) const;
+
     ParticleSettings _settings;
     std::vector<Particle> _particles;
 };
