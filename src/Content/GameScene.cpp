@@ -4,6 +4,8 @@
 #include "Library/Common/SceneData.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Common/ThreadHelper.h"
+#include "Library/Data/DataHelper.h"
+#include "Library/Data/SqliteManager.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -13,6 +15,10 @@ void GameScene::Build(Engine::Scene& scene) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
+    // The stored values: the SQLite access component (save.db in the data
+    // folder) first, then DataHelper, which opens the store over it at creation.
+    container.AddComponent<Data::SqliteManager>();
+    container.AddComponent<Data::DataHelper>();
     container.AddComponent<Common::StaticContainer>();
 }
 

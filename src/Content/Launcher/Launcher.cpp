@@ -3,6 +3,7 @@
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/EngineSetup.h"
+#include "Content/Launcher/SaveCommands.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -40,6 +41,9 @@ int Launcher::Main(const std::vector<std::string>& args) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 2;
     }
+
+    // The save tools need no window and leave without starting the game.
+    if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options);
 
     if (!options.headless) {
         std::cerr << "skyrung: this build has no window yet; run it with --headless\n";

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Preferences.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 
@@ -33,6 +34,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
 Runtime::~Runtime() {
     _scene.Clear();
     _modules.clear();
+    Preferences::Close();   // unsaved preference changes go to this runtime's data folder
     Time::SetTimeScale(1);
     g_current = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Engine/Core/Scene.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ThreadHelper.h"
+#include "Library/Data/DataHelper.h"
 
 namespace Vostrel::Mossgard::Library::Common {
 
@@ -34,7 +35,7 @@ void StaticContainer::OnCreate() {
     _servicesHelper = nullptr;
     _adsHelper = nullptr;
     _localeHelper = nullptr;
-    _dataHelper = nullptr;
+    _dataHelper = o.GetComponent<Data::DataHelper>();
     _threadHelper = o.GetComponent<Common::ThreadHelper>();
     _sceneData = o.GetComponent<Common::SceneData>();
     // 4.

@@ -1,0 +1,289 @@
+#include "Engine/Core/Preferences.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+#include <variant>
+
+namespace Engine {
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+struct Store {
+    std::mutex mutex;
+    bool loaded = false;
+    std::filesystem::path folder;        // empty: memory only
+    std::map<std::string, Value> values;
+    bool dirty = false;
+    bool blocked = false;                // an unreadable file is still in the way: never overwrite it
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::filesystem::path FileIn(const std::filesystem::path& folder) {
+    return folder.empty() ? std::filesystem::path() : folder / Preferences::FileName;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Reads the file into `out`; false with `why` set when it is not a store we wrote.
+bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& out, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        why = "cannot be read";
+        return false;
+    }
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        why = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    if (!root.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    for (auto& [key, value] : root.items()) {
+        if (value.is_string()) {
+            out[key] = value.get<std::string>();
+        } else if (value.is_number_integer() &&
+                   (value.is_number_unsigned()
+                        ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                        : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                              value.get<int64_t>() <= std::numeric_limits<int>::max())) {
+            out[key] = static_cast<int>(value.get<int64_t>());
+        } else {
+            why = "the value of '" + key + "' is neither a 32-bit integer nor a string";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Load(Store& s, const std::filesystem::path& folder) {
+    s.loaded = true;
+    s.folder = folder;
+    s.values.clear();
+    s.dirty = false;
+    s.blocked = false;
+    if (folder.empty()) return;
+    std::filesystem::path file = FileIn(folder);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (ec) {
+            Log::Error("[Preferences] Load : cannot look for '" + file.string() + "': " + ec.message() +
+                       "; the defaults are used and the file is not written");
+            s.blocked = true;
+        }
+        return;
+    }
+    std::map<std::string, Value> read;
+    std::string why;
+    if (ReadFile(file, read, why)) {
+        s.values = std::move(read);
+        return;
+    }
+    std::filesystem::path kept = file.string() + ".damaged-" + UtcStamp();
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n) kept = file.string() + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+    std::filesystem::rename(file, kept, ec);
+    if (ec) {
+        Log::Error("[Preferences] Load : the preferences file '" + file.string() + "' is damaged (" + why +
+                   ") and cannot be kept aside as '" + kept.string() + "' (" + ec.message() +
+                   "); the defaults are used and the file is not overwritten");
+        s.blocked = true;
+        return;
+    }
+    Log::Error("[Preferences] Load : the preferences file '" + file.string() + "' is damaged (" + why +
+               "); it was kept as '" + kept.string() + "' and the defaults are used");
+}
+
+bool SaveLocked(Store& s);
+
+Store& Ready() {
+    Store& s = TheStore();
+    std::filesystem::path folder;
+    if (auto* runtime = Runtime::Current()) folder = runtime->DataDir();
+    if (!s.loaded || s.folder != folder) {
+        if (s.loaded && s.dirty) SaveLocked(s);
+        Load(s, folder);
+    }
+    return s;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SaveLocked(Store& s) {
+    if (s.folder.empty()) {
+        s.dirty = false;
+        return true;
+    }
+    std::filesystem::path file = FileIn(s.folder);
+    if (s.blocked) {
+        Log::Error("[Preferences] Save : '" + file.string() +
+                   "' could not be read or kept aside, so it is not overwritten; the preferences were not saved");
+        return false;
+    }
+    nlohmann::json root = nlohmann::json::object();
+    for (auto& [key, value] : s.values) {
+        if (auto* i = std::get_if<int>(&value)) root[key] = *i;
+        else root[key] = std::get<std::string>(value);
+    }
+    std::string text;
+    try {
+        text = root.dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(std::string("[Preferences] Save : a key or text is not valid UTF-8 (") + e.what() +
+                   "); the preferences were not saved");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(s.folder, ec);
+    std::filesystem::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("[Preferences] Save : cannot write '" + temp.string() + "': " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int writeError = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        writeError = errno;
+    }
+    if (!ok) {
+        Log::Error("[Preferences] Save : cannot write '" + temp.string() + "': " + std::strerror(writeError));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        Log::Error("[Preferences] Save : cannot replace '" + file.string() + "': " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    int dir = ::open(s.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    s.dirty = false;
+    return true;
+}
+
+} // namespace
+
+int Preferences::GetInt(const std::string& key, int defaultValue) {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return defaultValue;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (auto* text = std::get_if<std::string>(&it->second)) return *text;
+    return defaultValue;
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    s.values[key] = value;
+    s.dirty = true;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    s.values[key] = value;
+    s.dirty = true;
+}
+
+bool Preferences::HasKey(const std::string& key) {
+    std::lock_guard lock(TheStore().mutex);
+    return Ready().values.count(key) > 0;
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    if (s.values.erase(key)) s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = Ready();
+    if (!s.values.empty()) s.dirty = true;
+    s.values.clear();
+}
+
+bool Preferences::Save() {
+    std::lock_guard lock(TheStore().mutex);
+    return SaveLocked(Ready());
+}
+
+std::filesystem::path Preferences::FilePath() {
+    std::lock_guard lock(TheStore().mutex);
+    return FileIn(Ready().folder);
+}
+
+void Preferences::Close() {
+    std::lock_guard lock(TheStore().mutex);
+    Store& s = TheStore();
+    if (s.loaded && s.dirty) SaveLocked(s);
+    s.loaded = false;
+    s.folder.clear();
+    s.values.clear();
+    s.dirty = false;
+    s.blocked = false;
+}
+
+} // namespace Engine

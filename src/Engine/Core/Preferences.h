@@ -1,0 +1,42 @@
+#pragma once
+// The engine's key-value preference store: integers and strings by key, for
+// the player's settings. It lives in the file "preferences.json" in the
+// running runtime's data folder, is read on first use and written on request
+// (Save) or, for changes not yet saved, when the runtime ends. Writing goes
+// through a temporary file that replaces the old one in one step, so a crash
+// never leaves half a file. A file that cannot be read is reported in the log
+// and kept aside under a new name beside it before anything new is written;
+// the store then answers the defaults. Without a runtime or data folder the
+// store lives in memory only.
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+class Preferences {
+public:
+    static constexpr const char* FileName = "preferences.json";
+
+    Preferences() = delete;
+
+    // The stored value, or `defaultValue` when the key is absent or holds the other kind.
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes the store to its file now. False, with an error in the log, when
+    // it cannot (the store keeps its values in memory).
+    static bool Save();
+    // The store's file; empty when it lives in memory only.
+    static std::filesystem::path FilePath();
+
+    // The runtime's side, when it ends: writes unsaved changes and forgets the
+    // store, so that the next runtime reads its own data folder.
+    static void Close();
+};
+
+} // namespace Engine

@@ -1,0 +1,187 @@
+#include "Library/Data/DataHelper.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Library/Data/Md5Hasher.h"
+#include "Library/Data/SqliteDataContainer.h"
+#include "Library/Data/SqliteManager.h"
+#include "Library/Utils/MathA.h"
+
+#include <stdexcept>
+
+namespace Vostrel::Mossgard::Library::Data {
+namespace {
+
+std::string ValueText(int64_t value) { return std::to_string(value); }
+std::string ValueText(const std::optional<std::string>& value) { return value.value_or(""); }
+
+// Two's-complement sum: wraps around instead of overflowing.
+int64_t WrappingSum(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+} // namespace
+
+DataHelper::DataHelper() = default;
+
+DataHelper::DataHelper(const DataHelper& other) : Cloneable(other) {}
+
+// The back-end goes first: it finishes whatever is still queued.
+DataHelper::~DataHelper() { _data.reset(); }
+
+void DataHelper::OnCreate() {
+    // 1.
+    _md5 = std::make_unique<Md5Hasher>();
+    // 2.
+    auto* sqlManager = GetComponent<SqliteManager>();
+    if (!sqlManager)
+        throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
+                                 "' has no SqliteManager, so nothing can be stored");
+    _data = std::make_unique<SqliteDataContainer>(*sqlManager);
+    // 3.
+    Load();
+    // 4.
+    if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
+}
+
+void DataHelper::Load() {
+    Engine::Log::Info("[DataHelper] Load : ");
+    _longData.Clear();
+    for (auto& record : _data->GetLongs()) {
+        std::string key = record->PrefName;
+        _longData.Put(key, std::move(record));
+    }
+    _stringData.Clear();
+    for (auto& record : _data->GetStrings()) {
+        std::string key = record->PrefName;
+        _stringData.Put(key, std::move(record));
+    }
+}
+
+HashedLong& DataHelper::GetHashedLong(std::string_view prefName) {
+    if (auto* found = _longData.Find(prefName)) return *found;
+    auto record = std::make_shared<HashedLong>(std::string(prefName));
+    HashedLong& ref = *record;
+    _longData.Put(ref.PrefName, std::move(record));
+    return ref;
+}
+
+HashedString& DataHelper::GetHashedString(std::string_view prefName) {
+    if (auto* found = _stringData.Find(prefName)) return *found;
+    auto record = std::make_shared<HashedString>(std::string(prefName));
+    HashedString& ref = *record;
+    _stringData.Put(ref.PrefName, std::move(record));
+    return ref;
+}
+
+template <class Record> bool DataHelper::HashInto(const Record& record) {
+    _hashInput.clear();
+    record.AppendStringForHash(_hashInput);
+    if (_hashInput.empty()) return false;
+    _md5->HexDigest(_hashInput, _hash);
+    return true;
+}
+
+template <class Record> std::string DataHelper::GetHash(const Record& record) {
+    if (!HashInto(record)) return std::string();
+    return std::string(_hash, sizeof _hash);
+}
+
+template <class Record> void DataHelper::Check(Record& record) {
+    if (record.IsDefault()) return;
+    std::string_view computed = HashInto(record) ? std::string_view(_hash, sizeof _hash) : std::string_view();
+    if (computed == record.Hash) return;
+    std::string key = record.PrefName;
+    std::string value = ValueText(record.Value);
+    std::string storedHash = record.Hash;
+    std::string forHash = record.GetStringForHash();
+    record.Reset();
+    Save(record);
+    throw std::runtime_error("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+}
+
+int64_t DataHelper::GetLong(std::string_view prefName) {
+    HashedLong& r = GetHashedLong(prefName);
+    Check(r);
+    return r.Value;
+}
+
+void DataHelper::SetLong(std::string_view prefName, int64_t value) {
+    HashedLong& r = GetHashedLong(prefName);
+    Check(r);
+    r.Value = value;
+    r.Hash = GetHash(r);
+    Save(r);
+}
+
+int64_t DataHelper::AppendLong(std::string_view prefName, int64_t value, int64_t min, int64_t max) {
+    HashedLong& r = GetHashedLong(prefName);
+    Check(r);
+    int64_t sum = WrappingSum(r.Value, value);
+    r.Value = Utils::MathA::Clamp(sum, min, max);
+    r.Hash = GetHash(r);
+    Save(r);
+    return r.Value;
+}
+
+std::optional<std::string> DataHelper::GetString(std::string_view prefName) {
+    HashedString& r = GetHashedString(prefName);
+    Check(r);
+    return r.Value;
+}
+
+void DataHelper::SetString(std::string_view prefName, std::optional<std::string> value) {
+    HashedString& r = GetHashedString(prefName);
+    Check(r);
+    r.Value = std::move(value);
+    r.Hash = GetHash(r);
+    Save(r);
+}
+
+HashedLongList DataHelper::GetHashedLongs() const { return _longData.InOrder(); }
+
+HashedStringList DataHelper::GetHashedStrings() const { return _stringData.InOrder(); }
+
+void DataHelper::Save(const HashedLong& record) {
+    if (_data) _data->Save(record);
+}
+
+void DataHelper::Save(const HashedString& record) {
+    if (_data) _data->Save(record);
+}
+
+void DataHelper::Reset() {
+    if (_data) _data->Reset();
+    _longData.Clear();
+    _stringData.Clear();
+}
+
+void DataHelper::Reset(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings) {
+    // Copies first: the lists may be the very ones GetHashedLongs handed out.
+    HashedLongList longs = hashedLongs;
+    HashedStringList strings = hashedStrings;
+    if (_data) _data->Reset();
+    _longData.Clear();
+    for (auto& record : longs) {
+        if (!record) continue;
+        Save(*record);
+        _longData.Put(record->PrefName, record);
+    }
+    _stringData.Clear();
+    for (auto& record : strings) {
+        if (!record) continue;
+        Save(*record);
+        _stringData.Put(record->PrefName, record);
+    }
+}
+
+void DataHelper::OnApplicationFocus(bool focusStatus) {
+    if (!focusStatus && _data) _data->OnPause();
+}
+
+void DataHelper::OnDestroy() {
+    Engine::Log::Info("[DataHelper] OnDestroy : ");
+    if (_data) _data->OnDestroy();
+}
+
+} // namespace Vostrel::Mossgard::Library::Data

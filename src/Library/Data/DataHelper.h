@@ -1,0 +1,86 @@
+#pragma once
+// The one door to the game's stored values. Every value is kept in memory as
+// a hashed record, loaded from the back-end at creation; every read checks the
+// record's hash, every write updates the record, rehashes it and hands it to
+// the back-end, which writes it in the background. A value whose hash does not
+// match is reset to its default, written back, and reported as an error.
+// Main thread only.
+#include "Engine/Core/Component.h"
+#include "Library/Data/HashedLong.h"
+#include "Library/Data/HashedString.h"
+#include "Library/Data/RecordMap.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vostrel::Mossgard::Library::Data {
+
+class IDataContainer;
+class Md5Hasher;
+
+class DataHelper : public Engine::Cloneable<DataHelper> {
+public:
+    DataHelper();
+    // A copy starts like a new component: empty maps, no back-end.
+    DataHelper(const DataHelper& other);
+    ~DataHelper() override;
+
+    // The value of the key after its hash check; 0 for a key never written.
+    int64_t GetLong(std::string_view prefName);
+    // Writes the value (also when it did not change).
+    void SetLong(std::string_view prefName, int64_t value);
+    // Adds `value` (two's-complement, wrapping) and clamps the sum to [min, max];
+    // stores and returns the new value.
+    int64_t AppendLong(std::string_view prefName, int64_t value,
+                       int64_t min = std::numeric_limits<int64_t>::min(),
+                       int64_t max = std::numeric_limits<int64_t>::max());
+
+    // The text of the key after its hash check; "" for a key never written, and
+    // missing for a stored record whose text is missing.
+    std::optional<std::string> GetString(std::string_view prefName);
+    void SetString(std::string_view prefName, std::optional<std::string> value);
+
+    // The records in memory (the same objects), in the order their keys entered the map.
+    HashedLongList GetHashedLongs() const;
+    HashedStringList GetHashedStrings() const;
+
+    // Removes every stored value.
+    void Reset();
+    // Replaces every stored value by the given records, taken as they come
+    // (their hashes are neither recomputed nor checked here).
+    void Reset(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings);
+
+    // Whether the back-end was opened by the creation step.
+    bool HasStore() const { return _data != nullptr; }
+
+protected:
+    void OnCreate() override;
+    void OnApplicationFocus(bool focusStatus) override;
+    void OnDestroy() override;
+    // Runs after loading when nothing at all is stored; does nothing here.
+    virtual void ApplyInitialValues() {}
+
+private:
+    void Load();
+    HashedLong& GetHashedLong(std::string_view prefName);
+    HashedString& GetHashedString(std::string_view prefName);
+    void Save(const HashedLong& record);
+    void Save(const HashedString& record);
+    template <class Record> void Check(Record& record);
+    template <class Record> std::string GetHash(const Record& record);
+    // The hash of the record's string for hash, in `_hash`; false when that string is empty.
+    template <class Record> bool HashInto(const Record& record);
+
+    RecordMap<HashedLong> _longData;
+    RecordMap<HashedString> _stringData;
+    std::unique_ptr<Md5Hasher> _md5;
+    std::unique_ptr<IDataContainer> _data;
+    std::string _hashInput;   // reused buffer for the string for hash
+    char _hash[32] = {};
+};
+
+} // namespace Vostrel::Mossgard::Library::Data

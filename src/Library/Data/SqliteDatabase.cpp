@@ -1,0 +1,200 @@
+#include "Library/Data/SqliteDatabase.h"
+
+#include "Library/Data/SqlError.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <vector>
+
+namespace Vostrel::Mossgard::Library::Data {
+namespace {
+
+// Holds the connection's own mutex, so that a call and the error message it
+// leaves behind are not interleaved with another thread's calls.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : _mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(_mutex); }
+    ~ConnectionLock() { sqlite3_mutex_leave(_mutex); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* _mutex;
+};
+
+std::string Shorten(std::string_view sql) {
+    constexpr size_t Max = 200;
+    if (sql.size() <= Max) return std::string(sql);
+    return std::string(sql.substr(0, Max)) + "...";
+}
+
+} // namespace
+
+// A prepared statement checked out of the cache for one run; bound, stepped,
+// then reset and given back.
+class SqliteDatabase::Statement {
+public:
+    Statement(SqliteDatabase& db, std::string_view sql) : _db(db), _sql(sql), _statement(db.CheckOut(sql)) {}
+    ~Statement() { _db.GiveBack(_sql, _statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(const SqlParams& params) {
+        ConnectionLock lock(_db._db);
+        int expected = sqlite3_bind_parameter_count(_statement);
+        if (static_cast<size_t>(expected) != params.size())
+            _db.Fail(SQLITE_RANGE, "statement '" + Shorten(_sql) + "' takes " + std::to_string(expected) +
+                                       " parameters, " + std::to_string(params.size()) + " given");
+        for (size_t i = 0; i < params.size(); ++i) {
+            int index = static_cast<int>(i) + 1;
+            int rc = SQLITE_OK;
+            if (auto* n = std::get_if<int64_t>(&params[i])) rc = sqlite3_bind_int64(_statement, index, *n);
+            else if (auto* s = std::get_if<std::string>(&params[i]))
+                rc = sqlite3_bind_text64(_statement, index, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            else rc = sqlite3_bind_null(_statement, index);
+            if (rc != SQLITE_OK) _db.Fail(rc, "binding parameter " + std::to_string(index) + " of '" + Shorten(_sql) + "'");
+        }
+    }
+
+    // True while there is a row to read.
+    bool Step() {
+        ConnectionLock lock(_db._db);
+        int rc = sqlite3_step(_statement);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        _db.Fail(rc, "statement '" + Shorten(_sql) + "' failed");
+    }
+
+    sqlite3_stmt* Handle() const { return _statement; }
+
+private:
+    SqliteDatabase& _db;
+    std::string _sql;
+    sqlite3_stmt* _statement;
+};
+
+SqliteDatabase::SqliteDatabase(std::string path) : _path(std::move(path)) {
+    if (!sqlite3_threadsafe()) throw SqlError(SQLITE_MISUSE, "this SQLite library was built without thread support");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw SqlError(rc, "cannot open the database file '" + _path + "': " + message);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_commit_hook(_db, &SqliteDatabase::OnCommit, this);
+    try {
+        if (_path != InMemory) {
+            Execute("PRAGMA journal_mode = WAL;");
+            Execute("PRAGMA synchronous = FULL;");
+        }
+    } catch (...) {
+        for (auto& [sql, statement] : _idle) sqlite3_finalize(statement);
+        _idle.clear();
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (auto& [sql, statement] : _idle) sqlite3_finalize(statement);
+    _idle.clear();
+    if (_db) sqlite3_close_v2(_db);
+}
+
+int SqliteDatabase::OnCommit(void* self) {
+    static_cast<SqliteDatabase*>(self)->_commits.fetch_add(1);
+    return 0;   // 0: let the commit go ahead
+}
+
+void SqliteDatabase::Fail(int code, const std::string& what) const {
+    const char* message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+    throw SqlError(code, what + ": " + (message ? message : sqlite3_errstr(code)));
+}
+
+sqlite3_stmt* SqliteDatabase::CheckOut(std::string_view sql) {
+    {
+        std::lock_guard lock(_cacheLock);
+        auto it = _idle.find(std::string(sql));
+        if (it != _idle.end()) {
+            sqlite3_stmt* statement = it->second;
+            _idle.erase(it);
+            return statement;
+        }
+    }
+    ConnectionLock lock(_db);
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &statement, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Fail(rc, "cannot prepare '" + Shorten(sql) + "'");
+    }
+    if (!statement) Fail(SQLITE_MISUSE, "'" + Shorten(sql) + "' holds no statement");
+    for (const char* p = tail; p && p < sql.data() + sql.size(); ++p) {
+        if (!std::isspace(static_cast<unsigned char>(*p))) {
+            sqlite3_finalize(statement);
+            throw SqlError(SQLITE_MISUSE, "'" + Shorten(sql) + "' holds more than one statement");
+        }
+    }
+    return statement;
+}
+
+void SqliteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
+    {
+        ConnectionLock lock(_db);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    std::lock_guard lock(_cacheLock);
+    _idle.emplace(sql, statement);
+}
+
+void SqliteDatabase::Execute(std::string_view sql, const SqlParams& params) {
+    Statement statement(*this, sql);
+    statement.Bind(params);
+    while (statement.Step()) {
+    }
+}
+
+void SqliteDatabase::Query(std::string_view sql, const SqlParams& params, const RowHandler& onRow) {
+    Statement statement(*this, sql);
+    statement.Bind(params);
+    SqlRow row(statement.Handle());
+    while (statement.Step()) onRow(row);
+}
+
+void SqliteDatabase::CreateTable(const SqlTable& table) { Execute(table.CreateStatement()); }
+
+void SqliteDatabase::QueryAll(const SqlTable& table, const RowHandler& onRow) {
+    Query(table.SelectStatement(), {}, onRow);
+}
+
+void SqliteDatabase::QueryWhere(const SqlTable& table, const std::string& column, const SqlValue& value,
+                                const RowHandler& onRow) {
+    std::string sql = table.SelectStatement();
+    sql.pop_back();   // the closing ';'
+    sql += " WHERE " + SqlTable::Quote(column) + " = ?;";
+    Query(sql, {value}, onRow);
+}
+
+void SqliteDatabase::CheckIntegrity() {
+    std::vector<std::string> problems;
+    Query("PRAGMA quick_check;", {}, [&](const SqlRow& row) {
+        if (problems.size() < 3) problems.push_back(row.Text("quick_check").value_or(""));
+    });
+    if (problems.size() == 1 && problems[0] == "ok") return;
+    std::string detail;
+    for (auto& p : problems) detail += (detail.empty() ? "" : "; ") + p;
+    throw SqlError(SQLITE_CORRUPT, "the database file '" + _path + "' failed its integrity check: " + detail);
+}
+
+bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(_db) == 0; }
+
+} // namespace Vostrel::Mossgard::Library::Data

@@ -1,0 +1,77 @@
+#pragma once
+// One SQLite connection, opened in serialized threading mode so that several
+// threads may use it. Every value goes into a statement as a positional
+// parameter. Prepared statements are kept and reused per statement text; a
+// statement in use by one thread is never handed to another.
+#include "Library/Data/SqlRow.h"
+#include "Library/Data/SqlTable.h"
+#include "Library/Data/SqlValue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Vostrel::Mossgard::Library::Data {
+
+class SqliteDatabase {
+public:
+    using RowHandler = std::function<void(const SqlRow&)>;
+    static constexpr const char* InMemory = ":memory:";
+
+    // Opens the database file at `path`, creating it when missing (InMemory: a
+    // private in-memory database). A file database is switched to write-ahead
+    // logging with a full sync at each commit, so that a process killed at any
+    // moment leaves it intact. Throws SqlError; a file that is not a database
+    // gives an error whose IsDamage() is true.
+    explicit SqliteDatabase(std::string path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    const std::string& Path() const { return _path; }
+
+    // Reads the whole file; throws SqlError (IsDamage() true) when it is damaged.
+    void CheckIntegrity();
+
+    // Creates the table when it does not exist; an existing table and its rows stay.
+    void CreateTable(const SqlTable& table);
+    // Every row of the table, in the order the query returns them.
+    void QueryAll(const SqlTable& table, const RowHandler& onRow);
+    // The rows of the table whose `column` equals `value`.
+    void QueryWhere(const SqlTable& table, const std::string& column, const SqlValue& value,
+                    const RowHandler& onRow);
+    // Runs one statement with its positional parameters, stepping through any
+    // rows it returns. Throws SqlError naming the statement when it fails.
+    void Execute(std::string_view sql, const SqlParams& params = {});
+    // Runs one query and hands each row to `onRow`.
+    void Query(std::string_view sql, const SqlParams& params, const RowHandler& onRow);
+
+    // Whether an explicit transaction is open on the connection.
+    bool InTransaction() const;
+    // Transactions committed through this connection since it was opened.
+    uint64_t CommitCount() const { return _commits.load(); }
+
+private:
+    class Statement;
+    friend class Statement;
+
+    sqlite3_stmt* CheckOut(std::string_view sql);
+    void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+    [[noreturn]] void Fail(int code, const std::string& what) const;
+    static int OnCommit(void* self);
+
+    std::string _path;
+    sqlite3* _db = nullptr;
+    std::mutex _cacheLock;
+    std::unordered_multimap<std::string, sqlite3_stmt*> _idle;   // prepared, not in use
+    std::atomic<uint64_t> _commits{0};
+};
+
+} // namespace Vostrel::Mossgard::Library::Data

@@ -1,0 +1,104 @@
+#include "Library/Data/SqliteManager.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Library/Data/SqlError.h"
+#include "Library/Data/SqliteDatabase.h"
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+namespace Vostrel::Mossgard::Library::Data {
+namespace {
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+} // namespace
+
+SqliteManager::SqliteManager(const SqliteManager& other)
+    : Cloneable(other), databaseName(other.databaseName), databaseFolder(other.databaseFolder) {}
+
+std::filesystem::path SqliteManager::DatabasePath() const {
+    std::filesystem::path folder = databaseFolder;
+    if (folder.empty())
+        if (auto* runtime = Engine::Runtime::Current()) folder = runtime->DataDir();
+    if (folder.empty()) return {};
+    return folder / databaseName;
+}
+
+std::shared_ptr<SqliteDatabase> SqliteManager::Database() {
+    if (!_database) {
+        std::filesystem::path file = DatabasePath();
+        if (file.empty()) {
+            Engine::Log::Info("[SqliteManager] Open : no data folder, the database lives in memory");
+            _database = std::make_shared<SqliteDatabase>(SqliteDatabase::InMemory);
+        } else {
+            _database = Open(file);
+        }
+    }
+    return _database;
+}
+
+std::shared_ptr<SqliteDatabase> SqliteManager::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    try {
+        auto db = std::make_shared<SqliteDatabase>(file.string());
+        db->CheckIntegrity();
+        Engine::Log::Info("[SqliteManager] Open : " + file.string());
+        return db;
+    } catch (const SqlError& e) {
+        if (!e.IsDamage()) throw;
+        // The failed connection is closed by now; the file can be moved.
+        std::filesystem::path kept = KeepAside(file);
+        Engine::Log::Error("[SqliteManager] Open : the database file '" + file.string() + "' is damaged (" +
+                           e.what() + "); it was kept as '" + kept.string() + "' and a new database was started");
+        auto db = std::make_shared<SqliteDatabase>(file.string());
+        return db;
+    }
+}
+
+std::filesystem::path SqliteManager::KeepAside(const std::filesystem::path& file) {
+    std::string base = file.string() + ".damaged-" + UtcStamp();
+    std::filesystem::path kept = base;
+    for (int n = 2; std::filesystem::exists(kept) || std::filesystem::exists(WithSuffix(kept, "-wal")); ++n)
+        kept = base + "-" + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(file, kept, ec);
+    if (ec)
+        throw std::runtime_error("the damaged database file '" + file.string() + "' cannot be kept aside as '" +
+                                 kept.string() + "': " + ec.message() + "; it was left untouched");
+    // The write-ahead log and the rollback journal belong to the kept file;
+    // the shared-memory index is rebuilt from them and can go.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        auto from = WithSuffix(file, suffix);
+        if (std::filesystem::exists(from, ec)) {
+            std::filesystem::rename(from, WithSuffix(kept, suffix), ec);
+            if (ec)
+                throw std::runtime_error("the file '" + from.string() + "' of the damaged database cannot be kept aside: " +
+                                         ec.message());
+        }
+    }
+    std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+    return kept;
+}
+
+void SqliteManager::OnDestroy() {
+    // Whoever still holds the database (the data container draining its queue)
+    // keeps it open until done.
+    _database.reset();
+}
+
+} // namespace Vostrel::Mossgard::Library::Data

@@ -1,0 +1,49 @@
+#pragma once
+// The SQLite access component: it sits on the container object beside
+// DataHelper, knows where the database file lives and opens it on first use.
+// A file that turns out not to be a database, or to be damaged, is kept aside
+// under a new name beside it and a fresh database is started, so the game
+// still runs; the log says which file went where.
+#include "Engine/Core/Component.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Vostrel::Mossgard::Library::Data {
+
+class SqliteDatabase;
+
+class SqliteManager : public Engine::Cloneable<SqliteManager> {
+public:
+    static constexpr const char* DefaultDatabaseName = "save.db";
+
+    SqliteManager() = default;
+    SqliteManager(const SqliteManager& other);
+
+    // Settings: the file name, and the folder (empty: the runtime's data folder).
+    // With neither a folder nor a data folder the database lives in memory only.
+    std::string databaseName = DefaultDatabaseName;
+    std::filesystem::path databaseFolder;
+
+    // The database file's path; empty when the database lives in memory.
+    std::filesystem::path DatabasePath() const;
+    // The open database, opened on the first call. Throws when it cannot be
+    // opened or a damaged file cannot be kept aside.
+    std::shared_ptr<SqliteDatabase> Database();
+
+    // Moves a damaged database file (with its write-ahead log and journal) to
+    // a free name beside it, "<name>.damaged-<UTC time>[-n]", and returns that
+    // name. Throws when the file cannot be moved.
+    static std::filesystem::path KeepAside(const std::filesystem::path& file);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
+
+    std::shared_ptr<SqliteDatabase> _database;
+};
+
+} // namespace Vostrel::Mossgard::Library::Data
