@@ -1,0 +1,38 @@
+#include "Game/PersonTouch.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
+#include "Game/CameraController.h"
+#include "Game/PersonController.h"
+
+namespace Vostrel::Skyrung::Game {
+
+PersonTouch::PersonTouch(const PersonTouch& other)
+    : Cloneable(other), PointerTarget(other), _cameraController(other._cameraController), _size(other._size) {}
+
+void PersonTouch::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
+
+void PersonTouch::OnCreate() {
+    _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
+    _initPosition = Object().Position();
+    _currPosition = _initPosition;
+}
+
+void PersonTouch::OnStart() { _personController = GetScene()->FindComponent<PersonController>(); }
+
+void PersonTouch::OnPointerDown(const Engine::PointerEvent& /*e*/) { _personController->TryJump(); }
+
+void PersonTouch::OnCameraPositionChanged(float cameraY) {
+    _currPosition.y = cameraY;
+    Object().SetPosition(_currPosition);
+}
+
+bool PersonTouch::HitTest(Engine::Vec2 world) const {
+    Engine::Vec3 p = Object().Position();
+    Engine::Rect area{p.x - _size.x / 2, p.y - _size.y / 2, _size.x, _size.y};
+    return area.Contains(world);
+}
+
+float PersonTouch::PointerDepth() const { return Object().Position().z; }
+
+} // namespace Vostrel::Skyrung::Game

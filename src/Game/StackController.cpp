@@ -1,0 +1,166 @@
+#include "Game/StackController.h"
+
+#include "App/Ui/GameMovingObject.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Game/Block.h"
+#include "Game/Params.h"
+#include "Game/SkinItem.h"
+#include "Library/Utils/MathA.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace Vostrel::Skyrung::Game {
+
+using App::Ui::GameMovingObject;
+using Mossgard::Library::Utils::MathA;
+
+namespace {
+
+constexpr float NoPosition = -std::numeric_limits<float>::infinity();
+constexpr float StartX = 5.8f;          // blocks start just beyond the side of the view
+constexpr float DestinationX = 0.6f;    // and stop this far past the centre line
+constexpr float NewFloorHold = 1.5f;    // seconds the blocks wait while a new floor slides in
+
+std::shared_ptr<Engine::Sprite> RandomSprite(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites) {
+    return sprites[static_cast<size_t>(MathA::Random(0, static_cast<int64_t>(sprites.size())))];
+}
+
+} // namespace
+
+// A copy shares the designer's set-up; its tower and listeners start empty.
+StackController::StackController(const StackController& other)
+    : Cloneable(other), _blockSample(other._blockSample), _floors(other._floors),
+      _initFloorPosition(other._initFloorPosition), _shift(other._shift), _blockSprites(other._blockSprites),
+      _lastBlockPosition(NoPosition, NoPosition) {}
+
+void StackController::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(_blockSample);
+    for (auto*& floor : _floors) map.Remap(floor);
+}
+
+void StackController::OnCreate() {
+    _lastBlockPosition = {NoPosition, NoPosition};
+    if (_floors.empty() || !_floors[0]) throw std::logic_error("[StackController] OnCreate : no floor tiles are set");
+    _initFloorPosition = _floors[0]->Object().Position() + Engine::Vec3(0, Params::BlockHeight, 0);
+}
+
+void StackController::StartStack() {
+    _active = true;
+    StartRoutine(GenerateBlocks());
+}
+
+void StackController::StopStack() {
+    _active = false;
+    StopAllRoutines();
+}
+
+Engine::Routine StackController::GenerateBlocks() {
+    co_await Engine::Wait(1.0f);
+    while (_active) {
+        if (_paused) {
+            co_await Engine::Wait(0.1f);
+            continue;
+        }
+        GenerateBlock();
+        co_await Engine::Wait(1 / _speedMultiplier + Engine::Random::Range(0.5f, 1.0f));
+    }
+}
+
+void StackController::GenerateBlock() {
+    Block* block = GetScene()->Instantiate(*_blockSample).GetComponent<Block>();
+    bool fromLeft = MathA::Random();
+    float level = _stackBlocks.empty()
+                      ? _initFloorPosition.y + _shift + _blockSample->GetComponent<Block>()->TopOffset()
+                      : _stackBlocks.back()->Top();
+    float y = level - block->BotOffset();
+    auto sprite = RandomSprite(_blockSprites);
+    Engine::Vec2 start = fromLeft ? Engine::Vec2(-StartX, y) : Engine::Vec2(StartX, y);
+    Engine::Vec2 destination = fromLeft ? Engine::Vec2(DestinationX, y) : Engine::Vec2(-DestinationX, y);
+    float speed = Engine::Random::Range(0.5f, 0.6f) * _speedMultiplier;
+    block->Setup(std::move(sprite), start, destination, speed);
+    block->OnStop.Add({this, &StackController::OnBlockStopped});
+    block->Move();
+    _stackBlocks.push_back(block);
+}
+
+void StackController::OnBlockStopped(Block* block, bool stackUp) {
+    if (!_active || !stackUp) return;
+    Engine::Vec3 position = block->Object().Position();
+    bool none = _lastBlockPosition.x == NoPosition && _lastBlockPosition.y == NoPosition;
+    bool hightAccuracy = !none && std::fabs(_lastBlockPosition.x - position.x) <= HightAccuracyThreshold;
+    OnStackUp.Raise(block, hightAccuracy);
+    _lastBlockPosition = position.XY();
+    _speedMultiplier += 0.01f;
+}
+
+void StackController::SetPaused(bool paused) {
+    StopRoutine(_resumeNewFloorPauseRoutine);
+    _paused = paused;
+    for (auto* block : _stackBlocks) block->SetPaused(paused);
+}
+
+void StackController::ResetController() {
+    _speedMultiplier = 1;
+    _lastBlockPosition = {NoPosition, NoPosition};
+    while (!_stackBlocks.empty()) {
+        Block* block = _stackBlocks.back();
+        _stackBlocks.pop_back();
+        block->Object().SetActive(false);
+        GetScene()->Destroy(block->Object());
+    }
+}
+
+float StackController::GetBlockElevation(const Block& block) const { return block.Top() - _initFloorPosition.y; }
+
+void StackController::SetFloorShift(float shift) {
+    _shift = shift;
+    for (auto* floor : _floors) {
+        Engine::Vec3 p = floor->Object().Position();
+        floor->Object().SetPosition({p.x, _initFloorPosition.y + shift, p.z});
+    }
+}
+
+void StackController::ReplaseSkin(const SkinItem& skinItem) {
+    _blockSprites = skinItem.Blocks();
+    for (auto* block : _stackBlocks) block->Renderer()->SetSprite(RandomSprite(_blockSprites));
+    for (auto* floor : _floors) floor->SetSprite(RandomSprite(_blockSprites));
+}
+
+void StackController::ChangeSkin(const SkinItem& skinItem) { _blockSprites = skinItem.Blocks(); }
+
+void StackController::SetFloorAroundBlock(Block& block) {
+    Engine::Vec3 p = block.Object().Position();
+    auto sprite = block.Renderer()->GetSprite();
+    int n = static_cast<int>(_floors.size());
+    int m = n / 2;
+    for (int i = 0; i < n; ++i) {
+        auto* floor = _floors[static_cast<size_t>(i)];
+        floor->SetSprite(sprite);
+        auto* mover = floor->GetComponent<GameMovingObject>();
+        if (i == m) {
+            mover->Stop();
+            floor->Object().SetPosition(p);
+            continue;
+        }
+        auto k = static_cast<float>(i - m);
+        float farX = p.x + k * Params::BlockWidth + k * (Params::ScreenWidth / 2);
+        mover->SetDuration(std::fabs(k) * 0.6f);
+        mover->Move({farX, p.y - Params::BlockHeight / 2}, {farX, p.y}, {p.x + k * Params::BlockWidth, p.y});
+    }
+    SetPaused(true);
+    _resumeNewFloorPauseRoutine = StartRoutine(ResumeNewFloorPause());
+}
+
+Engine::Routine StackController::ResumeNewFloorPause() {
+    co_await Engine::Wait(NewFloorHold);
+    SetPaused(false);
+    _resumeNewFloorPauseRoutine = {};
+}
+
+} // namespace Vostrel::Skyrung::Game
