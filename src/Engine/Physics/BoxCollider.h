@@ -18,6 +18,7 @@ public:
     void SetOffset(Vec2 offset) { _offset = offset; ShapeChanged(); }
 
     Rect WorldBounds() const override;
+    std::array<Vec2, 4> LocalCorners() const override;
 
 private:
     Vec2 _size{1, 1};
