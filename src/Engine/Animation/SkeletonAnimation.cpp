@@ -121,6 +121,7 @@ struct SkeletonAnimation::State {
     }
 };
 
+SkeletonAnimation::SkeletonAnimation() = default;
 SkeletonAnimation::SkeletonAnimation(std::shared_ptr<SkeletonData> data) { SetData(std::move(data)); }
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
@@ -208,6 +209,8 @@ void SkeletonAnimation::AddAnimation(int track, const std::string& animation, bo
         if (last->loop && d > 0 && last == tr.current.get() && last->time > 0)
             delay = d * (std::floor(last->time / d) + 1);
     }
+    // A delay that has already passed means the next step.
+    if (last == tr.current.get() && last->started) delay = std::max(delay, last->time);
     e->delay = delay;
     e->mixDuration = std::max(_defaultMix, 0.0f);
     tr.queue.push_back(std::move(e));
@@ -272,7 +275,7 @@ void SkeletonAnimation::Advance(float seconds) {
             next->time = tr.current->time - next->delay;
             next->started = true;
             if (next->mixDuration > 0) {
-                next->mixTime = next->time;
+                next->mixTime = 0;
                 next->from = std::move(tr.current);
                 State::TrimMixChain(*next);
             }

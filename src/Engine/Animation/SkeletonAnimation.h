@@ -31,7 +31,7 @@ public:
     // Tracks run from 0 to MaxTracks - 1.
     static constexpr int MaxTracks = 16;
 
-    SkeletonAnimation() = default;
+    SkeletonAnimation();
     explicit SkeletonAnimation(std::shared_ptr<SkeletonData> data);
     // A copy takes the data, skin, settings, tracks and pose; its event starts empty.
     SkeletonAnimation(const SkeletonAnimation& other);

@@ -159,10 +159,10 @@ private:
             std::string where = "bones[" + std::to_string(i) + "]";
             ObjectValue(bones[i], where);
             const Json& b = bones[i];
-            CheckFields(b, where, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
             SkeletonData::Impl::Bone bone;
             bone.name = Name(b, where);
             where = "bone " + Quote(bone.name);
+            CheckFields(b, where, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
             if (_out.FindBone(bone.name) >= 0) Fail(where, "a second bone of that name");
             if (b.contains("parent")) {
                 std::string parent = Text(b["parent"], where, "'parent'");
@@ -183,10 +183,10 @@ private:
             std::string where = "slots[" + std::to_string(i) + "]";
             ObjectValue(slots[i], where);
             const Json& s = slots[i];
-            CheckFields(s, where, {"name", "bone", "attachment", "color"});
             SkeletonData::Impl::Slot slot;
             slot.name = Name(s, where);
             where = "slot " + Quote(slot.name);
+            CheckFields(s, where, {"name", "bone", "attachment", "color"});
             if (_out.FindSlot(slot.name) >= 0) Fail(where, "a second slot of that name");
             std::string bone = Text(Member(s, "bone", where), where, "'bone'");
             slot.bone = _out.FindBone(bone);
