@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
 #include "Library/Common/SceneData.h"
+#include "Library/Common/ServicesHelper.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 
@@ -32,7 +33,7 @@ void StaticContainer::OnCreate() {
     auto& o = Object();
     _musicPlayer = nullptr;
     _soundPlayer = nullptr;
-    _servicesHelper = nullptr;
+    _servicesHelper = o.GetComponent<Common::ServicesHelper>();
     _adsHelper = nullptr;
     _localeHelper = nullptr;
     _dataHelper = o.GetComponent<Data::DataHelper>();
@@ -42,7 +43,10 @@ void StaticContainer::OnCreate() {
     GetScene()->KeepAlive(o);
 }
 
-void StaticContainer::OnStart() {}
+// Sign-in changes reach the virtual OnSignInChanged for good.
+void StaticContainer::OnStart() {
+    if (_servicesHelper) _servicesHelper->OnSignInChanged.Add({this, &StaticContainer::OnSignInChanged});
+}
 
 void StaticContainer::OnDestroy() { Forget(); }
 

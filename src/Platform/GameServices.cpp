@@ -1,0 +1,288 @@
+#include "Platform/GameServices.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Preferences.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Library/Data/SqliteDatabase.h"
+#include "Library/Data/SqliteManager.h"
+#include "Platform/AchievementStore.h"
+#include "Platform/LeaderboardStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Vostrel::Skyrung::Platform {
+namespace {
+
+using Mossgard::Library::Data::SqliteDatabase;
+using Mossgard::Library::Data::SqliteManager;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+} // namespace
+
+GameServices::GameServices() = default;
+
+GameServices::GameServices(const GameServices& other)
+    : Cloneable(other), catalogFile(other.catalogFile), available(other.available) {}
+
+GameServices::~GameServices() = default;
+
+std::optional<bool> GameServices::ParseAvailability(std::string_view text) {
+    std::string value = Lower(text);
+    if (value == "off" || value == "0" || value == "false") return false;
+    if (value == "on" || value == "1" || value == "true") return true;
+    return std::nullopt;
+}
+
+std::string GameServices::FormatDate(int64_t ticks) {
+    using namespace std::chrono;
+    constexpr int64_t ticksPerDay = 864000000000LL;
+    int64_t sinceEpoch = ticks - Engine::UnixEpochTicks;
+    int64_t dayCount = sinceEpoch / ticksPerDay;
+    if (sinceEpoch % ticksPerDay < 0) --dayCount;   // whole days down, also before 1970
+    year_month_day date{sys_days{days{dayCount}}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+const GameServicesCatalog* GameServices::Catalog() {
+    if (!_catalogTried) {
+        _catalogTried = true;
+        try {
+            if (catalogFile.empty()) throw std::runtime_error("no game services settings file is set");
+            _catalog = GameServicesCatalog::Load(catalogFile);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("[GameServices] the services are unavailable: ") + e.what());
+        }
+    }
+    return _catalog ? &*_catalog : nullptr;
+}
+
+bool GameServices::IsAvailable() {
+    if (const char* env = std::getenv(AvailabilityVariable)) {
+        auto parsed = ParseAvailability(env);
+        if (parsed && !*parsed) return false;
+        if (!parsed && !_environmentWarned) {
+            _environmentWarned = true;
+            Engine::Log::Error(std::string("[GameServices] ") + AvailabilityVariable + "='" + env +
+                               "' is not understood (use on or off); it is ignored");
+        }
+    }
+    return available && Catalog() != nullptr;
+}
+
+bool GameServices::IsLocalPlayerSignedIn() {
+    return IsAvailable() && Engine::Preferences::GetInt(SignedInPref, 1) != 0;
+}
+
+std::optional<std::string> GameServices::Refusal(bool needsSignIn) {
+    if (!IsAvailable()) return "game services are not available on this device";
+    if (needsSignIn && !IsLocalPlayerSignedIn()) return "the player is not signed in";
+    return std::nullopt;
+}
+
+void GameServices::Answer(std::function<void()> answer) { StartRoutine(AnswerNextFrame(std::move(answer))); }
+
+Engine::Routine GameServices::AnswerNextFrame(std::function<void()> answer) {
+    co_await Engine::NextFrame();
+    answer();
+}
+
+void GameServices::SignInLocalPlayer(ResultCompletion completion) {
+    Answer([this, completion] {
+        if (auto refusal = Refusal(false)) return completion(false, refusal);
+        Engine::Preferences::SetInt(SignedInPref, 1);
+        completion(true, std::nullopt);
+    });
+}
+
+void GameServices::SignOutLocalPlayer(ResultCompletion completion) {
+    Answer([this, completion] {
+        if (auto refusal = Refusal(false)) return completion(false, refusal);
+        Engine::Preferences::SetInt(SignedInPref, 0);
+        completion(true, std::nullopt);
+    });
+}
+
+void GameServices::OpenDatabase() {
+    if (_database) return;
+    auto* manager = GetComponent<SqliteManager>();
+    std::filesystem::path file = manager ? manager->DatabasePath() : std::filesystem::path();
+    if (file.empty()) {
+        if (!manager) Engine::Log::Warning("[GameServices] no SqliteManager on '" + Object().Name() +
+                                           "': leaderboards and achievements live in memory");
+        _database = std::make_shared<SqliteDatabase>(SqliteDatabase::InMemory);
+    } else {
+        // The manager opens the file first, so a damaged one is kept aside before
+        // this connection of our own is made.
+        manager->Database();
+        _database = std::make_shared<SqliteDatabase>(file.string());
+    }
+}
+
+LeaderboardStore& GameServices::Leaderboards() {
+    if (!_leaderboards) {
+        OpenDatabase();
+        _leaderboards = std::make_unique<LeaderboardStore>(_database);
+    }
+    return *_leaderboards;
+}
+
+AchievementStore& GameServices::Achievements() {
+    if (!_achievements) {
+        OpenDatabase();
+        _achievements = std::make_unique<AchievementStore>(_database);
+    }
+    return *_achievements;
+}
+
+void GameServices::ReportScore(const std::string& leaderboardId, int64_t score, ResultCompletion completion) {
+    int64_t now = Engine::Time::UtcNowTicks();
+    Answer([this, leaderboardId, score, now, completion] {
+        if (auto refusal = Refusal(true)) return completion(false, refusal);
+        if (!Catalog()->FindLeaderboard(leaderboardId))
+            return completion(false, "unknown leaderboard '" + leaderboardId + "'");
+        try {
+            Leaderboards().Submit(leaderboardId, score, now);
+        } catch (const std::exception& e) {
+            return completion(false, std::string("the score could not be stored: ") + e.what());
+        }
+        completion(true, std::nullopt);
+    });
+}
+
+int32_t GameServices::GetStepsToComplete(const std::string& achievementId) {
+    if (!IsAvailable()) return 0;
+    const auto* achievement = Catalog()->FindAchievement(achievementId);
+    return achievement ? achievement->steps : 0;
+}
+
+void GameServices::ReportProgress(const std::string& achievementId, double percent, ResultCompletion completion) {
+    int64_t now = Engine::Time::UtcNowTicks();
+    Answer([this, achievementId, percent, now, completion] {
+        if (auto refusal = Refusal(true)) return completion(false, refusal);
+        const auto* achievement = Catalog()->FindAchievement(achievementId);
+        if (!achievement) return completion(false, "unknown achievement '" + achievementId + "'");
+        if (!(percent >= 0 && percent <= 100))
+            return completion(false, "progress must be a percentage from 0 to 100");
+        // The steps the percentage stands for; a hair of tolerance keeps 100 / 3 * 3 whole.
+        auto steps = static_cast<int32_t>(std::floor(percent / 100.0 * achievement->steps + 1e-9));
+        try {
+            Achievements().Report(achievementId, steps, achievement->steps, now);
+        } catch (const std::exception& e) {
+            return completion(false, std::string("the progress could not be stored: ") + e.what());
+        }
+        completion(true, std::nullopt);
+    });
+}
+
+void GameServices::ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
+                              CloseCompletion completion) {
+    std::weak_ptr<bool> alive = _alive;
+    _screen = &GameServicesScreen::Open(*GetScene(), std::move(title), std::move(summary), std::move(rows),
+                                        [this, alive, completion] {
+                                            if (alive.expired()) return;
+                                            _screen = nullptr;
+                                            Answer([completion] { completion(std::nullopt); });
+                                        });
+}
+
+void GameServices::ShowAchievementsScreen(CloseCompletion completion) {
+    auto refusal = Refusal(true);
+    if (!refusal && _screen) refusal = "another game services screen is open";
+    std::vector<GameServicesScreen::Row> rows;
+    int unlocked = 0;
+    if (!refusal) {
+        try {
+            for (const auto& a : Catalog()->Achievements()) {
+                auto progress = Achievements().Get(a.id);
+                std::string detail;
+                if (progress.unlocked) {
+                    ++unlocked;
+                    detail = "Unlocked " + FormatDate(*progress.unlocked);
+                } else if (a.steps > 1) {
+                    detail = std::to_string(progress.steps) + " of " + std::to_string(a.steps) + " steps";
+                } else {
+                    detail = "Locked";
+                }
+                rows.push_back({a.title.empty() ? a.id : a.title, detail});
+            }
+        } catch (const std::exception& e) {
+            refusal = std::string("the achievements could not be read: ") + e.what();
+        }
+    }
+    if (refusal) return Answer([completion, refusal] { completion(refusal); });
+    std::string summary = std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked";
+    ShowScreen("Achievements", summary, std::move(rows), std::move(completion));
+}
+
+std::vector<GameServicesScreen::Row> GameServices::LeaderboardRows(
+    const std::vector<const GameServicesCatalog::Leaderboard*>& boards) {
+    std::vector<GameServicesScreen::Row> rows;
+    for (const auto* board : boards) {
+        auto best = Leaderboards().Best(board->id);
+        std::string detail = best ? "1. " + std::string(LocalPlayerName) + "   " + std::to_string(best->score) +
+                                        "   " + FormatDate(best->date)
+                                  : "No score yet";
+        rows.push_back({board->title.empty() ? board->id : board->title, detail});
+    }
+    return rows;
+}
+
+void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
+                                         Mossgard::Library::Common::LeaderboardTimeScope /*scope*/,
+                                         CloseCompletion completion) {
+    // Only all-time bests are kept, which is the one scope there is.
+    auto refusal = Refusal(true);
+    if (!refusal && _screen) refusal = "another game services screen is open";
+    std::vector<const GameServicesCatalog::Leaderboard*> boards;
+    if (!refusal) {
+        // No id (what the main menu asks for) shows every leaderboard.
+        if (leaderboardId.empty()) {
+            for (const auto& b : Catalog()->Leaderboards()) boards.push_back(&b);
+        } else if (const auto* b = Catalog()->FindLeaderboard(leaderboardId)) {
+            boards.push_back(b);
+        } else {
+            refusal = "unknown leaderboard '" + leaderboardId + "'";
+        }
+    }
+    std::vector<GameServicesScreen::Row> rows;
+    if (!refusal) {
+        try {
+            rows = LeaderboardRows(boards);
+        } catch (const std::exception& e) {
+            refusal = std::string("the leaderboards could not be read: ") + e.what();
+        }
+    }
+    if (refusal) return Answer([completion, refusal] { completion(refusal); });
+    std::string title = boards.size() == 1 && !boards[0]->title.empty() ? boards[0]->title : "Leaderboards";
+    ShowScreen(title, "All time", std::move(rows), std::move(completion));
+}
+
+void GameServices::OnDestroy() {
+    _alive.reset();
+    if (_screen) {
+        auto* screen = _screen;
+        _screen = nullptr;
+        if (auto* scene = GetScene()) scene->Destroy(screen->Object());
+    }
+    _leaderboards.reset();
+    _achievements.reset();
+    _database.reset();
+}
+
+} // namespace Vostrel::Skyrung::Platform

@@ -1,0 +1,105 @@
+#pragma once
+// The phone platform's game services, as this build provides them: the local
+// player's sign-in, leaderboards kept on the device (the best score of each
+// with its date) and achievement progress, both in tables of their own in the
+// save database, and the two screens drawn by the game as full-screen
+// overlays. It answers like a platform: the questions at once, everything
+// else on the main thread one frame later.
+//
+// Settings:
+// - `catalogFile`: the leaderboards and achievements (GameServicesCatalog);
+//   without a readable one the services are unavailable, with the error in the log.
+// - `available`: false turns the services off. The environment variable
+//   SKYRUNG_GAME_SERVICES=off (or 0, false) does the same; on (1, true) leaves
+//   the setting as it is; any other value is logged once and ignored.
+// The player stays signed in across runs of the game; a sign-out is kept
+// until the next sign-in (preference "GameServices_signed_in").
+// The database is the file of the SqliteManager on this object, through a
+// connection of its own; without a SqliteManager it lives in memory.
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Routine.h"
+#include "Library/Common/IGameServicesPlugin.h"
+#include "Platform/GameServicesCatalog.h"
+#include "Platform/GameServicesScreen.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vostrel::Mossgard::Library::Data { class SqliteDatabase; }
+
+namespace Vostrel::Skyrung::Platform {
+
+class AchievementStore;
+class LeaderboardStore;
+
+class GameServices : public Engine::Cloneable<GameServices>, public Mossgard::Library::Common::IGameServicesPlugin {
+public:
+    static constexpr const char* AvailabilityVariable = "SKYRUNG_GAME_SERVICES";
+    static constexpr const char* SignedInPref = "GameServices_signed_in";
+    // The name the local player has on the leaderboards.
+    static constexpr const char* LocalPlayerName = "You";
+
+    GameServices();
+    // A copy keeps the settings and opens its own catalogue and database.
+    GameServices(const GameServices& other);
+    ~GameServices() override;
+
+    std::filesystem::path catalogFile;
+    bool available = true;
+
+    // "off", "0", "false" -> false; "on", "1", "true" -> true; anything else: empty.
+    static std::optional<bool> ParseAvailability(std::string_view text);
+    // A UTC tick count as "YYYY-MM-DD".
+    static std::string FormatDate(int64_t ticks);
+
+    // IGameServicesPlugin.
+    bool IsAvailable() override;
+    bool IsLocalPlayerSignedIn() override;
+    void SignInLocalPlayer(ResultCompletion completion) override;
+    void SignOutLocalPlayer(ResultCompletion completion) override;
+    void ShowAchievementsScreen(CloseCompletion completion) override;
+    void ShowLeaderboardScreen(const std::string& leaderboardId, Mossgard::Library::Common::LeaderboardTimeScope scope,
+                               CloseCompletion completion) override;
+    void ReportScore(const std::string& leaderboardId, int64_t score, ResultCompletion completion) override;
+    int32_t GetStepsToComplete(const std::string& achievementId) override;
+    void ReportProgress(const std::string& achievementId, double percent, ResultCompletion completion) override;
+
+    // The catalogue, loaded on first use; nullptr when it cannot be read.
+    const GameServicesCatalog* Catalog();
+    // The screen being shown, if any.
+    GameServicesScreen* OpenScreen() const { return _screen; }
+    // The stores, opened on first use. Throw when the database cannot be opened.
+    LeaderboardStore& Leaderboards();
+    AchievementStore& Achievements();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // Runs `answer` on the main thread at the next frame.
+    void Answer(std::function<void()> answer);
+    static Engine::Routine AnswerNextFrame(std::function<void()> answer);
+    // Why an operation cannot be done now; empty when it can.
+    std::optional<std::string> Refusal(bool needsSignIn);
+    void OpenDatabase();
+    void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
+                    CloseCompletion completion);
+    std::vector<GameServicesScreen::Row> LeaderboardRows(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
+
+    std::optional<GameServicesCatalog> _catalog;
+    bool _catalogTried = false;
+    bool _environmentWarned = false;
+    std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> _database;
+    std::unique_ptr<LeaderboardStore> _leaderboards;
+    std::unique_ptr<AchievementStore> _achievements;
+    GameServicesScreen* _screen = nullptr;
+    // Closes reported after this component is gone are dropped.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+} // namespace Vostrel::Skyrung::Platform
