@@ -1,0 +1,93 @@
+#include "Library/L10n/LocaleHelper.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Preferences.h"
+#include "Engine/Core/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace Vostrel::Mossgard::Library::L10n {
+
+LocaleHelper* LocaleHelper::_current = nullptr;
+
+LocaleHelper::LocaleHelper(std::vector<std::string> localeKeys, std::vector<std::string> languages)
+    : _localeKeys(std::move(localeKeys)), _languages(std::move(languages)) {}
+
+// A copy has the designer's settings and no texts until it is created.
+LocaleHelper::LocaleHelper(const LocaleHelper& other)
+    : Cloneable(other), _localeKeys(other._localeKeys), _languages(other._languages) {}
+
+LocaleHelper::~LocaleHelper() { Forget(); }
+
+void LocaleHelper::OnCreate() {
+    // 1.
+    if (_localeKeys.size() != _languages.size()) throw std::runtime_error("Keys count not equals to languages count");
+    // 2. Only the live helper loads; one on a duplicate container does nothing.
+    if (_current && _current != this) return;
+    _current = this;
+    _textHelper.emplace();
+    ApplyLocale(Engine::Preferences::GetString(PrefName, ""));
+}
+
+void LocaleHelper::OnDestroy() { Forget(); }
+
+void LocaleHelper::Forget() {
+    if (_current == this) _current = nullptr;
+}
+
+void LocaleHelper::ApplyLocale(const std::string& localeKey) {
+    if (_localeKeys.empty()) {
+        Engine::Log::Error("[LocaleHelper] ApplyLocale : no locale keys are set, so no texts are loaded");
+        return;
+    }
+    bool supported = std::find(_localeKeys.begin(), _localeKeys.end(), localeKey) != _localeKeys.end();
+    _localeKey = supported ? localeKey : GetDefaultLocaleKey();
+    // A helper that never became the live one has no texts to load.
+    if (!_textHelper) {
+        Engine::Log::Warning("[LocaleHelper] ApplyLocale : " + _localeKey + " on a helper that holds no texts");
+        return;
+    }
+    _textHelper->SetLocale(_localeKey);
+}
+
+void LocaleHelper::SetLocale(const std::string& localeKey) {
+    Engine::Preferences::SetString(PrefName, localeKey);
+    ApplyLocale(localeKey);
+}
+
+std::string LocaleHelper::GetDefaultLocaleKey() const {
+    if (_localeKeys.empty()) return "";
+    auto* rt = Engine::Runtime::Current();
+    std::string language = rt ? rt->DeviceLanguage() : "en";
+    auto it = std::find(_languages.begin(), _languages.end(), language);
+    if (it == _languages.end()) return _localeKeys.front();
+    auto index = static_cast<size_t>(it - _languages.begin());
+    return index < _localeKeys.size() ? _localeKeys[index] : _localeKeys.front();
+}
+
+std::string LocaleHelper::GetNextLocale() const {
+    if (_localeKeys.empty()) return "";
+    auto it = std::find(_localeKeys.begin(), _localeKeys.end(), _localeKey);
+    if (it == _localeKeys.end()) return _localeKeys.front();
+    ++it;
+    return it == _localeKeys.end() ? _localeKeys.front() : *it;
+}
+
+std::string LocaleHelper::GetNextLocaleKey() const {
+    std::string s = GetNextLocale();
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string LocaleHelper::GetText(const std::string& key) const {
+    return _textHelper ? _textHelper->GetText(key) : key;
+}
+
+std::vector<std::string> LocaleHelper::GetText(const std::vector<std::string>& keys) const {
+    if (_textHelper) return _textHelper->GetText(keys);
+    return keys;
+}
+
+} // namespace Vostrel::Mossgard::Library::L10n
