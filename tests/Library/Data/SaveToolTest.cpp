@@ -1,0 +1,123 @@
+// The save tools of the skyrung executable, end to end: --export-save writes
+// every stored value with its hash; --import-save on another data folder
+// brings back every value and hash; a snapshot that cannot be read changes
+// nothing; an edited snapshot is still caught at the first read.
+#include "DataStore.h"
+
+#include "Engine/Core/Log.h"
+#include "Support/ChildProcess.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+using namespace Vostrel::Mossgard::Library::Data;
+using Testing::DataStore;
+using Testing::ReadRows;
+using Testing::RunChild;
+
+namespace {
+
+const std::string Skyrung = SKYRUNG_BINARY;
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::SetStderrLevel(Engine::LogLevel::None);
+        DataStore store(from.Path());
+        store.data->SetLong("money", 250);
+        store.data->SetLong("min", std::numeric_limits<int64_t>::min());
+        store.data->SetLong("max", std::numeric_limits<int64_t>::max());
+        store.data->SetLong("it's \"quoted\"", -1);
+        store.data->SetLong("ключ 日本", 7);
+        store.data->SetString("name", "Bob 'the' \"Builder\" — ünïcödé 🙂");
+        store.data->SetString("none", std::nullopt);
+        store.data->SetLong("edited", 5);
+        store.Stop();
+        SqliteDatabase db((from / "save.db").string());
+        db.Execute("UPDATE HashedLong SET Value = 6 WHERE PrefName = 'edited';");   // a bad hash travels too
+    }
+
+    Testing::TempDir from, to, files;
+};
+
+} // namespace
+
+TEST_F(SaveToolTest, ExportThenImportElsewhereReproducesEveryValueAndHash) {
+    auto out = RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "save.json").string()});
+    ASSERT_EQ(out.status, 0) << out.err;
+    std::string json = ReadAll(files / "save.json");
+    EXPECT_EQ(json.rfind("{\"TimeTicks\":", 0), 0u);
+    EXPECT_EQ(json.find('\n'), std::string::npos);
+
+    {   // something already stored there is replaced
+        DataStore store(to.Path());
+        store.data->SetLong("old", 1);
+    }
+    auto in = RunChild(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "save.json").string()});
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(ReadRows(to / "save.db", "HashedLong"), ReadRows(from / "save.db", "HashedLong"));
+    EXPECT_EQ(ReadRows(to / "save.db", "HashedString"), ReadRows(from / "save.db", "HashedString"));
+    EXPECT_EQ(ReadRows(to / "save.db", "HashedLong").size(), 6u);
+
+    DataStore store(to.Path());
+    EXPECT_EQ(store.data->GetLong("min"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(store.data->GetString("name"), std::optional<std::string>("Bob 'the' \"Builder\" — ünïcödé 🙂"));
+    EXPECT_EQ(store.data->GetString("none"), std::nullopt);
+    EXPECT_THROW(store.data->GetLong("edited"), std::runtime_error);   // still caught at the first read
+}
+
+TEST_F(SaveToolTest, AnEditedSnapshotIsCaughtAtTheFirstRead) {
+    ASSERT_EQ(RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "s.json").string()}).status, 0);
+    std::string json = ReadAll(files / "s.json");
+    auto at = json.find("\"Value\":250");
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, 11, "\"Value\":999999");
+    std::ofstream(files / "s.json", std::ios::trunc) << json;
+    auto in = RunChild(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "s.json").string()});
+    ASSERT_EQ(in.status, 0) << in.err;
+    DataStore store(to.Path());
+    try {
+        store.data->GetLong("money");
+        ADD_FAILURE() << "the edited value passed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Value for 'money' corrupted: v=999999; h=", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(store.data->GetLong("money"), 0);
+}
+
+TEST_F(SaveToolTest, ASnapshotThatCannotBeReadChangesNothing) {
+    auto rowsBefore = ReadRows(from / "save.db", "HashedLong");
+    const std::pair<std::string, std::string> cases[] = {
+        {"{not json", "not valid JSON"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[]}", "lacks the member 'HashedStrings'"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[{\"PrefName\":\"a\",\"Value\":1,\"Hash\":\"\"},{\"PrefName\":\"b\"}],"
+         "\"HashedStrings\":[]}",
+         "element 1 of 'HashedLongs' lacks the member 'Value'"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        std::ofstream(files / "bad.json", std::ios::trunc) << text;
+        auto r = RunChild(Skyrung, {"--data-dir", from.Path().string(), "--import-save", (files / "bad.json").string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing stored was changed"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadRows(from / "save.db", "HashedLong"), rowsBefore);
+    }
+    auto missing = RunChild(Skyrung, {"--data-dir", from.Path().string(), "--import-save", (files / "none.json").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+    auto unwritable =
+        RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "no" / "such" / "x.json").string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot export"), std::string::npos) << unwritable.err;
+}
