@@ -3,6 +3,9 @@
 // topmost active component that is a PointerTarget and whose HitTest accepts
 // the point: highest layer, then highest order, then nearest (smallest z),
 // then the one created last. Drags and the release go to the pressed target.
+// Only a target whose WantsPointer() is true receives the events; one that
+// answers false still stops the pointer, so nothing beneath it is pressed.
+// A hidden object, a disabled component or a drawable set invisible is no target.
 #include "Engine/Core/Math.h"
 
 namespace Engine {

@@ -1,0 +1,46 @@
+#pragma once
+// Finished rasters of SVG pictures kept on disk, so that later start-ups skip
+// both parsing and drawing. An entry is keyed by a hash of the SVG file's
+// content, the request (the pixel density or the pixel size asked for) and the
+// librsvg version; a missing, stale or damaged entry is simply drawn again and
+// rewritten.
+#include "Engine/Core/Math.h"
+#include "Engine/Render/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class RasterCache {
+public:
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        Vec2 intrinsicSize;   // the picture's own size in pixels
+    };
+
+    // An empty folder turns the cache off.
+    explicit RasterCache(std::filesystem::path folder = {}) : _folder(std::move(folder)) {}
+
+    bool Enabled() const { return !_folder.empty(); }
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    // The kept raster of `svg` for `request` (letters, digits, '.', '@' and 'x'), if any.
+    std::optional<Entry> Find(std::string_view svg, const std::string& request, const std::string& textureName) const;
+    // Keeps a raster; false (and a warning in the log) when it cannot be written.
+    bool Store(std::string_view svg, const std::string& request, const Texture& texture, Vec2 intrinsicSize) const;
+    // The file an entry lives in.
+    std::filesystem::path EntryPath(std::string_view svg, const std::string& request) const;
+
+    // 64-bit FNV-1a of the bytes.
+    static uint64_t Hash(std::string_view bytes);
+
+private:
+    std::filesystem::path _folder;
+};
+
+} // namespace Engine

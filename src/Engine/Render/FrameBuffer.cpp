@@ -1,0 +1,60 @@
+#include "Engine/Render/FrameBuffer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+uint32_t ToByte(float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Straight channel from a premultiplied one.
+uint32_t Unpremultiply(uint32_t c, uint32_t a) { return a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a); }
+
+} // namespace
+
+FrameBuffer::FrameBuffer(int width, int height) { Resize(width, height); }
+
+void FrameBuffer::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("a frame needs a positive width and height");
+    _width = width;
+    _height = height;
+    _pixels.resize(static_cast<size_t>(width) * height);
+}
+
+void FrameBuffer::Clear(Color color) { std::fill(_pixels.begin(), _pixels.end(), Pack(color)); }
+
+uint32_t FrameBuffer::Pack(Color color) {
+    uint32_t a = ToByte(color.a);
+    auto premul = [a](float v) { return (ToByte(v) * a + 127) / 255; };
+    return a << 24 | premul(color.r) << 16 | premul(color.g) << 8 | premul(color.b);
+}
+
+uint32_t FrameBuffer::Rgba(int x, int y) const {
+    uint32_t p = Row(y)[x];
+    uint32_t a = p >> 24;
+    return Unpremultiply(p >> 16 & 255, a) << 24 | Unpremultiply(p >> 8 & 255, a) << 16 |
+           Unpremultiply(p & 255, a) << 8 | a;
+}
+
+std::vector<uint8_t> FrameBuffer::RgbaBytes() const {
+    std::vector<uint8_t> out(_pixels.size() * 4);
+    uint8_t* o = out.data();
+    for (uint32_t p : _pixels) {
+        uint32_t a = p >> 24;
+        if (a == 255) {
+            o[0] = static_cast<uint8_t>(p >> 16);
+            o[1] = static_cast<uint8_t>(p >> 8);
+            o[2] = static_cast<uint8_t>(p);
+        } else {
+            o[0] = static_cast<uint8_t>(Unpremultiply(p >> 16 & 255, a));
+            o[1] = static_cast<uint8_t>(Unpremultiply(p >> 8 & 255, a));
+            o[2] = static_cast<uint8_t>(Unpremultiply(p & 255, a));
+        }
+        o[3] = static_cast<uint8_t>(a);
+        o += 4;
+    }
+    return out;
+}
+
+} // namespace Engine

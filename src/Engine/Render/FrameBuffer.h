@@ -1,0 +1,41 @@
+#pragma once
+// The picture a frame is drawn into: 32-bit words 0xAARRGGBB, premultiplied
+// alpha, rows from the top. The window uploads it as it is; screenshots and
+// tests read it back as straight RGBA.
+#include "Engine/Core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class FrameBuffer {
+public:
+    FrameBuffer() = default;
+    FrameBuffer(int width, int height);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool Empty() const { return _pixels.empty(); }
+    // Changes the size; the content is undefined until the next Clear.
+    void Resize(int width, int height);
+    // Fills every pixel with `color` (taken as opaque when drawn under a frame).
+    void Clear(Color color);
+
+    uint32_t* Row(int y) { return _pixels.data() + static_cast<size_t>(y) * _width; }
+    const uint32_t* Row(int y) const { return _pixels.data() + static_cast<size_t>(y) * _width; }
+    const std::vector<uint32_t>& Words() const { return _pixels; }
+    // One pixel as straight 0xRRGGBBAA, like Texture::Pixel.
+    uint32_t Rgba(int x, int y) const;
+    // The whole picture as straight RGBA bytes, row after row (for PNG).
+    std::vector<uint8_t> RgbaBytes() const;
+
+    // Packs a colour into the buffer's premultiplied word.
+    static uint32_t Pack(Color color);
+
+private:
+    int _width = 0, _height = 0;
+    std::vector<uint32_t> _pixels;
+};
+
+} // namespace Engine

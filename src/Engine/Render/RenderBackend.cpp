@@ -1,0 +1,34 @@
+#include "Engine/Render/RenderBackend.h"
+
+#include "Engine/Core/Input.h"
+#include "Engine/Render/PngWriter.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine {
+
+RenderBackend::RenderBackend(float pixelDensity) : _density(pixelDensity) {
+    if (!(pixelDensity > 0) || pixelDensity > 8) throw std::invalid_argument("the pixel density must lie in (0, 8]");
+    _frame.Resize(static_cast<int>(std::lround(Input::ViewWidth * pixelDensity)),
+                  static_cast<int>(std::lround(Input::ViewHeight * pixelDensity)));
+    _frame.Clear(Color::Black());
+}
+
+void RenderBackend::DrawFrame(const RenderList& list, const Rect* view, Color background) {
+    if (view) _renderer.Draw(_frame, list, *view, background);
+    else _frame.Clear(Color::Black());
+    ++_framesDrawn;
+    Show(_frame);
+}
+
+bool RenderBackend::Screenshot(const std::filesystem::path& file, std::string& error) const {
+    if (_framesDrawn == 0) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    auto bytes = _frame.RgbaBytes();
+    return PngWriter::Write(file, _frame.Width(), _frame.Height(), bytes.data(), error);
+}
+
+} // namespace Engine

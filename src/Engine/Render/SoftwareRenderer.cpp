@@ -1,0 +1,325 @@
+#include "Engine/Render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+
+// Source over destination, both premultiplied 0xAARRGGBB, with exact rounding
+// of the division by 255; two channels are computed in one word.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+    uint32_t inv = 255 - (s >> 24);
+    uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+inline void Put(uint32_t& d, uint32_t s) {
+    uint32_t a = s >> 24;
+    if (a == 255) d = s;
+    else if (a != 0) d = Over(s, d);
+}
+
+// A tint as multipliers from 0 to 256 of the premultiplied channels.
+struct Tint {
+    uint32_t r = 256, g = 256, b = 256, a = 256;
+    bool Identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+};
+
+Tint MakeTint(Color c) {
+    auto m = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 256.0f + 0.5f); };
+    float a = Clamp01(c.a);
+    return {m(c.r * a), m(c.g * a), m(c.b * a), m(a)};
+}
+
+inline uint32_t Apply(uint32_t s, const Tint& t) {
+    uint32_t a = ((s >> 24) * t.a + 128) >> 8;
+    uint32_t r = std::min(a, ((s >> 16 & 255) * t.r + 128) >> 8);
+    uint32_t g = std::min(a, ((s >> 8 & 255) * t.g + 128) >> 8);
+    uint32_t b = std::min(a, ((s & 255) * t.b + 128) >> 8);
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// a + (b - a) * f / 256 on every channel, f from 0 to 256.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t nf = 256 - f;
+    uint32_t rb = (((a & 0x00FF00FFu) * nf + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * nf + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Index of the first pixel whose centre is at or after `edge` (pixel i has its centre at i + 0.5).
+inline int FirstCentreAtOrAfter(float edge, int limit) {
+    float e = std::clamp(edge - 0.5f, -1.0f, static_cast<float>(limit) + 1.0f);
+    return static_cast<int>(std::ceil(e));
+}
+
+// Narrows the pixel range [lo, hi) of one row to where 0 <= a + b * (i + 0.5) < 1.
+void Narrow(float a, float b, int& lo, int& hi) {
+    if (std::fabs(b) < 1e-12f) {
+        if (!(a >= 0 && a < 1)) hi = lo;
+        return;
+    }
+    float p0 = -a / b, p1 = (1 - a) / b;
+    lo = std::max(lo, FirstCentreAtOrAfter(std::min(p0, p1), hi));
+    hi = std::min(hi, FirstCentreAtOrAfter(std::max(p0, p1), hi));
+}
+
+// The texel rectangle of a sprite's region, clamped to its texture: [x0, x1) x [y0, y1).
+struct TexelBox {
+    int x0, y0, x1, y1;
+};
+
+TexelBox RegionBox(const Rect& r, int width, int height) {
+    TexelBox b;
+    b.x0 = ClampInt(static_cast<int>(std::floor(r.x)), 0, width - 1);
+    b.y0 = ClampInt(static_cast<int>(std::floor(r.y)), 0, height - 1);
+    b.x1 = ClampInt(static_cast<int>(std::ceil(r.x + r.width)), b.x0 + 1, width);
+    b.y1 = ClampInt(static_cast<int>(std::ceil(r.y + r.height)), b.y0 + 1, height);
+    return b;
+}
+
+} // namespace
+
+void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Rect& view, Color background) {
+    if (++_framesDrawn % 120 == 0) ReleaseUnused();
+    _stats = {};
+    background.a = 1;
+    frame.Clear(background);
+    for (const auto& item : list.Items()) DrawItem(frame, item, view);
+}
+
+void SoftwareRenderer::ReleaseUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.source.expired()) it = _textures.erase(it);
+        else ++it;
+    }
+}
+
+const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
+    Prepared& p = _textures[texture->Id()];
+    if (p.version == texture->Version() && !p.words.empty()) return p;
+    p.source = texture;
+    p.version = texture->Version();
+    p.width = texture->Width();
+    p.height = texture->Height();
+    p.words.resize(static_cast<size_t>(p.width) * p.height);
+    p.rows.assign(p.height, RowSpan{});
+    const uint32_t* in = texture->Pixels().data();
+    for (int y = 0; y < p.height; ++y) {
+        RowSpan span{p.width, 0, true};
+        uint32_t* out = p.words.data() + static_cast<size_t>(y) * p.width;
+        for (int x = 0; x < p.width; ++x) {
+            uint32_t c = in[static_cast<size_t>(y) * p.width + x];
+            uint32_t a = c & 255;
+            auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+            out[x] = a << 24 | pm(c >> 24) << 16 | pm(c >> 16 & 255) << 8 | pm(c >> 8 & 255);
+            if (a != 0) {
+                span.first = std::min(span.first, x);
+                span.end = x + 1;
+            }
+        }
+        if (span.end == 0) span = {0, 0, false};
+        for (int x = span.first; x < span.end && span.opaque; ++x)
+            if ((out[x] >> 24) != 255) span.opaque = false;
+        p.rows[y] = span;
+    }
+    return p;
+}
+
+void SoftwareRenderer::DrawItem(FrameBuffer& frame, const RenderItem& item, const Rect& view) {
+    const float sx = frame.Width() / view.width, sy = frame.Height() / view.height;
+    const float w = std::fabs(item.size.x) * sx, h = std::fabs(item.size.y) * sy;
+    if (item.color.a <= 0 || !(w > 0) || !(h > 0) || !(sx > 0) || !(sy > 0)) {
+        ++_stats.culled;
+        return;
+    }
+    const float cx = (item.center.x - view.x) * sx, cy = (view.Top() - item.center.y) * sy;
+    const Prepared* tex = nullptr;
+    if (item.sprite) {
+        if (!item.sprite->GetTexture()) {
+            ++_stats.culled;
+            return;
+        }
+        tex = &Prepare(item.sprite->GetTexture());
+    }
+    float degrees = std::fmod(item.rotation, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    constexpr float Tolerance = 1e-3f;
+    if (degrees < Tolerance || degrees > 360.0f - Tolerance) {
+        DrawAxisAligned(frame, item, tex, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, item.flipX, item.flipY);
+    } else if (std::fabs(degrees - 180.0f) < Tolerance) {
+        // A half turn shows the picture mirrored both ways.
+        DrawAxisAligned(frame, item, tex, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, !item.flipX, !item.flipY);
+    } else {
+        DrawTransformed(frame, item, tex, cx, cy, sx, sy, degrees * DegreesToRadians, item.flipX, item.flipY);
+    }
+}
+
+void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0,
+                                       float y0, float x1, float y1, bool flipX, bool flipY) {
+    const int W = frame.Width(), H = frame.Height();
+    const int ix0 = std::max(0, FirstCentreAtOrAfter(x0, W)), ix1 = std::min(W, FirstCentreAtOrAfter(x1, W));
+    const int iy0 = std::max(0, FirstCentreAtOrAfter(y0, H)), iy1 = std::min(H, FirstCentreAtOrAfter(y1, H));
+    if (ix0 >= ix1 || iy0 >= iy1) {
+        ++_stats.culled;
+        return;
+    }
+    const Tint tint = MakeTint(item.color);
+
+    if (!tex) {
+        uint32_t s = FrameBuffer::Pack(item.color);
+        if ((s >> 24) == 0) {
+            ++_stats.culled;
+            return;
+        }
+        ++_stats.drawn;
+        for (int y = iy0; y < iy1; ++y) {
+            uint32_t* d = frame.Row(y);
+            if ((s >> 24) == 255) std::fill(d + ix0, d + ix1, s);
+            else
+                for (int x = ix0; x < ix1; ++x) d[x] = Over(s, d[x]);
+        }
+        return;
+    }
+
+    const Rect& region = item.sprite->Region();
+    const float qw = x1 - x0, qh = y1 - y0;
+    if (std::fabs(qw - region.width) >= 1.0f || std::fabs(qh - region.height) >= 1.0f) {
+        // Scaled: sample bilinearly.
+        DrawTransformed(frame, item, tex, (x0 + x1) / 2, (y0 + y1) / 2, qw / std::fabs(item.size.x),
+                        qh / std::fabs(item.size.y), 0, flipX, flipY);
+        return;
+    }
+    ++_stats.drawn;
+
+    // Drawn at the texture's own size: each pixel takes one texel.
+    const TexelBox box = RegionBox(region, tex->width, tex->height);
+    const int n = ix1 - ix0;
+    _columns.resize(n);
+    bool contiguous = true;
+    for (int i = 0; i < n; ++i) {
+        float u = (ix0 + i + 0.5f - x0) / qw;
+        if (flipX) u = 1 - u;
+        int tx = ClampInt(static_cast<int>(std::floor(region.x + u * region.width)), box.x0, box.x1 - 1);
+        _columns[i] = tx;
+        if (tx != _columns[0] + i) contiguous = false;
+    }
+    const bool plain = tint.Identity();
+    for (int y = iy0; y < iy1; ++y) {
+        float v = (y + 0.5f - y0) / qh;
+        if (flipY) v = 1 - v;
+        int ty = ClampInt(static_cast<int>(std::floor(region.y + v * region.height)), box.y0, box.y1 - 1);
+        const RowSpan span = tex->rows[ty];
+        if (span.end <= span.first) continue;
+        const uint32_t* src = tex->words.data() + static_cast<size_t>(ty) * tex->width;
+        uint32_t* d = frame.Row(y);
+        if (contiguous) {
+            // Frame column x shows texel x + shift; skip the row's transparent ends.
+            const int shift = _columns[0] - ix0;
+            const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
+            if (t0 >= t1) continue;
+            uint32_t* out = d + (t0 - shift);
+            if (plain && span.opaque) {
+                std::memcpy(out, src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
+            } else if (plain) {
+                for (int t = t0; t < t1; ++t, ++out) Put(*out, src[t]);
+            } else {
+                for (int t = t0; t < t1; ++t, ++out) Put(*out, Apply(src[t], tint));
+            }
+        } else if (plain) {
+            for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);
+        } else {
+            for (int i = 0; i < n; ++i) Put(d[ix0 + i], Apply(src[_columns[i]], tint));
+        }
+    }
+}
+
+void SoftwareRenderer::DrawTransformed(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float cx,
+                                       float cy, float sx, float sy, float radians, bool flipX, bool flipY) {
+    const int W = frame.Width(), H = frame.Height();
+    const float sizeX = std::fabs(item.size.x), sizeY = std::fabs(item.size.y);
+    const float c = std::cos(radians), s = std::sin(radians);
+    // Bounds of the turned quad.
+    const float ex = (std::fabs(c) * sizeX + std::fabs(s) * sizeY) * sx / 2;
+    const float ey = (std::fabs(s) * sizeX + std::fabs(c) * sizeY) * sy / 2;
+    const int ix0 = std::max(0, FirstCentreAtOrAfter(cx - ex, W)), ix1 = std::min(W, FirstCentreAtOrAfter(cx + ex, W));
+    const int iy0 = std::max(0, FirstCentreAtOrAfter(cy - ey, H)), iy1 = std::min(H, FirstCentreAtOrAfter(cy + ey, H));
+    if (ix0 >= ix1 || iy0 >= iy1) {
+        ++_stats.culled;
+        return;
+    }
+
+    // u (0 left .. 1 right) and v (0 top .. 1 bottom) of the picture are affine in the frame position.
+    float duDx = c / (sx * sizeX), duDy = -s / (sy * sizeX);
+    float dvDx = s / (sx * sizeY), dvDy = c / (sy * sizeY);
+    float u0 = 0.5f - duDx * cx - duDy * cy;   // u at frame position (0, 0)
+    float v0 = 0.5f - dvDx * cx - dvDy * cy;
+    if (flipX) {
+        u0 = 1 - u0;
+        duDx = -duDx;
+        duDy = -duDy;
+    }
+    if (flipY) {
+        v0 = 1 - v0;
+        dvDx = -dvDx;
+        dvDy = -dvDy;
+    }
+
+    const Tint tint = MakeTint(item.color);
+    const uint32_t solid = FrameBuffer::Pack(item.color);
+    if (!tex && (solid >> 24) == 0) {
+        ++_stats.culled;
+        return;
+    }
+    TexelBox box{0, 0, 1, 1};
+    Rect region;
+    if (tex) {
+        region = item.sprite->Region();
+        box = RegionBox(region, tex->width, tex->height);
+    }
+    const bool plain = tint.Identity();
+    bool any = false;
+    for (int y = iy0; y < iy1; ++y) {
+        const float py = y + 0.5f;
+        const float ur = u0 + duDy * py, vr = v0 + dvDy * py;   // at x = 0 of this row
+        int lo = ix0, hi = ix1;
+        Narrow(ur, duDx, lo, hi);
+        Narrow(vr, dvDx, lo, hi);
+        if (lo >= hi) continue;
+        any = true;
+        uint32_t* d = frame.Row(y);
+        if (!tex) {
+            for (int x = lo; x < hi; ++x) Put(d[x], solid);
+            continue;
+        }
+        // Texel coordinates in 16.16 fixed point, texel centres at .5.
+        const float u = ur + duDx * (lo + 0.5f), v = vr + dvDx * (lo + 0.5f);
+        int32_t tx = static_cast<int32_t>((region.x + u * region.width - 0.5f) * 65536.0f);
+        int32_t ty = static_cast<int32_t>((region.y + v * region.height - 0.5f) * 65536.0f);
+        const int32_t stepX = static_cast<int32_t>(duDx * region.width * 65536.0f);
+        const int32_t stepY = static_cast<int32_t>(dvDx * region.height * 65536.0f);
+        for (int x = lo; x < hi; ++x, tx += stepX, ty += stepY) {
+            const int xa = tx >> 16, ya = ty >> 16;
+            const uint32_t fx = static_cast<uint32_t>(tx >> 8) & 255, fy = static_cast<uint32_t>(ty >> 8) & 255;
+            const int x0c = ClampInt(xa, box.x0, box.x1 - 1), x1c = ClampInt(xa + 1, box.x0, box.x1 - 1);
+            const int y0c = ClampInt(ya, box.y0, box.y1 - 1), y1c = ClampInt(ya + 1, box.y0, box.y1 - 1);
+            const uint32_t* r0 = tex->words.data() + static_cast<size_t>(y0c) * tex->width;
+            const uint32_t* r1 = tex->words.data() + static_cast<size_t>(y1c) * tex->width;
+            uint32_t texel = Mix(Mix(r0[x0c], r0[x1c], fx), Mix(r1[x0c], r1[x1c], fx), fy);
+            Put(d[x], plain ? texel : Apply(texel, tint));
+        }
+    }
+    if (any) ++_stats.drawn;
+    else ++_stats.culled;
+}
+
+} // namespace Engine

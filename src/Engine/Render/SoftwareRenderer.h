@@ -1,0 +1,64 @@
+#pragma once
+// Draws a frame's quads into a FrameBuffer on the CPU: textured or plain
+// quads with tint, alpha blending, flips and rotation. Headless runs, the
+// window and screenshots all draw through it, so they show the same pixels.
+//
+// A pixel belongs to a quad when its centre lies inside it. Quads drawn at
+// their texture's own size (within a pixel) and not rotated take whole texels
+// (nearest sampling, with row copies for opaque runs); scaled or rotated quads
+// are sampled bilinearly with their edge texels clamped. Textures are kept
+// converted to premultiplied words until their Texture changes or goes away.
+#include "Engine/Render/FrameBuffer.h"
+#include "Engine/Render/RenderList.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class SoftwareRenderer {
+public:
+    struct Stats {
+        size_t drawn = 0;    // quads that covered at least one pixel
+        size_t culled = 0;   // quads outside the frame (or fully transparent)
+    };
+
+    // Fills `frame` with `background`, then draws the items in list order, the
+    // world rectangle `view` filling the whole frame.
+    void Draw(FrameBuffer& frame, const RenderList& list, const Rect& view, Color background);
+    // Draws one more item over what the frame holds.
+    void DrawItem(FrameBuffer& frame, const RenderItem& item, const Rect& view);
+
+    const Stats& LastStats() const { return _stats; }
+    // Forgets converted textures whose Texture no longer exists.
+    void ReleaseUnused();
+    size_t CachedTextureCount() const { return _textures.size(); }
+
+private:
+    struct RowSpan {
+        int first = 0, end = 0;   // texels [first, end) of the row are not fully transparent
+        bool opaque = false;      // every texel in the span is fully opaque
+    };
+    struct Prepared {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<uint32_t> words;   // premultiplied 0xAARRGGBB
+        std::vector<RowSpan> rows;
+    };
+
+    const Prepared& Prepare(const std::shared_ptr<Texture>& texture);
+    void DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0, float y0,
+                         float x1, float y1, bool flipX, bool flipY);
+    void DrawTransformed(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float cx, float cy,
+                         float sx, float sy, float radians, bool flipX, bool flipY);
+
+    std::unordered_map<uint64_t, Prepared> _textures;
+    std::vector<int> _columns;   // scratch: texel column of each frame column
+    Stats _stats;
+    uint64_t _framesDrawn = 0;
+};
+
+} // namespace Engine

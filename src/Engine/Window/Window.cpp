@@ -1,0 +1,120 @@
+#include "Engine/Window/Window.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/FrameBuffer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+Window::Window(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); // the click that focuses the window is a tap too
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw WindowError(std::string("cannot open the game window: no display is available (") + SDL_GetError() +
+                          "); run with --headless to play without one");
+    _videoStarted = true;
+    try {
+        // Shrink to fit a display smaller than the window, keeping 3:4.
+        int w = options.width, h = options.height;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
+            w = std::max(1, static_cast<int>(std::lround(w * fit)));
+            h = std::max(1, static_cast<int>(std::lround(h * fit)));
+        }
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        if (!_window) throw WindowError(std::string("cannot open the game window: ") + SDL_GetError());
+        SDL_SetWindowMinimumSize(_window, 150, 200);
+
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _renderer = SDL_CreateRenderer(_window, -1, flags);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + SDL_GetError());
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+
+        Vec2 points = SizeInPoints(), pixels = OutputSize();
+        _density = points.x > 0 ? pixels.x / points.x : 1.0f;
+        _density = std::clamp(std::round(_density * 4) / 4, 0.25f, 8.0f);   // steps of a quarter
+        Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
+                  std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
+                  std::to_string(_density).substr(0, 4) + ", renderer " + _rendererName);
+    } catch (...) {
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+}
+
+Window::~Window() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 Window::SizeInPoints() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::OutputSize() const {
+    int w = 0, h = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    else SDL_GetWindowSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Letterbox Window::CurrentLetterbox() const {
+    Vec2 out = OutputSize();
+    return Letterbox(static_cast<int>(out.x), static_cast<int>(out.y));
+}
+
+Vec2 Window::PointToView(Vec2 p) const {
+    Vec2 points = SizeInPoints(), pixels = OutputSize();
+    if (points.x <= 0 || points.y <= 0) return {-1, -1};
+    Letterbox box(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    return box.ToView({p.x * pixels.x / points.x, p.y * pixels.y / points.y});
+}
+
+void Window::DropFrameTexture() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+}
+
+void Window::Present(const FrameBuffer& frame) {
+    if (_minimized || frame.Empty()) return;
+    if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
+        if (_texture) SDL_DestroyTexture(_texture);
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+                                     frame.Height());
+        if (!_texture) {
+            Log::Error(std::string("[Window] cannot make the frame texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
+        _textureWidth = frame.Width();
+        _textureHeight = frame.Height();
+    }
+    SDL_UpdateTexture(_texture, nullptr, frame.Words().data(), frame.Width() * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    Letterbox box = CurrentLetterbox();
+    if (!box.Empty()) {
+        SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
+        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(_renderer);
+    ++_presented;
+}
+
+} // namespace Engine

@@ -1,0 +1,80 @@
+#include "Engine/Window/WindowModule.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace Engine {
+
+WindowModule::WindowModule(std::shared_ptr<Window> window)
+    : _window(std::move(window)),
+      _input([w = _window.get()](Vec2 p) { return w->PointToView(p); },
+             [w = _window.get()] { return w->SizeInPoints(); }) {
+    if (!_window) throw std::invalid_argument("the window module needs a window");
+    if (Runtime* rt = Runtime::Current()) {
+        rt->openUrlHandler = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + SDL_GetError());
+        };
+        rt->deviceLanguageHandler = [] {
+            std::string language;
+            if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+                if (locales[0].language) language = locales[0].language;
+                SDL_free(locales);
+            }
+            return language;
+        };
+    }
+    SDL_DisableScreenSaver();
+}
+
+WindowModule::~WindowModule() {
+    if (Runtime* rt = Runtime::Current()) {
+        rt->openUrlHandler = nullptr;
+        rt->deviceLanguageHandler = nullptr;
+    }
+}
+
+void WindowModule::ProcessInput() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) _input.Handle(e, *rt);
+    _window->SetMinimized(_input.Minimized());
+    if (_input.TakeRendererReset()) _window->DropFrameTexture();
+    if (_input.TakeScreenshotRequest()) TakeScreenshot();
+
+    // -1: the screen never sleeps while the game runs; otherwise the desktop decides.
+    bool allow = rt->SleepTimeout() != -1;
+    if (allow != _screenSaverAllowed) {
+        _screenSaverAllowed = allow;
+        if (allow) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
+}
+
+std::filesystem::path WindowModule::ScreenshotFile(const std::filesystem::path& folder, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path file = folder / (std::string("screenshot-") + stamp + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n)
+        file = folder / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
+void WindowModule::TakeScreenshot() {
+    Runtime* rt = Runtime::Current();
+    std::filesystem::path folder = rt->DataDir().empty() ? std::filesystem::current_path() : rt->DataDir();
+    auto file = ScreenshotFile(folder, std::time(nullptr));
+    std::string error;
+    if (rt->Screenshot(file, error)) Log::Info("[Window] screenshot : " + file.string());
+    else Log::Error("[Window] screenshot failed: " + error);
+}
+
+} // namespace Engine
