@@ -109,7 +109,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         if (inserted) Queue(true, a, b);
     }
 
+    // The trigger's side hears first (the lower slot when both are triggers).
     void Queue(bool enter, uint32_t a, uint32_t b) {
+        bool triggerA = slots[a].collider && slots[a].collider->_isTrigger;
+        bool triggerB = slots[b].collider && slots[b].collider->_isTrigger;
+        if ((triggerB && !triggerA) || (triggerA == triggerB && b < a)) std::swap(a, b);
         events.push_back({enter, a, slots[a].generation, b, slots[b].generation});
     }
 

@@ -23,9 +23,10 @@
 // Units and the jump: world units are metres, gravity is DefaultGravity
 // (30 m/s² downward). A dynamic character of RecommendedCharacterMass (1.5 kg)
 // given an upward impulse of 12 N·s leaves the ground at 12 / 1.5 = 8 m/s,
-// rises v²/2g = 64/60 ≈ 1.07 m (a block is 0.7 m high: a margin of 0.37 m),
-// is above block height from 0.11 s to 0.42 s after the tap, and is back on
-// the ground after 2v/g ≈ 0.53 s.
+// rises v²/2g = 64/60 ≈ 1.07 m in continuous time, about 0.99 m with the 0.02 s
+// steps (a block is 0.7 m high: a margin of about 0.29 m), is above block
+// height from about 0.11 s to 0.42 s after the tap, and is back on the ground
+// after 2v/g ≈ 0.53 s.
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Module.h"
 
