@@ -1,0 +1,90 @@
+#pragma once
+// The endless column of near background pictures up the climb: every world's
+// transition picture and normal backs end to end, bottom to top, then the last
+// world's normal backs repeated without end. Position 0 is the lowest picture;
+// its bottom edge is at height -6.4. Answers which picture, world and flag a
+// position has, where it starts, and which positions a camera height sees.
+//
+// Heights are single-precision running sums from position 0. They are cached
+// as they are first needed, so a query at any height costs a search instead
+// of a walk, with exactly the sums a walk would make.
+#include "Game/SkinItem.h"
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace Vostrel::Skyrung::Game {
+
+class StorySkinsSpritesList {
+public:
+    using SpritePtr = std::shared_ptr<Engine::Sprite>;
+    using SkinItemPtr = std::shared_ptr<const SkinItem>;
+
+    // The climb's worlds, bottom to top; the last one needs at least one normal back.
+    explicit StorySkinsSpritesList(std::vector<SkinItemPtr> skins);
+
+    // The column is endless: Count is the largest 32-bit value.
+    static constexpr int32_t Count = 2147483647;
+    bool IsReadOnly() const { return true; }
+    SpritePtr operator[](int32_t index) const { return GetSprite(index, _skins, _normalSprites); }
+    // Accepted and ignored: the column cannot change.
+    void Set(int32_t /*index*/, SpritePtr /*sprite*/) {}
+    // The column is read-only: each of these fails with std::logic_error.
+    void Add(SpritePtr sprite);
+    void Insert(int32_t index, SpritePtr sprite);
+    void RemoveAt(int32_t index);
+    bool Remove(SpritePtr sprite);
+    void Clear();
+    int32_t IndexOf(SpritePtr sprite) const;
+    bool Contains(SpritePtr sprite) const;
+    void CopyTo(std::vector<SpritePtr>& target, int32_t start) const;
+
+    // Walks positions 0, 1, 2, ... in order.
+    class Cursor {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = SpritePtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = SpritePtr;
+        Cursor() = default;
+        Cursor(const StorySkinsSpritesList* list, int64_t position) : _list(list), _position(position) {}
+        SpritePtr operator*() const { return (*_list)[static_cast<int32_t>(_position)]; }
+        Cursor& operator++() { ++_position; return *this; }
+        bool operator==(const Cursor& o) const { return _position == o._position; }
+        int64_t Position() const { return _position; }
+    private:
+        const StorySkinsSpritesList* _list = nullptr;
+        int64_t _position = 0;
+    };
+    Cursor begin() const { return {this, 0}; }
+    Cursor end() const { return {this, Count}; }
+
+    float GetBotYForPosition(int32_t position) const;
+    int32_t GetPositionForCameraY(float cameraY) const;
+    std::vector<int32_t> GetVisiblePositions(float cameraY) const;
+    SkinItemPtr GetSkin(int32_t index) const;
+    SkinItemPtr GetSkinForCameraY(float cameraY) const;
+    int32_t GetFirstSkinNormalBackPosition(int32_t index) const;
+    bool IsBackground(int32_t index) const;
+
+    static SpritePtr GetSprite(int32_t index, const std::vector<SkinItemPtr>& skins,
+                               const std::vector<SpritePtr>& sprites);
+
+    // Height of one picture: the vertical size of its bounds.
+    static float Height(const SpritePtr& sprite);
+
+private:
+    // S(i) for i = 0..n, extended on demand; S(0) = 0.
+    float TopSum(int32_t positionPlusOne) const;
+    void ExtendSums(int32_t upTo) const;
+
+    const std::vector<SkinItemPtr> _skins;
+    const std::vector<SpritePtr> _normalSprites;
+    const std::vector<bool> _isSpritesBackground;
+    mutable std::vector<float> _sums{0.0f};
+};
+
+} // namespace Vostrel::Skyrung::Game
