@@ -8,6 +8,8 @@ Button::Button(const Button& other)
     : Cloneable(other), _interactable(other._interactable), _targetGraphic(other._targetGraphic),
       _normalTint(other._normalTint), _pressedTint(other._pressedTint), _disabledTint(other._disabledTint) {}
 
+void Button::RemapReferences(const CloneMap& map) { map.Remap(_targetGraphic); }
+
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;
     if (!interactable) _pressed = false;

@@ -35,7 +35,7 @@ public:
 protected:
     void OnEnable() override { ApplyLook(); }
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override { map.Remap(_targetGraphic); }
+    void RemapReferences(const CloneMap& map) override;
 
     bool TakesPress() const override { return true; }
     void PressDown(const UiPointerEvent& e) override;

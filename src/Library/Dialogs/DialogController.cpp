@@ -1,0 +1,44 @@
+#include "Library/Dialogs/DialogController.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Library/Dialogs/Dialog.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Vostrel::Mossgard::Library::Dialogs {
+
+DialogController::DialogController(Engine::LayoutRect* containerRect)
+    : _containerRect(containerRect), _self(std::make_shared<DialogController*>(this)) {}
+
+void DialogController::ShowDialog(Engine::GameObject& dialogObject) {
+    auto* dialog = dialogObject.GetComponent<Dialog>();
+    if (!dialog) throw std::invalid_argument("[DialogController] '" + dialogObject.Name() + "' carries no dialog");
+    if (!_containerRect) throw std::logic_error("[DialogController] there is no canvas to show dialogs on");
+    std::weak_ptr<DialogController*> self = _self;
+    dialog->OnDialogShown.Add([self](Engine::GameObject& o) {
+        if (auto s = self.lock()) (*s)->OnDialogShown(o);
+    });
+    dialog->OnDialogHidden.Add([self](Engine::GameObject& o) {
+        if (auto s = self.lock()) (*s)->OnDialogHidden(o);
+    });
+    dialog->Show(*_containerRect);
+}
+
+void DialogController::CloseTopDialog() {
+    if (_activeDialogs.empty()) return;
+    if (auto* dialog = _activeDialogs.back()->GetComponent<Dialog>()) dialog->Hide();
+}
+
+void DialogController::OnDialogShown(Engine::GameObject& dialog) {
+    _activeDialogs.push_back(&dialog);
+    CountChangeHandler.Raise(static_cast<int>(_activeDialogs.size()));
+}
+
+void DialogController::OnDialogHidden(Engine::GameObject& dialog) {
+    auto it = std::find(_activeDialogs.begin(), _activeDialogs.end(), &dialog);
+    if (it != _activeDialogs.end()) _activeDialogs.erase(it);
+    CountChangeHandler.Raise(static_cast<int>(_activeDialogs.size()));
+}
+
+} // namespace Vostrel::Mossgard::Library::Dialogs

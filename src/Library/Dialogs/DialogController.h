@@ -1,0 +1,44 @@
+#pragma once
+// Tracks the open dialogs, in the order they were shown (the last is the top
+// one), and places every dialog it shows under its container rectangle.
+#include "Engine/Core/Delegate.h"
+#include "Engine/Core/Event.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class LayoutRect;
+} // namespace Engine
+
+namespace Vostrel::Mossgard::Library::Dialogs {
+
+class DialogController {
+public:
+    using ActiveDialogsCountChangeHandler = Engine::Delegate<void(int)>;
+    // Raised with the new number of open dialogs after every change.
+    Engine::Event<int> CountChangeHandler;
+
+    explicit DialogController(Engine::LayoutRect* containerRect);
+    DialogController(const DialogController&) = delete;
+    DialogController& operator=(const DialogController&) = delete;
+
+    // The object must carry a Dialog; std::invalid_argument otherwise.
+    void ShowDialog(Engine::GameObject& dialog);
+    bool HasActiveDialog() const { return !_activeDialogs.empty(); }
+    // Hides the top dialog; the caller checks HasActiveDialog first.
+    void CloseTopDialog();
+    void OnDialogShown(Engine::GameObject& dialog);
+    void OnDialogHidden(Engine::GameObject& dialog);
+
+    const std::vector<Engine::GameObject*>& ActiveDialogs() const { return _activeDialogs; }
+
+private:
+    std::vector<Engine::GameObject*> _activeDialogs;
+    Engine::LayoutRect* _containerRect;
+    // The dialogs' handlers reach this controller only while it lives.
+    std::shared_ptr<DialogController*> _self;
+};
+
+} // namespace Vostrel::Mossgard::Library::Dialogs

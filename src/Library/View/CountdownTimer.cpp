@@ -1,0 +1,62 @@
+#include "Library/View/CountdownTimer.h"
+
+#include "Engine/Core/Time.h"
+#include "Engine/Ui/TextLabel.h"
+#include "Library/Utils/CompositeFormat.h"
+#include "Library/Utils/Constants.h"
+
+namespace Vostrel::Mossgard::Library::View {
+
+using Utils::Constants;
+
+void CountdownTimer::StartCountdown(int64_t startTimeTicks, int64_t durationTicks,
+                                    std::optional<std::string> customTimeFormatHours,
+                                    std::optional<std::string> customTimeFormatMinutes) {
+    _startTimeTicks = startTimeTicks;
+    _durationTicks = durationTicks;
+    _customTimeFormatHours = std::move(customTimeFormatHours);
+    _customTimeFormatMinutes = std::move(customTimeFormatMinutes);
+    _inProgress = true;
+    _stopped = false;
+}
+
+void CountdownTimer::OnStart() { _text = GetComponent<Engine::TextLabel>(); }
+
+void CountdownTimer::Show(const std::string& text) {
+    if (_text) _text->SetText(text);
+}
+
+void CountdownTimer::OnUpdate() {
+    // 1.
+    if (!_inProgress || _stopped) return;
+    // 2.
+    int64_t remaining = _startTimeTicks + _durationTicks - Engine::Time::UtcNowTicks();
+    _skipTimeDeltaTicks = remaining;
+    // 3.
+    if (remaining <= 0) {
+        Show(Utils::CompositeFormat::Format(TimeFormatMinutes, {0, 0}));
+        _inProgress = false;
+        OnCountdownEnd.Raise();
+        return;
+    }
+    // 4. Within a second of the last rewrite: nothing to do.
+    if (_prevSkipTimeTicksUpdate != None) {
+        int64_t moved = remaining - _prevSkipTimeTicksUpdate;
+        if (moved >= -Constants::TicksPerSecond && moved <= Constants::TicksPerSecond) return;
+    }
+    // 5.
+    if (remaining > Constants::TicksPerHour) {
+        int64_t hours = remaining / Constants::TicksPerHour;
+        int64_t minutes = (remaining % Constants::TicksPerHour) / Constants::TicksPerMinute;
+        int64_t seconds = (remaining % Constants::TicksPerMinute) / Constants::TicksPerSecond;
+        Show(Utils::CompositeFormat::Format(_customTimeFormatHours.value_or(TimeFormatHours), {hours, minutes, seconds}));
+    } else {
+        int64_t minutes = remaining / Constants::TicksPerMinute;
+        int64_t seconds = (remaining % Constants::TicksPerMinute) / Constants::TicksPerSecond;
+        Show(Utils::CompositeFormat::Format(_customTimeFormatMinutes.value_or(TimeFormatMinutes), {minutes, seconds}));
+    }
+    // 6.
+    _prevSkipTimeTicksUpdate = remaining;
+}
+
+} // namespace Vostrel::Mossgard::Library::View

@@ -1,0 +1,46 @@
+#pragma once
+// A two-state button that shows one of two images and reports every set of
+// its state, also a set to the value it already has.
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Delegate.h"
+#include "Engine/Core/Event.h"
+
+namespace Engine {
+class Button;
+class Image;
+} // namespace Engine
+
+namespace Vostrel::Mossgard::Library::View {
+
+class ToggleImageButton : public Engine::Cloneable<ToggleImageButton> {
+public:
+    using CheckChangedHandler = Engine::Delegate<void(bool)>;
+    Engine::Event<bool> OnCheckChanged;
+
+    ToggleImageButton(Engine::Button* button = nullptr, Engine::Image* checkedImage = nullptr,
+                      Engine::Image* uncheckedImage = nullptr, bool isChecked = false)
+        : _button(button), _checkedImage(checkedImage), _uncheckedImage(uncheckedImage), _isChecked(isChecked) {}
+    ToggleImageButton(const ToggleImageButton& other)
+        : Cloneable(other), _button(other._button), _checkedImage(other._checkedImage),
+          _uncheckedImage(other._uncheckedImage), _isChecked(other._isChecked) {}
+
+    bool IsChecked() const { return _isChecked; }
+    // Logs "[ToggleImageButton] Checked=" with the value before the change,
+    // stores the value, shows the matching image and raises OnCheckChanged.
+    void SetIsChecked(bool isChecked);
+
+protected:
+    void OnStart() override;
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+private:
+    void OnClicked();
+    void UpdateImages();
+
+    Engine::Button* _button;
+    Engine::Image* _checkedImage;
+    Engine::Image* _uncheckedImage;
+    bool _isChecked;
+};
+
+} // namespace Vostrel::Mossgard::Library::View
