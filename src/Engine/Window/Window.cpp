@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Engine {
 
@@ -14,9 +15,26 @@ Window::Window(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); // the click that focuses the window is a tap too
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw WindowError(std::string("cannot open the game window: no display is available (") + SDL_GetError() +
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        // SDL falls back to drivers that show nothing (offscreen, dummy); only
+        // real displays are tried, and Wayland only where it can be reached.
+        const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev" || (name == "wayland" && !wayland)) continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string reason = (chosen && *chosen) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                                 ? std::string(SDL_GetError())
+                                 : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        throw WindowError("cannot open the game window: no display is available (" + reason +
                           "); run with --headless to play without one");
+    }
     _videoStarted = true;
     try {
         // Shrink to fit a display smaller than the window, keeping 3:4.
@@ -44,7 +62,7 @@ Window::Window(const WindowOptions& options) {
         _density = std::clamp(std::round(_density * 4) / 4, 0.25f, 8.0f);   // steps of a quarter
         Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
                   std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
-                  std::to_string(_density).substr(0, 4) + ", renderer " + _rendererName);
+                  std::to_string(_density).substr(0, 4) + ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
     } catch (...) {
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
