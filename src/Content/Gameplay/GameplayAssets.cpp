@@ -1,0 +1,37 @@
+#include "Content/Gameplay/GameplayAssets.h"
+
+#include "Content/Gameplay/GameplayLayout.h"
+#include "Content/Gameplay/WorldCatalogue.h"
+#include "Engine/Animation/SkeletonData.h"
+#include "Engine/Assets/Assets.h"
+
+namespace Vostrel::Skyrung::Content::Gameplay {
+
+namespace {
+// Particles are drawn at their own size by the particle system; the picture's size only sets its detail.
+constexpr Engine::Vec2 SparkSize{0.5f, 0.5f};
+} // namespace
+
+std::string GameplayAssets::WorldPicture(const std::string& folder, const std::string& picture) {
+    return "Blocks/" + folder + "/" + picture;
+}
+
+GameplayArt GameplayAssets::Load() {
+    if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+    GameplayArt art;
+    const auto& worlds = WorldCatalogue::Worlds();
+    for (size_t i = 0; i < worlds.size() && i < GameplayArt::WorldCount; ++i) {
+        for (const auto& picture : worlds[i].blockPictures)
+            art.blocks[i].push_back(
+                Engine::Assets::LoadSprite(WorldPicture(worlds[i].folder, picture), GameplayLayout::BlockSize));
+        art.sparks[i] = Engine::Assets::LoadSprite(WorldPicture(worlds[i].folder, worlds[i].sparkPicture), SparkSize);
+    }
+    art.floorTile = Engine::Assets::LoadSprite(FloorTile, GameplayLayout::BlockSize);
+    art.tapHint = Engine::Assets::LoadSprite(TapHint, GameplayLayout::TapHintSize);
+    art.character = Engine::SkeletonData::Load(
+        Engine::Assets::Resolve(CharacterSkeleton),
+        [](const std::string& picture) { return Engine::Assets::LoadSprite(CharacterPictures + picture); });
+    return art;
+}
+
+} // namespace Vostrel::Skyrung::Content::Gameplay

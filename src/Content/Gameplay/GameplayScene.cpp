@@ -1,0 +1,187 @@
+#include "Content/Gameplay/GameplayScene.h"
+
+#include "App/Ui/GameMovingObject.h"
+#include "Content/Gameplay/DirectRun.h"
+#include "Content/Gameplay/GameplayArt.h"
+#include "Content/Gameplay/GameplayAssets.h"
+#include "Content/Gameplay/GameplayLayout.h"
+#include "Content/Gameplay/WorldCatalogue.h"
+#include "Engine/Animation/SkeletonAnimation.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Effects/ParticleSystem.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Game/Block.h"
+#include "Game/CameraController.h"
+#include "Game/PersonController.h"
+#include "Game/PersonTouch.h"
+#include "Game/PersonTrigger.h"
+#include "Game/SkinsContainer.h"
+#include "Game/StackController.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Vostrel::Skyrung::Content::Gameplay {
+
+namespace {
+
+using Layout = GameplayLayout;
+
+// Drawing order on the playfield: floor and blocks, then the character, then the hint.
+constexpr int TowerOrder = 0;
+constexpr int PersonOrder = 10;
+constexpr int HintOrder = 20;
+constexpr int EffectOrder = 30;
+
+Engine::Color SkyBlue() { return {0.55f, 0.78f, 0.95f, 1}; }
+
+void BuildCamera(Engine::Scene& scene, GameplayObjects& out) {
+    auto& camera = scene.CreateObject("Camera");
+    camera.SetPosition(Layout::Camera);
+    out.view = &camera.AddComponent<Engine::Camera>();
+    out.view->SetBackground(SkyBlue());
+    out.camera = &camera.AddComponent<Game::CameraController>();
+}
+
+void BuildFloor(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& out) {
+    for (int i = 0; i < Layout::FloorTileCount; ++i) {
+        auto& tile = scene.CreateObject("Floor " + std::to_string(i + 1));
+        tile.SetPosition(Layout::FirstFloorTile + Engine::Vec3(static_cast<float>(i) * Layout::BlockSize.x, 0, 0));
+        auto& renderer = tile.AddComponent<Engine::SpriteRenderer>(art.floorTile);
+        renderer.SetSortingOrder(TowerOrder);
+        // A collider without a body: the floor stands still unless moved by code.
+        tile.AddComponent<Engine::BoxCollider>(Layout::BlockSize);
+        tile.AddComponent<App::Ui::GameMovingObject>();
+        out.floors.push_back(&renderer);
+    }
+}
+
+void BuildBlockSample(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& out) {
+    auto sample = Engine::GameObject::CreateDetached("Block");
+    auto& renderer = sample->AddComponent<Engine::SpriteRenderer>(art.blocks[0].at(0));
+    renderer.SetSortingOrder(TowerOrder);
+    auto& body = sample->AddComponent<Engine::Rigidbody>(Engine::BodyType::Kinematic);
+    body.SetGravityScale(0);
+    sample->AddComponent<Engine::BoxCollider>(Layout::BlockSize);
+    sample->AddComponent<Game::Block>();
+    out.blockSample = &scene.KeepTemplate(std::move(sample));
+}
+
+void BuildStack(Engine::Scene& scene, GameplayObjects& out) {
+    auto& stack = scene.CreateObject("Stack");
+    out.stack = &stack.AddComponent<Game::StackController>();
+    out.stack->SetBlockSample(out.blockSample);
+    out.stack->SetFloors(out.floors);
+}
+
+Engine::SkeletonAnimation& AddSkeleton(Engine::GameObject& object, const GameplayArt& art) {
+    auto& skeleton = object.AddComponent<Engine::SkeletonAnimation>(art.character);
+    skeleton.SetSortingOrder(PersonOrder);
+    return skeleton;
+}
+
+void BuildPerson(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& out) {
+    auto& person = scene.CreateObject("Person");
+    person.SetPosition(Layout::Person);
+    auto& body = person.AddComponent<Engine::Rigidbody>(Engine::BodyType::Dynamic);
+    body.SetMass(Layout::PersonMass);
+    body.SetGravityScale(Layout::PersonGravityScale);
+    body.SetConstraints(Engine::Freeze::PositionX | Engine::Freeze::Rotation);
+    auto& bodyBox = person.AddComponent<Engine::BoxCollider>(Layout::PersonBody, Layout::PersonBodyOffset);
+
+    auto& triggerObject = scene.CreateObject("Trigger", &person);
+    triggerObject.AddComponent<Engine::BoxCollider>(Layout::PersonTrigger, Layout::PersonBodyOffset, true);
+    auto& trigger = triggerObject.AddComponent<Game::PersonTrigger>();
+
+    auto& living = scene.CreateObject("GameAnimation", &person);
+    auto& gameAnimation = AddSkeleton(living, art);
+    auto& crashed = scene.CreateObject("BrokeAnimation", &person);
+    auto& brokeAnimation = AddSkeleton(crashed, art);
+    crashed.SetActive(false);
+
+    auto& help = scene.CreateObject("Help", &person);
+    help.SetLocalPosition(Layout::TapHint);
+    auto& hint = help.AddComponent<Engine::SpriteRenderer>(art.tapHint);
+    hint.SetSortingOrder(HintOrder);
+    help.SetActive(false);
+
+    auto& controller = person.AddComponent<Game::PersonController>();
+    controller.SetHelp(&help);
+    controller.SetTrigger(&trigger);
+    controller.SetCollider(&bodyBox);
+    controller.SetGameAnimation(&gameAnimation);
+    controller.SetBrokeAnimation(&brokeAnimation);
+    out.person = &controller;
+}
+
+void BuildTouchArea(Engine::Scene& scene, GameplayObjects& out) {
+    auto& area = scene.CreateObject("TouchArea");
+    area.SetPosition(Layout::Camera);
+    out.touch = &area.AddComponent<Game::PersonTouch>();
+    out.touch->SetCameraController(out.camera);
+    out.touch->SetSize(Layout::TouchArea);
+}
+
+void BuildWorlds(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& out) {
+    const auto& worlds = WorldCatalogue::Worlds();
+    std::vector<Game::SkinsContainer::SkinItemPtr> items;
+    for (size_t i = 0; i < worlds.size(); ++i) {
+        const auto& world = worlds[i];
+        if (art.blocks[i].empty())
+            throw std::invalid_argument("[GameplayScene] Build : the world " + world.folder + " has no block pictures");
+        // The effect every precise stack in this world shows a copy of; copies start hidden.
+        auto effect = Engine::GameObject::CreateDetached("Effect " + world.folder);
+        Engine::ParticleSettings settings = world.effect;
+        settings.sprite = art.sparks[i];
+        auto& particles = effect->AddComponent<Engine::ParticleSystem>(settings);
+        particles.SetSortingOrder(EffectOrder);
+        effect->SetActive(false);
+        scene.KeepTemplate(std::move(effect));
+
+        auto item = std::make_shared<Game::SkinItem>();
+        item->SetSkin(world.skin);
+        item->SetBlocks(art.blocks[i]);
+        item->SetParticleEffect(&particles);
+        items.push_back(std::move(item));
+    }
+    auto& skins = scene.CreateObject("Skins");
+    out.skins = &skins.AddComponent<Game::SkinsContainer>(std::move(items));
+}
+
+} // namespace
+
+GameplayObjects GameplayScene::Build(Engine::Scene& scene, const GameplayArt& art) {
+    if (!art.floorTile || !art.tapHint || !art.character)
+        throw std::invalid_argument("[GameplayScene] Build : the floor tile, the tap hint and the character are needed");
+    GameplayObjects out;
+    BuildCamera(scene, out);
+    BuildFloor(scene, art, out);
+    BuildBlockSample(scene, art, out);
+    BuildStack(scene, out);
+    BuildPerson(scene, art, out);
+    BuildTouchArea(scene, out);
+    BuildWorlds(scene, art, out);
+    return out;
+}
+
+void GameplayScene::Build(Engine::Scene& scene) {
+    auto objects = Build(scene, GameplayAssets::Load());
+    DirectRun::Attach(scene, objects);
+}
+
+GameplayObjects GameplayScene::Find(const Engine::Scene& scene) {
+    GameplayObjects out;
+    out.camera = scene.FindComponent<Game::CameraController>();
+    out.view = scene.FindComponent<Engine::Camera>();
+    out.stack = scene.FindComponent<Game::StackController>();
+    out.person = scene.FindComponent<Game::PersonController>();
+    out.touch = scene.FindComponent<Game::PersonTouch>();
+    out.skins = scene.FindComponent<Game::SkinsContainer>();
+    if (out.stack) out.floors = out.stack->Floors();
+    return out;
+}
+
+} // namespace Vostrel::Skyrung::Content::Gameplay
