@@ -35,8 +35,9 @@ std::string Shorten(std::string_view sql) {
 // then reset and given back.
 class SqliteDatabase::Statement {
 public:
-    Statement(SqliteDatabase& db, std::string_view sql) : _db(db), _sql(sql), _statement(db.CheckOut(sql)) {}
-    ~Statement() { _db.GiveBack(_sql, _statement); }
+    Statement(SqliteDatabase& db, std::string_view sql)
+        : _db(db), _node(db.CheckOut(sql)), _sql(_node.key()), _statement(_node.mapped()) {}
+    ~Statement() { _db.GiveBack(std::move(_node)); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -70,7 +71,8 @@ public:
 
 private:
     SqliteDatabase& _db;
-    std::string _sql;
+    Cache::node_type _node;
+    const std::string& _sql;
     sqlite3_stmt* _statement;
 };
 
@@ -117,15 +119,11 @@ void SqliteDatabase::Fail(int code, const std::string& what) const {
     throw SqlError(code, what + ": " + (message ? message : sqlite3_errstr(code)));
 }
 
-sqlite3_stmt* SqliteDatabase::CheckOut(std::string_view sql) {
+SqliteDatabase::Cache::node_type SqliteDatabase::CheckOut(std::string_view sql) {
     {
         std::lock_guard lock(_cacheLock);
-        auto it = _idle.find(std::string(sql));
-        if (it != _idle.end()) {
-            sqlite3_stmt* statement = it->second;
-            _idle.erase(it);
-            return statement;
-        }
+        auto it = _idle.find(sql);
+        if (it != _idle.end()) return _idle.extract(it);
     }
     ConnectionLock lock(_db);
     sqlite3_stmt* statement = nullptr;
@@ -143,17 +141,20 @@ sqlite3_stmt* SqliteDatabase::CheckOut(std::string_view sql) {
             throw SqlError(SQLITE_MISUSE, "'" + Shorten(sql) + "' holds more than one statement");
         }
     }
-    return statement;
+    // A node of its own, for the cache to take over when the statement comes back.
+    Cache single;
+    single.emplace(std::string(sql), statement);
+    return single.extract(single.begin());
 }
 
-void SqliteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
+void SqliteDatabase::GiveBack(Cache::node_type node) {
     {
         ConnectionLock lock(_db);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        sqlite3_reset(node.mapped());
+        sqlite3_clear_bindings(node.mapped());
     }
     std::lock_guard lock(_cacheLock);
-    _idle.emplace(sql, statement);
+    _idle.insert(std::move(node));
 }
 
 void SqliteDatabase::Execute(std::string_view sql, const SqlParams& params) {
@@ -164,6 +165,10 @@ void SqliteDatabase::Execute(std::string_view sql, const SqlParams& params) {
 }
 
 void SqliteDatabase::Query(std::string_view sql, const SqlParams& params, const RowHandler& onRow) {
+    // The whole query holds the connection: statements that another thread
+    // runs on it (a batch of writes) wait, instead of changing the table in the
+    // middle of the scan, which would make SQLite return rows twice or not at all.
+    ConnectionLock whole(_db);
     Statement statement(*this, sql);
     statement.Bind(params);
     SqlRow row(statement.Handle());

@@ -50,7 +50,9 @@ public:
     // Runs one statement with its positional parameters, stepping through any
     // rows it returns. Throws SqlError naming the statement when it fails.
     void Execute(std::string_view sql, const SqlParams& params = {});
-    // Runs one query and hands each row to `onRow`.
+    // Runs one query and hands each row to `onRow`. No other thread's statement
+    // runs on the connection until the query is done, so `onRow` must not wait
+    // for another thread that uses this database.
     void Query(std::string_view sql, const SqlParams& params, const RowHandler& onRow);
 
     // Whether an explicit transaction is open on the connection.
@@ -62,15 +64,23 @@ private:
     class Statement;
     friend class Statement;
 
-    sqlite3_stmt* CheckOut(std::string_view sql);
-    void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Cache = std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>>;
+
+    // A prepared statement of the text, taken out of the cache (its node is
+    // reused when it goes back, so a cached run allocates nothing).
+    Cache::node_type CheckOut(std::string_view sql);
+    void GiveBack(Cache::node_type node);
     [[noreturn]] void Fail(int code, const std::string& what) const;
     static int OnCommit(void* self);
 
     std::string _path;
     sqlite3* _db = nullptr;
     std::mutex _cacheLock;
-    std::unordered_multimap<std::string, sqlite3_stmt*> _idle;   // prepared, not in use
+    Cache _idle;   // prepared, not in use
     std::atomic<uint64_t> _commits{0};
 };
 
