@@ -53,6 +53,7 @@ private:
     void* _staticBody = nullptr;  // b2Body* of its own when no rigid body carries it
     Rigidbody* _carrier = nullptr;
     bool _dirty = false;          // the shape or its carrier must be rebuilt
+    bool _polled = false;         // watched every step: static, or on a child of its carrier's object
     Vec2 _builtScale{};           // the object's scale when the shape was built
     Vec2 _builtRelPosition{};     // pose relative to the carrier's object when built
     float _builtRelRotation = 0;

@@ -84,18 +84,36 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     explicit Impl(PhysicsWorld& owner) : self(owner), world(b2Vec2(0, DefaultGravity)) {
         world.SetContactListener(this);
+        // Nothing applies forces, so there are none to clear after each step.
+        world.SetAutoClearForces(false);
     }
     ~Impl() override { world.SetContactListener(nullptr); }
 
     PhysicsWorld& self;
     b2World world;
-    std::vector<Rigidbody*> bodies;
+    // What the step loops read of each body, kept side by side so that a tower
+    // of sleeping bodies costs one look at each object and each Box2D body.
+    struct Entry {
+        Rigidbody* rb;
+        GameObject* object;
+        b2Body* body;
+        Vec2 objectPosition;   // the object as last exchanged with the body
+        float objectRotation;  //   (degrees)
+        Vec2 objectScale;      // the object's scale when its shapes were last checked
+        Vec2 bodyPosition;     // the body at that moment
+        float bodyAngle;       //   (radians)
+        bool attention;        // a move is pending or under way, or an axis is frozen
+    };
+    std::vector<Entry> entries;   // indexed by Rigidbody::_worldIndex
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     size_t colliderCount = 0;
     std::vector<Collider*> dirty;
     std::unordered_map<uint64_t, Pair> touching;
     std::vector<Event> events;
+    std::vector<Collider*> polled;        // colliders watched every step (see FollowPolled)
+    std::vector<Collider*> triggerScan;   // triggers on bodies that are not dynamic
+    bool triggerScanDirty = true;
     bool stepping = false;
     uint64_t steps = 0;
 
@@ -141,6 +159,16 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Triggers on kinematic or static bodies against kinematic or static bodies:
     // Box2D only pairs shapes when one of the bodies is dynamic.
     void DirectTriggerTest() {
+        if (triggerScanDirty) {
+            triggerScanDirty = false;
+            triggerScan.clear();
+            for (auto& slot : slots) {
+                Collider* c = slot.collider;
+                if (c && c->_fixture && c->_isTrigger &&
+                    static_cast<b2Fixture*>(c->_fixture)->GetBody()->GetType() != b2_dynamicBody)
+                    triggerScan.push_back(c);
+            }
+        }
         for (auto& [key, pair] : touching)
             if (pair.direct) pair.seen = false;
         struct Query : b2QueryCallback {
@@ -156,14 +184,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             }
         } query;
         query.impl = this;
-        for (auto& slot : slots) {
-            Collider* c = slot.collider;
-            if (!c || !c->_fixture || !c->_isTrigger) continue;
-            auto* f = static_cast<b2Fixture*>(c->_fixture);
-            if (f->GetBody()->GetType() == b2_dynamicBody) continue;
-            query.sensor = f;
-            world.QueryAABB(&query, f->GetAABB(0));
+        for (Collider* c : triggerScan) {
+            query.sensor = static_cast<b2Fixture*>(c->_fixture);
+            world.QueryAABB(&query, query.sensor->GetAABB(0));
         }
+        // Pairs the direct test no longer finds, and shapes rebuilt apart, end here.
         for (auto it = touching.begin(); it != touching.end();) {
             Pair& p = it->second;
             if ((p.direct && !p.seen) || p.stale) {
@@ -228,6 +253,13 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         world.QueryAABB(&query, fixture->GetAABB(0));
     }
 
+    void SetPolled(Collider& c, bool polled) {
+        if (c._polled == polled) return;
+        c._polled = polled;
+        if (polled) this->polled.push_back(&c);
+        else std::erase(this->polled, &c);
+    }
+
     void DestroyShape(Collider& c) {
         Rigidbody* carrier = c._carrier;
         if (c._staticBody) {
@@ -244,6 +276,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         c._fixture = nullptr;
         c._staticBody = nullptr;
         c._carrier = nullptr;
+        triggerScanDirty = true;
     }
 
     void Build(Collider& c) {
@@ -254,7 +287,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         Rigidbody* rb = NearestBody(object);
         if (rb) {
             // Its body enters the world with its own enable step, which builds this shape again.
-            if (rb->_world != &self || !rb->_body) return;
+            if (rb->_world != &self || !rb->_body) {
+                SetPolled(c, false);
+                return;
+            }
             body = static_cast<b2Body*>(rb->_body);
             carrierObject = &rb->Object();
         }
@@ -273,6 +309,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         }
         Vec3 scale = object.LossyScale();
         c._builtScale = {scale.x, scale.y};
+        SetPolled(c, !rb || carrierObject != &object);
         if (carrierObject != &object) {
             c._builtRelPosition = Rotate(object.Position().XY() - origin.XY(), -angle);
             c._builtRelRotation = object.Rotation() - carrierObject->Rotation();
@@ -330,10 +367,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     // Shapes follow their object's scale and, on a child of the body's object,
     // its pose relative to it; a static collider's body follows its object.
-    void FollowObjects() {
-        for (auto& slot : slots) {
-            Collider* c = slot.collider;
-            if (!c || c->_dirty) continue;
+    // (Shapes on a body's own object are watched with the body.)
+    void FollowPolled() {
+        for (size_t i = 0; i < polled.size(); ++i) {
+            Collider* c = polled[i];
+            if (c->_dirty) continue;
             GameObject& o = c->Object();
             Vec3 scale = o.LossyScale();
             if (scale.x != c->_builtScale.x || scale.y != c->_builtScale.y) {
@@ -365,44 +403,63 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     // --- bodies -----------------------------------------------------------
 
+    static bool NeedsAttention(const Rigidbody& rb) {
+        return rb._hasMoveTarget || rb._moving || Has(rb._constraints, Freeze::PositionX) ||
+               Has(rb._constraints, Freeze::PositionY);
+    }
+
+    Entry& EntryOf(const Rigidbody& rb) { return entries[rb._worldIndex]; }
+
     // Takes over a move of the object by code.
-    void FollowObject(Rigidbody& rb) {
-        GameObject& o = rb.Object();
-        Vec3 p = o.Position();
-        float r = o.Rotation();
-        if (p.x == rb._syncedPosition.x && p.y == rb._syncedPosition.y && r == rb._syncedRotation) return;
-        auto* body = static_cast<b2Body*>(rb._body);
-        body->SetTransform(ToB2(p.XY()), r * DegToRad);
-        rb._syncedPosition = p.XY();
-        rb._syncedRotation = r;
-        rb._syncedBodyPosition = FromB2(body->GetPosition());
-        rb._syncedBodyAngle = body->GetAngle();
-        rb._anchor = p.XY();
-        WakeAround(body);
+    void FollowObject(Entry& e) {
+        GameObject& o = *e.object;
+        bool root = o.Parent() == nullptr;
+        Vec3 p = root ? o.LocalPosition() : o.Position();
+        float r = root ? o.LocalRotation() : o.Rotation();
+        if (p.x == e.objectPosition.x && p.y == e.objectPosition.y && r == e.objectRotation) return;
+        e.body->SetTransform(ToB2(p.XY()), r * DegToRad);
+        e.objectPosition = p.XY();
+        e.objectRotation = r;
+        e.bodyPosition = FromB2(e.body->GetPosition());
+        e.bodyAngle = e.body->GetAngle();
+        e.rb->_anchor = p.XY();
+        WakeAround(e.body);
     }
 
     // Writes the body's pose to its object when the body moved.
-    void WriteObject(Rigidbody& rb) {
-        auto* body = static_cast<b2Body*>(rb._body);
-        Vec2 p = FromB2(body->GetPosition());
-        float a = body->GetAngle();
-        if (p == rb._syncedBodyPosition && a == rb._syncedBodyAngle) return;
-        GameObject& o = rb.Object();
-        Vec3 old = o.Position();
-        o.SetPosition({p.x, p.y, old.z});
-        if (a != rb._syncedBodyAngle) {
+    void WriteObject(Entry& e) {
+        Vec2 p = FromB2(e.body->GetPosition());
+        float a = e.body->GetAngle();
+        if (p == e.bodyPosition && a == e.bodyAngle) return;
+        GameObject& o = *e.object;
+        o.SetPosition({p.x, p.y, o.Position().z});
+        if (a != e.bodyAngle) {
             float parentRotation = o.Parent() ? o.Parent()->Rotation() : 0.0f;
             o.SetLocalRotation(a * RadToDeg - parentRotation);
         }
-        rb._syncedBodyPosition = p;
-        rb._syncedBodyAngle = a;
-        rb._syncedPosition = o.Position().XY();
-        rb._syncedRotation = o.Rotation();
+        e.bodyPosition = p;
+        e.bodyAngle = a;
+        e.objectPosition = o.Position().XY();
+        e.objectRotation = o.Rotation();
     }
 
-    void BeforeStep(Rigidbody& rb, float dt) {
-        FollowObject(rb);
-        auto* body = static_cast<b2Body*>(rb._body);
+    // The shapes on the body's own object follow its scale.
+    void FollowScale(Entry& e) {
+        GameObject& o = *e.object;
+        Vec3 s = o.Parent() ? o.LossyScale() : o.LocalScale();
+        if (s.x == e.objectScale.x && s.y == e.objectScale.y) return;
+        e.objectScale = {s.x, s.y};
+        auto colliders = e.rb->_colliders;
+        for (Collider* c : colliders)
+            if (&c->Object() == &o && (c->_builtScale.x != s.x || c->_builtScale.y != s.y)) Build(*c);
+    }
+
+    void BeforeStep(Entry& e, float dt) {
+        FollowObject(e);
+        FollowScale(e);
+        if (!e.attention) return;
+        Rigidbody& rb = *e.rb;
+        b2Body* body = e.body;
         if (rb._hasMoveTarget) {
             rb._hasMoveTarget = false;
             if (rb._type == BodyType::Static) {
@@ -410,6 +467,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                 body->SetTransform(ToB2(rb._moveTarget), body->GetAngle());
                 rb._anchor = rb._moveTarget;
                 WakeAround(body);
+                e.attention = NeedsAttention(rb);
                 return;
             }
             rb._moving = true;
@@ -417,22 +475,24 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             if (rb._type == BodyType::Dynamic) {
                 rb._velocityBeforeMove = FromB2(body->GetLinearVelocity());
                 // The step adds gravity before it moves the body.
-                float g = body->GetGravityScale();
-                v -= FromB2(world.GetGravity()) * (g * dt);
+                v -= FromB2(world.GetGravity()) * (body->GetGravityScale() * dt);
             }
             if (Has(rb._constraints, Freeze::PositionX)) rb._anchor.x = rb._moveTarget.x;
             if (Has(rb._constraints, Freeze::PositionY)) rb._anchor.y = rb._moveTarget.y;
             body->SetAwake(true);
             body->SetLinearVelocity(ToB2(v));
-        } else if (Has(rb._constraints, Freeze::PositionX) || Has(rb._constraints, Freeze::PositionY)) {
+        } else {
             Vec2 v = FromB2(body->GetLinearVelocity());
             Vec2 m = Masked(v, rb._constraints);
             if (!(m == v)) body->SetLinearVelocity(ToB2(m));
         }
     }
 
-    void AfterStep(Rigidbody& rb) {
-        auto* body = static_cast<b2Body*>(rb._body);
+    // Moves end at their target (kinematic bodies) or give the earlier velocity
+    // back (dynamic bodies); frozen axes go back to their anchor.
+    void Settle(Entry& e) {
+        Rigidbody& rb = *e.rb;
+        b2Body* body = e.body;
         if (rb._type == BodyType::Static) return;
         Vec2 p = FromB2(body->GetPosition());
         Vec2 settled = p;
@@ -445,15 +505,20 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                 body->SetLinearVelocity(ToB2(Masked(rb._velocityBeforeMove, rb._constraints)));
             }
         }
-        if (Has(rb._constraints, Freeze::PositionX) || Has(rb._constraints, Freeze::PositionY)) {
-            if (Has(rb._constraints, Freeze::PositionX)) settled.x = rb._anchor.x;
-            if (Has(rb._constraints, Freeze::PositionY)) settled.y = rb._anchor.y;
-            Vec2 v = FromB2(body->GetLinearVelocity());
-            Vec2 m = Masked(v, rb._constraints);
-            if (!(m == v)) body->SetLinearVelocity(ToB2(m));
-        }
+        if (Has(rb._constraints, Freeze::PositionX)) settled.x = rb._anchor.x;
+        if (Has(rb._constraints, Freeze::PositionY)) settled.y = rb._anchor.y;
+        Vec2 v = FromB2(body->GetLinearVelocity());
+        Vec2 m = Masked(v, rb._constraints);
+        if (!(m == v)) body->SetLinearVelocity(ToB2(m));
         if (!(settled == p)) body->SetTransform(ToB2(settled), body->GetAngle());
-        WriteObject(rb);
+    }
+
+    void AfterStep(Entry& e) {
+        if (e.attention) {
+            Settle(e);
+            e.attention = NeedsAttention(*e.rb);
+        }
+        WriteObject(e);
     }
 };
 
@@ -465,7 +530,8 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world keep their settings and lose their bodies.
-    for (Rigidbody* rb : _impl->bodies) {
+    for (auto& e : _impl->entries) {
+        Rigidbody* rb = e.rb;
         rb->_velocity = FromB2(static_cast<b2Body*>(rb->_body)->GetLinearVelocity());
         rb->_body = nullptr;
         rb->_world = nullptr;
@@ -490,25 +556,25 @@ Vec2 PhysicsWorld::Gravity() const { return FromB2(_impl->world.GetGravity()); }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
     _impl->world.SetGravity(ToB2(gravity));
-    for (Rigidbody* rb : _impl->bodies) static_cast<b2Body*>(rb->_body)->SetAwake(true);
+    for (auto& e : _impl->entries) e.body->SetAwake(true);
 }
 
 void* PhysicsWorld::Native() const { return &_impl->world; }
 
 uint64_t PhysicsWorld::StepsRun() const { return _impl->steps; }
-size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+size_t PhysicsWorld::BodyCount() const { return _impl->entries.size(); }
 size_t PhysicsWorld::ColliderCount() const { return _impl->colliderCount; }
 
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& m = *_impl;
     m.ResolveDirty();
-    m.FollowObjects();
+    m.FollowPolled();
     m.ResolveDirty();
-    for (Rigidbody* rb : m.bodies) m.BeforeStep(*rb, dt);
+    for (auto& e : m.entries) m.BeforeStep(e, dt);
     m.stepping = true;
     m.world.Step(dt, VelocityIterations, PositionIterations);
     m.stepping = false;
-    for (Rigidbody* rb : m.bodies) m.AfterStep(*rb);
+    for (auto& e : m.entries) m.AfterStep(e);
     m.DirectTriggerTest();
     ++m.steps;
     m.Deliver();
@@ -531,13 +597,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     auto* body = m.world.CreateBody(&def);
     rb._body = body;
     rb._world = this;
-    rb._worldIndex = m.bodies.size();
-    m.bodies.push_back(&rb);
-    rb._syncedPosition = p.XY();
-    rb._syncedRotation = r;
-    rb._syncedBodyPosition = FromB2(body->GetPosition());
-    rb._syncedBodyAngle = body->GetAngle();
+    rb._worldIndex = m.entries.size();
     rb._anchor = p.XY();
+    Vec3 scale = o.LossyScale();
+    m.entries.push_back({&rb, &o, body, p.XY(), r, {scale.x, scale.y}, FromB2(body->GetPosition()),
+                         body->GetAngle(), Impl::NeedsAttention(rb)});
     ApplyMass(rb);
     // The colliders on this object and below may belong to this body now.
     for (Collider* c : o.GetComponentsInChildren<Collider>(true))
@@ -557,9 +621,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._sleeping = !body->IsAwake();
     m.world.DestroyBody(body);
     size_t i = rb._worldIndex;
-    m.bodies[i] = m.bodies.back();
-    m.bodies[i]->_worldIndex = i;
-    m.bodies.pop_back();
+    m.entries[i] = m.entries.back();
+    m.entries[i].rb->_worldIndex = i;
+    m.entries.pop_back();
     rb._body = nullptr;
     rb._world = nullptr;
     rb._hasMoveTarget = false;
@@ -586,6 +650,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     Impl& m = *_impl;
     m.DestroyShape(c);
+    m.SetPolled(c, false);
     if (c._dirty) std::erase(m.dirty, &c);
     c._dirty = false;
     for (auto it = m.touching.begin(); it != m.touching.end();) {
@@ -607,7 +672,11 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 
 void PhysicsWorld::Refresh(Rigidbody& rb) {
     _impl->ResolveDirty();
-    if (rb._body) _impl->FollowObject(rb);
+    if (rb._body) _impl->FollowObject(_impl->EntryOf(rb));
+}
+
+void PhysicsWorld::Attend(Rigidbody& rb) {
+    if (rb._body) _impl->EntryOf(rb).attention = Impl::NeedsAttention(rb);
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody& rb) {
@@ -640,12 +709,14 @@ void PhysicsWorld::ApplyConstraints(Rigidbody& rb) {
     Vec2 v = FromB2(body->GetLinearVelocity());
     Vec2 masked = Masked(v, rb._constraints);
     if (!(masked == v)) body->SetLinearVelocity(ToB2(masked));
+    Attend(rb);
     ApplyMass(rb);
 }
 
 void PhysicsWorld::ApplyType(Rigidbody& rb) {
     auto* body = static_cast<b2Body*>(rb._body);
     body->SetType(ToB2(rb._type));
+    _impl->triggerScanDirty = true;
     ApplyMass(rb);
     _impl->WakeAround(body);
 }

@@ -72,6 +72,7 @@ void Rigidbody::SetPosition(Vec2 position) {
         // The world takes the object's new place over as a placement.
         _world->Refresh(*this);
         _anchor = position;
+        _world->Attend(*this);
         B2(_body)->SetAwake(true);
     } else {
         _sleeping = false;
@@ -91,6 +92,7 @@ void Rigidbody::MovePosition(Vec2 target) {
     _hasMoveTarget = true;
     _moveTarget = target;
     _sleeping = false;
+    if (_world) _world->Attend(*this);
 }
 
 Vec2 Rigidbody::Velocity() const {
@@ -129,6 +131,7 @@ void Rigidbody::Sleep() {
     _hasMoveTarget = false;
     if (_body) {
         _world->Refresh(*this);
+        _world->Attend(*this);
         B2(_body)->SetAwake(false);
     } else {
         _velocity = {};

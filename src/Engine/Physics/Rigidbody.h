@@ -91,10 +91,6 @@ private:
     PhysicsWorld* _world = nullptr;
     size_t _worldIndex = 0;
     std::vector<Collider*> _colliders;   // the colliders whose shapes this body carries
-    Vec2 _syncedPosition;                // the object's pose as last exchanged with the body
-    float _syncedRotation = 0;           //   (degrees)
-    Vec2 _syncedBodyPosition;            // the body's pose at that moment
-    float _syncedBodyAngle = 0;          //   (radians)
     Vec2 _anchor;                        // where frozen axes hold the body
     Vec2 _velocityBeforeMove;
     bool _moving = false;                // a move is being carried out in the current step
