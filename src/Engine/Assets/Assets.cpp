@@ -21,7 +21,7 @@ struct AssetState {
     std::filesystem::path root;
     float density = 1;
     std::filesystem::path cacheFolder;
-    std::map<std::string, std::shared_ptr<Texture>> textures;   // by name and request
+    std::map<std::string, std::shared_ptr<Texture>> textures;   // by file and request
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, Vec2> pictureSizes;                   // by resolved path
 };
@@ -58,7 +58,7 @@ std::filesystem::path PictureFile(const std::string& name) {
     if (!std::filesystem::is_regular_file(file, ec) && file.extension() != ".svg") {
         auto svg = file;
         svg += ".svg";
-        if (std::filesystem::is_regular_file(svg, ec)) file = svg;
+        if (std::filesystem::is_regular_file(svg, ec) || !file.has_extension()) file = svg;
     }
     if (!std::filesystem::is_regular_file(file, ec)) throw AssetError("the picture " + file.string() + " does not exist");
     if (Lower(file.extension().string()) != ".svg") throw AssetError(file.string() + " is not an SVG picture");
@@ -72,10 +72,10 @@ int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(le
 std::shared_ptr<Texture> Picture(const std::string& name, const std::string& request,
                                  const std::function<std::pair<int, int>(Vec2)>& pixelSize) {
     auto& s = S();
-    const std::string key = name + "|" + request;
+    auto file = PictureFile(name);
+    const std::string key = file.string() + "|" + request;
     if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
 
-    auto file = PictureFile(name);
     const std::string bytes = ReadFile(file);
     RasterCache cache(s.cacheFolder);
     std::shared_ptr<Texture> texture;
@@ -140,7 +140,7 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& name) {
 
 std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name) {
     auto& s = S();
-    const std::string key = name + "|" + DensityRequest();
+    const std::string key = PictureFile(name).string() + "|" + DensityRequest();
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = LoadTexture(name);
     Vec2 size = PictureSize(name);
@@ -159,7 +159,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name, Vec2 worldSi
     char sizeText[64];
     std::snprintf(sizeText, sizeof sizeText, "|%.6gx%.6g", static_cast<double>(worldSize.x),
                   static_cast<double>(worldSize.y));
-    const std::string key = name + sizeText + "@" + request;
+    const std::string key = PictureFile(name).string() + sizeText + "@" + request;
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = Picture(name, request, [w, h](Vec2) { return std::pair{w, h}; });
     auto sprite = Sprite::FromTexture(texture, worldSize, name);

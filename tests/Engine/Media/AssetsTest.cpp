@@ -1,0 +1,227 @@
+// The asset catalogue: SVG pictures into textures and sprites, their errors,
+// the raster cache, and the files under a resource path.
+#include "Engine/Assets/Assets.h"
+#include "Engine/Assets/RasterCache.h"
+#include "Engine/Core/Log.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Engine;
+
+namespace {
+
+const char* RedBox = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">
+  <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
+  <rect x="10" y="0" width="10" height="10" fill="#0000ff" fill-opacity="0.5"/>
+</svg>)";
+
+struct Folder {
+    Testing::TempDir dir{"skyrung-assets"};
+    Folder() {
+        Log::SetStderrLevel(LogLevel::Warning);
+        Assets::SetRoot(dir.Path());
+        Assets::SetPixelDensity(1);
+        Assets::SetCacheFolder({});
+        Assets::Clear();
+    }
+    ~Folder() {
+        Assets::Clear();
+        Assets::SetRoot({});
+        Assets::SetCacheFolder({});
+        Assets::SetPixelDensity(1);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        auto path = dir / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AssetError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(AssetsTest, SvgBecomesATextureAtItsOwnSizeTimesTheDensity) {
+    Folder f;
+    f.Write("Sprites/box.svg", RedBox);
+    auto t = Assets::LoadTexture("Sprites/box");
+    ASSERT_EQ(t->Width(), 20);
+    ASSERT_EQ(t->Height(), 10);
+    EXPECT_EQ(t->Pixel(5, 5), 0xFF0000FFu);
+    uint32_t half = t->Pixel(15, 5);
+    EXPECT_EQ(half & 255, 128u);                // half transparent
+    EXPECT_EQ(half >> 8, 0x0000FFu);            // straight blue
+    EXPECT_EQ(Assets::LoadTexture("Sprites/box.svg"), t) << "loaded once";
+
+    Assets::SetPixelDensity(2);
+    auto dense = Assets::LoadTexture("Sprites/box");
+    EXPECT_EQ(dense->Width(), 40);
+    EXPECT_EQ(dense->Height(), 20);
+    EXPECT_EQ(dense->Pixel(10, 10), 0xFF0000FFu);
+}
+
+TEST(AssetsTest, SpritesTakeTheirWorldSizeFromThePictureOrTheCaller) {
+    Folder f;
+    f.Write("box.svg", RedBox);
+    f.Write("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><rect width="50" height="50"/></svg>)");
+    auto own = Assets::LoadSprite("box");
+    EXPECT_FLOAT_EQ(own->Size().x, 20 / 62.5f);
+    EXPECT_FLOAT_EQ(own->Size().y, 10 / 62.5f);
+    EXPECT_EQ(own->Pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(Assets::LoadSprite("box"), own);
+
+    auto block = Assets::LoadSprite("box", {2.2f, 0.7f});
+    EXPECT_FLOAT_EQ(block->Size().x, 2.2f);
+    EXPECT_EQ(block->GetTexture()->Width(), 138);    // 2.2 × 62.5 = 137.5
+    EXPECT_EQ(block->GetTexture()->Height(), 44);
+    EXPECT_EQ(block->GetTexture()->Pixel(30, 20), 0xFF0000FFu);
+
+    EXPECT_EQ(Assets::PictureSize("square"), (Vec2{50, 50}));
+    EXPECT_NE(ErrorOf([] { Assets::LoadSprite("box", {0, 1}); }).find("positive size"), std::string::npos);
+}
+
+TEST(AssetsTest, BrokenPicturesGiveAnErrorNamingTheFile) {
+    Folder f;
+    struct Case {
+        const char* file;
+        const char* bytes;   // nullptr: the file is not written
+        const char* name;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"empty.svg", "", "empty", "the file is empty"},
+        {"cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect", "cut",
+         "is not a readable SVG picture"},
+        {"text.svg", "this is not a picture", "text", "is not a readable SVG picture"},
+        {"mismatch.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><g></svg>", "mismatch",
+         "is not a readable SVG picture"},
+        {"nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>", "nosize",
+         "has no size"},
+        {"huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90000\" height=\"10\"/>", "huge",
+         "at most 8192 a side"},
+        {"photo.png", "\x89PNG", "photo.png", "is not an SVG picture"},
+        {"missing.svg", nullptr, "missing", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.bytes) f.Write(c.file, c.bytes);
+        std::string error = ErrorOf([&] { Assets::LoadTexture(c.name); });
+        EXPECT_NE(error.find((f.dir / c.file).string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+TEST(AssetsTest, NamesMayNotLeaveTheAssetFolder) {
+    Folder f;
+    for (const char* name : {"../secret.svg", "Sprites/../../x", "/etc/passwd"})
+        EXPECT_NE(ErrorOf([&] { Assets::ReadBytes(name); }).find("asset"), std::string::npos) << name;
+    EXPECT_NE(ErrorOf([] { Assets::LoadAll("../"); }).find("inside the asset folder"), std::string::npos);
+    Assets::SetRoot({});
+    EXPECT_NE(ErrorOf([] { Assets::LoadTexture("box"); }).find("no asset folder is set"), std::string::npos);
+}
+
+TEST(AssetsTest, RastersAreKeptBetweenRunsAndADamagedOneIsDrawnAgain) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    f.Write("box.svg", RedBox);
+    Assets::SetCacheFolder(cache.Path());
+    LogCapture log;
+    auto first = Assets::LoadTexture("box");
+    EXPECT_TRUE(log.Contains("[Assets] drew"));
+    size_t entries = 0;
+    std::filesystem::path entry;
+    for (auto& e : std::filesystem::directory_iterator(cache.Path())) {
+        ++entries;
+        entry = e.path();
+    }
+    ASSERT_EQ(entries, 1u);
+
+    // A new run: the raster comes from the cache without drawing.
+    Assets::Clear();
+    log.Clear();
+    auto second = Assets::LoadTexture("box");
+    EXPECT_FALSE(log.Contains("[Assets] drew"));
+    EXPECT_EQ(second->Pixels(), first->Pixels());
+    EXPECT_EQ(Assets::PictureSize("box"), (Vec2{20, 10}));
+
+    // Damaged: ignored with a warning, drawn again and rewritten.
+    std::filesystem::resize_file(entry, 40);
+    Assets::Clear();
+    log.Clear();
+    auto third = Assets::LoadTexture("box");
+    EXPECT_TRUE(log.Contains("damaged cached raster", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("[Assets] drew"));
+    EXPECT_EQ(third->Pixels(), first->Pixels());
+    EXPECT_GT(std::filesystem::file_size(entry), 40u);
+
+    // A changed picture is a different entry.
+    f.Write("box.svg", std::string(RedBox) + "\n");
+    Assets::Clear();
+    log.Clear();
+    Assets::LoadTexture("box");
+    EXPECT_TRUE(log.Contains("[Assets] drew"));
+}
+
+TEST(AssetsTest, LoadAllReadsAFolderOrASingleFileByName) {
+    Folder f;
+    f.Write("Languages/en.properties", "hello=Hello\n");
+    f.Write("Languages/ru/b.properties", "b=2\n");
+    f.Write("Languages/ru/a.properties", "a=1\n");
+    f.Write("Languages/ru/.swap", "junk");
+    f.Write("Languages/de.txt", "x=y\n");
+    f.Write("Languages/pic.svg", RedBox);
+
+    auto ru = Assets::LoadAll("Languages/ru");
+    ASSERT_EQ(ru.size(), 2u);
+    EXPECT_EQ(ru[0].name, "a");
+    EXPECT_EQ(ru[0].path, "Languages/ru/a.properties");
+    EXPECT_EQ(ru[0].bytes, "a=1\n");
+    EXPECT_EQ(ru[0].kind, AssetKind::Text);
+    EXPECT_EQ(ru[1].name, "b");
+
+    auto en = Assets::LoadAll("Languages/en");
+    ASSERT_EQ(en.size(), 1u);
+    EXPECT_EQ(en[0].path, "Languages/en.properties");
+    EXPECT_EQ(en[0].bytes, "hello=Hello\n");
+
+    auto all = Assets::LoadAll("Languages/");
+    std::vector<std::string> paths;
+    for (auto& a : all) paths.push_back(a.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Languages/de.txt", "Languages/en.properties", "Languages/pic.svg",
+                                               "Languages/ru/a.properties", "Languages/ru/b.properties"}));
+    EXPECT_EQ(all[2].kind, AssetKind::Picture);
+
+    EXPECT_TRUE(Assets::LoadAll("Languages/fr").empty());
+    EXPECT_TRUE(Assets::LoadAll("Nothing/here").empty());
+
+    auto folder = Assets::ReadFolder("Languages/ru");
+    EXPECT_EQ(folder, (std::map<std::string, std::string>{{"a.properties", "a=1\n"}, {"b.properties", "b=2\n"}}));
+    EXPECT_TRUE(Assets::ReadFolder("Languages/en").empty());
+
+    EXPECT_EQ(Assets::ReadBytes("Languages/de.txt"), "x=y\n");
+    std::string error = ErrorOf([] { Assets::ReadBytes("Languages/fr.properties"); });
+    EXPECT_NE(error.find("fr.properties does not exist"), std::string::npos) << error;
+}
+
+TEST(AssetsTest, ReleaseUnusedKeepsWhatIsStillHeld) {
+    Folder f;
+    f.Write("a.svg", RedBox);
+    f.Write("b.svg", RedBox);
+    auto held = Assets::LoadSprite("a");
+    Assets::LoadSprite("b");
+    EXPECT_EQ(Assets::LoadedPictureCount(), 2u);
+    Assets::ReleaseUnused();
+    EXPECT_EQ(Assets::LoadedPictureCount(), 1u);
+    EXPECT_EQ(Assets::LoadSprite("a"), held);
+}
