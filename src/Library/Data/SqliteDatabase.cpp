@@ -23,6 +23,22 @@ private:
     sqlite3_mutex* _mutex;
 };
 
+// A file name as the path part of an SQLite URI: '%', '?' and '#' escaped.
+std::string UriPath(const std::string& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0x0f];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string Shorten(std::string_view sql) {
     constexpr size_t Max = 200;
     if (sql.size() <= Max) return std::string(sql);
@@ -76,10 +92,17 @@ private:
     sqlite3_stmt* _statement;
 };
 
-SqliteDatabase::SqliteDatabase(std::string path) : _path(std::move(path)) {
+SqliteDatabase::SqliteDatabase(std::string path, Access access) : _path(std::move(path)), _access(access) {
     if (!sqlite3_threadsafe()) throw SqlError(SQLITE_MISUSE, "this SQLite library was built without thread support");
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    std::string name = _path;
+    if (access == Access::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file:" + UriPath(_path) + (access == Access::ReadOnly ? "?mode=ro" : "?mode=ro&immutable=1");
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close_v2(_db);
@@ -89,11 +112,10 @@ SqliteDatabase::SqliteDatabase(std::string path) : _path(std::move(path)) {
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 5000);
     sqlite3_commit_hook(_db, &SqliteDatabase::OnCommit, this);
+    if (_path == InMemory || access != Access::ReadWrite) return;
     try {
-        if (_path != InMemory) {
-            Execute("PRAGMA journal_mode = WAL;");
-            Execute("PRAGMA synchronous = FULL;");
-        }
+        Execute("PRAGMA journal_mode = WAL;");
+        Execute("PRAGMA synchronous = FULL;");
     } catch (...) {
         for (auto& [sql, statement] : _idle) sqlite3_finalize(statement);
         _idle.clear();

@@ -30,12 +30,21 @@ public:
     // logging with a full sync at each commit, so that a process killed at any
     // moment leaves it intact. Throws SqlError; a file that is not a database
     // gives an error whose IsDamage() is true.
-    explicit SqliteDatabase(std::string path);
+    enum class Access {
+        ReadWrite,
+        // Reads only, with the write-ahead log when there is one.
+        ReadOnly,
+        // Reads the main file as it stands, ignoring any write-ahead log: for a
+        // file in a folder where not even the log's index can be made.
+        ReadOnlyAsItIs,
+    };
+    explicit SqliteDatabase(std::string path, Access access = Access::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     const std::string& Path() const { return _path; }
+    bool ReadOnly() const { return _access != Access::ReadWrite; }
 
     // Reads the whole file; throws SqlError (IsDamage() true) when it is damaged.
     void CheckIntegrity();
@@ -78,6 +87,7 @@ private:
     static int OnCommit(void* self);
 
     std::string _path;
+    Access _access;
     sqlite3* _db = nullptr;
     std::mutex _cacheLock;
     Cache _idle;   // prepared, not in use

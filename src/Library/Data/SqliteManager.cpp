@@ -5,6 +5,8 @@
 #include "Library/Data/SqlError.h"
 #include "Library/Data/SqliteDatabase.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -19,6 +21,21 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
+}
+
+bool CannotWrite(const SqlError& e) { return e.Code() == SQLITE_READONLY || e.Code() == SQLITE_CANTOPEN; }
+
+std::shared_ptr<SqliteDatabase> OpenReadOnly(const std::filesystem::path& file) {
+    try {
+        auto db = std::make_shared<SqliteDatabase>(file.string(), SqliteDatabase::Access::ReadOnly);
+        db->CheckIntegrity();
+        return db;
+    } catch (const SqlError& e) {
+        if (!CannotWrite(e)) throw;
+    }
+    auto db = std::make_shared<SqliteDatabase>(file.string(), SqliteDatabase::Access::ReadOnlyAsItIs);
+    db->CheckIntegrity();
+    return db;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
@@ -60,6 +77,15 @@ std::shared_ptr<SqliteDatabase> SqliteManager::Open(const std::filesystem::path&
         Engine::Log::Info("[SqliteManager] Open : " + file.string());
         return db;
     } catch (const SqlError& e) {
+        if (CannotWrite(e) && std::filesystem::exists(file, ec)) {
+            // A file that cannot be written (a read-only folder or medium) is
+            // still read: the game keeps its values, and every write is logged
+            // and dropped.
+            auto db = OpenReadOnly(file);
+            Engine::Log::Error("[SqliteManager] Open : the database file '" + file.string() + "' cannot be written (" +
+                               e.what() + "); it is read as it is and nothing new will be stored");
+            return db;
+        }
         if (!e.IsDamage()) throw;
         // The failed connection is closed by now; the file can be moved.
         std::filesystem::path kept = KeepAside(file);

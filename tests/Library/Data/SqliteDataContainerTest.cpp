@@ -271,3 +271,21 @@ TEST_F(SqliteDataContainerTest, CommandNumbersFollowQueueOrder) {
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
+
+TEST_F(SqliteDataContainerTest, ADatabaseOpenedReadOnlyIsReadAndItsWritesAreDropped) {
+    {
+        SqliteDataContainer container(Open());
+        container.Save(Long("a", 1));
+    }
+    for (auto access : {SqliteDatabase::Access::ReadOnly, SqliteDatabase::Access::ReadOnlyAsItIs}) {
+        SqliteDataContainer container(std::make_shared<SqliteDatabase>(Db().string(), access));
+        ASSERT_EQ(container.GetLongs().size(), 1u);
+        Engine::LogCapture log;
+        container.Save(Long("a", 2));
+        container.Save(Long("b", 3));
+        container.OnPause();
+        EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 2u);
+        EXPECT_EQ(container.GetLong("a")->Value, 1);
+    }
+    EXPECT_EQ(ReadRows(Db(), "HashedLong").size(), 1u);
+}
