@@ -1,5 +1,6 @@
 #include "Engine/Ui/Button.h"
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Ui/Graphic.h"
 
 namespace Engine {

@@ -1,0 +1,146 @@
+// Text labels: Latin and Cyrillic glyphs from the DejaVu fonts, wrapping,
+// alignment, best fit, colour, and a clear error for a missing font.
+#include "UiTestScene.h"
+
+#include "Engine/Render/RenderList.h"
+#include "Engine/Ui/FontLibrary.h"
+#include "Engine/Ui/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Engine;
+using UiTesting::UiTestScene;
+
+namespace {
+
+size_t InkedPixels(const Texture& t) {
+    size_t n = 0;
+    for (uint32_t p : t.Pixels())
+        if ((p & 0xFF) > 128) ++n;
+    return n;
+}
+
+class TextLabelTest : public ::testing::Test {
+protected:
+    void TearDown() override { FontLibrary::UseDefaultFiles(); }
+    UiTestScene ui;
+};
+
+TEST_F(TextLabelTest, RendersLatinAndCyrillicText) {
+    auto& o = ui.Element("label", {6, 1});
+    auto& latin = o.AddComponent<TextLabel>("Play", 0.5f);
+    auto tex = latin.RenderedTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_GT(InkedPixels(*tex), 50u);
+    auto& o2 = ui.Element("label2", {6, 1});
+    auto& cyrillic = o2.AddComponent<TextLabel>("Играть", 0.5f, FontStyle::Bold);
+    auto tex2 = cyrillic.RenderedTexture();
+    ASSERT_TRUE(tex2);
+    EXPECT_GT(InkedPixels(*tex2), 50u);
+    // Every glyph is drawn: a missing glyph would leave a box of the same width for each letter.
+    cyrillic.SetText("ЖЖЖ");
+    size_t three = InkedPixels(*cyrillic.RenderedTexture());
+    cyrillic.SetText("Ж");
+    size_t one = InkedPixels(*cyrillic.RenderedTexture());
+    EXPECT_NEAR(static_cast<double>(three), 3.0 * one, one * 0.2);
+}
+
+TEST_F(TextLabelTest, WrapsAtTheRectangleWidthAndAtLineFeeds) {
+    auto& o = ui.Element("label", {3, 3});
+    auto& label = o.AddComponent<TextLabel>("one two three four five six", 0.4f);
+    auto lines = label.Lines();
+    EXPECT_GT(lines.size(), 1u);
+    for (auto& line : lines) {
+        EXPECT_FALSE(line.empty());
+        EXPECT_NE(line.front(), ' ');
+    }
+    label.SetWrap(false);
+    EXPECT_EQ(label.Lines().size(), 1u);
+    label.SetText("first\nsecond");
+    EXPECT_EQ(label.Lines(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_LE(label.TextSize().x, 3.0f);
+    // A word wider than the whole line breaks inside itself.
+    label.SetWrap(true);
+    label.SetText("Достопримечательность");
+    for (auto& line : label.Lines()) EXPECT_FALSE(line.empty());
+    EXPECT_GT(label.Lines().size(), 1u);
+}
+
+TEST_F(TextLabelTest, IsPlacedByItsAlignmentAndDrawnInItsColour) {
+    auto& o = ui.Element("label", {6, 2}, {1, 1});
+    auto& label = o.AddComponent<TextLabel>("Hi", 0.5f);
+    label.SetColor({1, 0.5f, 0, 0.25f});
+    auto quad = [&] {
+        RenderList list;
+        label.CollectQuads(list, {});
+        EXPECT_EQ(list.Items().size(), 1u);
+        return list.Items().at(0);
+    };
+    Vec2 size = label.TextSize();
+    label.SetAlignment(HorizontalAlign::Left, VerticalAlign::Top);
+    auto item = quad();
+    EXPECT_NEAR(item.center.x, -2 + size.x / 2, 1e-4f);
+    EXPECT_NEAR(item.center.y, 2 - size.y / 2, 1e-4f);
+    EXPECT_EQ(item.color, (Color{1, 0.5f, 0, 0.25f}));
+    label.SetAlignment(HorizontalAlign::Right, VerticalAlign::Bottom);
+    item = quad();
+    EXPECT_NEAR(item.center.x, 4 - size.x / 2, 1e-4f);
+    EXPECT_NEAR(item.center.y, 0 + size.y / 2, 1e-4f);
+    // Alpha beyond 0..1 (a blinking label) is drawn clamped; 0 draws nothing.
+    label.SetColor({1, 1, 1, 1.45f});
+    EXPECT_FLOAT_EQ(quad().color.a, 1.0f);
+    label.SetColor({1, 1, 1, -0.35f});
+    RenderList none;
+    label.CollectQuads(none, {});
+    EXPECT_TRUE(none.Items().empty());
+}
+
+TEST_F(TextLabelTest, BestFitShrinksTheTextUntilItFits) {
+    auto& o = ui.Element("label", {2, 0.6f});
+    auto& label = o.AddComponent<TextLabel>("A rather long line of text for a small box", 0.5f);
+    label.SetBestFit(true, 0.1f);
+    EXPECT_LT(label.AppliedFontSize(), 0.5f);
+    EXPECT_LE(label.TextSize().y, 0.6f + 1e-3f);
+    label.SetText("Ok");
+    EXPECT_NEAR(label.AppliedFontSize(), 0.5f, 1.0f / TextLabel::PixelsPerUnit());
+}
+
+TEST_F(TextLabelTest, AMissingFontIsLoggedOnceNamingTheFileAndDrawsNothing) {
+    FontLibrary::SetFontFile(FontStyle::Regular, "/nonexistent/NoSuchFont.ttf");
+    EXPECT_THROW(FontLibrary::Get(FontStyle::Regular, 20), std::runtime_error);
+    try {
+        FontLibrary::Get(FontStyle::Regular, 20);
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/NoSuchFont.ttf"), std::string::npos);
+    }
+    LogCapture log;
+    auto& o = ui.Element("label", {4, 1});
+    auto& label = o.AddComponent<TextLabel>("Hello", 0.4f);
+    RenderList list;
+    label.CollectQuads(list, {});
+    label.CollectQuads(list, {});
+    EXPECT_TRUE(list.Items().empty());
+    EXPECT_EQ(log.Count("NoSuchFont.ttf", LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("[TextLabel] 'label'"));
+    // A font file that is no font at all.
+    FontLibrary::SetFontFile(FontStyle::Bold, "/etc/hostname");
+    EXPECT_THROW(FontLibrary::Get(FontStyle::Bold, 20), std::runtime_error);
+    // Back to the real font, the label draws again.
+    FontLibrary::UseDefaultFiles();
+    label.SetText("Hello again");
+    label.CollectQuads(list, {});
+    EXPECT_EQ(list.Items().size(), 1u);
+}
+
+TEST_F(TextLabelTest, AnEmptyTextDrawsNothing) {
+    auto& o = ui.Element("label", {4, 1});
+    auto& label = o.AddComponent<TextLabel>("", 0.4f);
+    RenderList list;
+    label.CollectQuads(list, {});
+    EXPECT_TRUE(list.Items().empty());
+    EXPECT_EQ(label.TextSize(), (Vec2{0, 0}));
+}
+
+} // namespace
