@@ -1,8 +1,8 @@
 #include "Library/L10n/TextHelper.h"
 
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/Log.h"
 #include "Library/L10n/PropertiesUtils.h"
-#include "Library/L10n/TextAssets.h"
 
 #include <stdexcept>
 
@@ -26,16 +26,16 @@ void TextHelper::SetLocale(const std::string& localeKey) {
     _textTable.clear();
     // 4.
     std::string path = std::string(Folder) + localeKey;
-    std::vector<TextAsset> assets;
+    std::vector<Engine::AssetFile> assets;
     try {
-        assets = TextAssets::LoadAll(path);
+        assets = Engine::Assets::LoadAll(path);
     } catch (const std::exception& e) {
         Engine::Log::Error("[TextHelper] load: " + path + " : " + e.what());
         throw;
     }
     if (assets.empty()) Engine::Log::Warning("[TextHelper] load: no text files at " + path);
     for (const auto& asset : assets) {
-        if (!asset.isText) {
+        if (asset.kind != Engine::AssetKind::Text) {
             Engine::Log::Error("[TextHelper] load: " + asset.path + " : not a text asset");
             throw std::runtime_error("the asset '" + asset.path + "' is not a text asset");
         }

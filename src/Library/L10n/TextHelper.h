@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the current locale, shared by the whole process: loaded from
-// the locale's property files under "Languages/" and looked up by key. A key
+// the locale's property files under "Languages/" in the asset catalogue (a
+// folder of files named after the locale, or one file by that name) and
+// looked up by key. A key
 // with no text answers itself, so a missing text shows its key on screen.
 #include <optional>
 #include <string>
