@@ -1,6 +1,7 @@
 #include "Engine/Animation/SkeletonData.h"
 
 #include "Engine/Animation/SkeletonDataImpl.h"
+#include "Engine/Assets/Assets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -443,6 +444,18 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& json, const
     data->_impl->source = sourceName;
     SkeletonParser(*data->_impl, resolveSprite).Run(json);
     return data;
+}
+
+std::shared_ptr<SkeletonData> SkeletonData::LoadAsset(const std::string& name) {
+    std::string text;
+    try {
+        text = Assets::ReadBytes(name);
+    } catch (const AssetError& e) {
+        throw SkeletonError(name + ": cannot be read: " + e.what());
+    }
+    std::string folder = std::filesystem::path(name).parent_path().generic_string();
+    if (!folder.empty()) folder += "/";
+    return Parse(text, name, [folder](const std::string& picture) { return Assets::LoadSprite(folder + picture); });
 }
 
 const std::string& SkeletonData::SourceName() const { return _impl->source; }

@@ -98,6 +98,10 @@ public:
     static std::shared_ptr<SkeletonData> Load(const std::filesystem::path& file, const SpriteResolver& resolveSprite);
     static std::shared_ptr<SkeletonData> Parse(const std::string& json, const std::string& sourceName,
                                                const SpriteResolver& resolveSprite);
+    // Reads a skeleton file of the asset folder ("Characters/character.json"); its
+    // pictures are asset names relative to the file's folder, drawn at their own
+    // size (each attachment gives the size it is shown at).
+    static std::shared_ptr<SkeletonData> LoadAsset(const std::string& name);
 
     // The file name (or the source name given to Parse), for messages.
     const std::string& SourceName() const;
