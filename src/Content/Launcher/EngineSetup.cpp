@@ -1,11 +1,40 @@
 #include "Content/Launcher/EngineSetup.h"
 
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Input/InputRouter.h"
+#include "Engine/Render/RenderModule.h"
+#include "Engine/Render/SoftwareBackend.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowBackend.h"
+#include "Engine/Window/WindowModule.h"
+
+#include <memory>
 
 namespace Vostrel::Skyrung::Content {
 
-void EngineSetup::AddModules(Engine::Runtime& /*runtime*/, bool /*headless*/) {
+void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     // Input routing, physics, audio and rendering modules are added here, in that order.
+
+    // Input: the window's events (window runs only), then their routing to components.
+    std::shared_ptr<Engine::Window> window;
+    Engine::Assets::SetPixelDensity(1);
+    if (!headless) {
+        window = std::make_shared<Engine::Window>();
+        Engine::Assets::SetPixelDensity(window->PixelDensity());
+        runtime.AddModule<Engine::WindowModule>(window);
+    }
+    runtime.AddModule<Engine::InputRouter>();
+
+    // Physics and audio: between input and rendering.
+
+    // Rendering, last: into memory when headless, into the window otherwise.
+    if (headless) runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::SoftwareBackend>());
+    else runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::WindowBackend>(window));
+    runtime.releaseUnusedAssetsHandler = [&runtime] {
+        Engine::Assets::ReleaseUnused();
+        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->Backend().Renderer().ReleaseUnused();
+    };
 }
 
 } // namespace Vostrel::Skyrung::Content

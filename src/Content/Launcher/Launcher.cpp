@@ -4,6 +4,7 @@
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -45,11 +46,6 @@ int Launcher::Main(const std::vector<std::string>& args) {
     // The save tools need no window and leave without starting the game.
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options);
 
-    if (!options.headless) {
-        std::cerr << "skyrung: this build has no window yet; run it with --headless\n";
-        return 1;
-    }
-
     try {
         Engine::RuntimeOptions rto;
         rto.dataDir = options.dataDir.empty() ? Engine::DefaultDataDir("skyrung") : options.dataDir;
@@ -61,6 +57,8 @@ int Launcher::Main(const std::vector<std::string>& args) {
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
 
+        Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+        Engine::Assets::SetCacheFolder(rto.dataDir / "cache");
         EngineSetup::AddModules(runtime, options.headless);
         runtime.GetScene().Load(GameScene::Build);
 
@@ -70,7 +68,8 @@ int Launcher::Main(const std::vector<std::string>& args) {
         drive.beforeFrame = [](Engine::Runtime& rt) {
             if (g_stopSignal) rt.Quit();
         };
-        auto result = Engine::Driver::RunHeadless(runtime, drive);
+        auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
+                                       : Engine::Driver::RunRealTime(runtime, drive);
         Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
         int status = result.commandsOk ? 0 : 1;
         runtime.GetScene().Clear();
