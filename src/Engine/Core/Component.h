@@ -115,3 +115,6 @@ public:
 };
 
 } // namespace Engine
+
+// The component lookups above are defined with the object they search.
+#include "Engine/Core/GameObject.h"

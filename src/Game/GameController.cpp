@@ -1,0 +1,99 @@
+#include "Game/GameController.h"
+
+#include "App/Game/Persons/PersonUtils.h"
+#include "App/Ui/Menus/MenusController.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Game/Block.h"
+#include "Game/CameraController.h"
+#include "Game/PersonController.h"
+#include "Game/StackController.h"
+
+namespace Vostrel::Skyrung::Game {
+
+using App::Ui::Menus::MenusController;
+
+GameController::GameController(const GameController& other)
+    : Cloneable(other), _cameraController(other._cameraController), _stackController(other._stackController),
+      _personController(other._personController) {}
+
+void GameController::SetComponents(CameraController* camera, StackController* stack, PersonController* person) {
+    _cameraController = camera;
+    _stackController = stack;
+    _personController = person;
+}
+
+void GameController::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(_cameraController);
+    map.Remap(_stackController);
+    map.Remap(_personController);
+}
+
+void GameController::OnStart() {
+    _stackController->OnStackUp.Add({this, &GameController::OnStackUp});
+    _personController->OnBroke.Add({this, &GameController::OnPersonBroken});
+    _personController->OnFirstJump.Add({this, &GameController::OnPersonFirstJump});
+    _subscribed = true;
+    _personController->SetPerson(App::Game::Persons::PersonUtils::GetCurrentPerson());
+}
+
+void GameController::OnDestroy() {
+    if (!_subscribed) return;
+    if (_stackController && !_stackController->IsDestroyed())
+        _stackController->OnStackUp.Remove({this, &GameController::OnStackUp});
+    if (_personController && !_personController->IsDestroyed()) {
+        _personController->OnBroke.Remove({this, &GameController::OnPersonBroken});
+        _personController->OnFirstJump.Remove({this, &GameController::OnPersonFirstJump});
+    }
+    _subscribed = false;
+}
+
+void GameController::SetGameLogic(IGameLogic* gameLogic) {
+    _gameLogic = gameLogic;
+    gameLogic->Setup(_cameraController, _stackController, _personController);
+    ResetGame();
+}
+
+void GameController::ResetGame() {
+    _gameLogic->OnResetGame();
+    _stackController->ResetController();
+    _personController->ResetController();
+    SetPaused(false);
+}
+
+void GameController::StartNewGame() {
+    auto* menus = GetScene()->FindComponent<MenusController>();
+    auto* panel = menus ? menus->ShowGameMenu() : nullptr;
+    _gameLogic->SetGameMenu(panel);
+    _gameLogic->OnStartNewGame();
+    _personController->OnGameStart();
+}
+
+void GameController::OnPersonFirstJump() { _stackController->StartStack(); }
+
+void GameController::OnStackUp(Block* block, bool hightAccuracy) {
+    _cameraController->MoveCamera(_stackController->GetBlockElevation(*block), CameraSpeed);
+    _gameLogic->OnStackUp(block, hightAccuracy);
+}
+
+void GameController::OnPersonBroken() {
+    StopGame();
+    _gameLogic->OnPersonBroken();
+    int64_t score = _gameLogic->GetScore();
+    int64_t progress = _gameLogic->GetProgress();
+    if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowResultMenu(score, progress);
+}
+
+void GameController::StopGame() { _stackController->StopStack(); }
+
+void GameController::SetPaused(bool paused) {
+    _paused = paused;
+    Engine::Time::SetTimeScale(paused ? 0.0f : 1.0f);
+    _cameraController->SetPaused(paused);
+    _stackController->SetPaused(paused);
+    _personController->SetPaused(paused);
+}
+
+void GameController::SetPerson(App::Game::Persons::Person person) { _personController->SetPerson(person); }
+
+} // namespace Vostrel::Skyrung::Game

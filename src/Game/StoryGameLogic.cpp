@@ -1,0 +1,169 @@
+#include "Game/StoryGameLogic.h"
+
+#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Effects/ParticleSystem.h"
+#include "Game/AchievsUtils.h"
+#include "Game/Block.h"
+#include "Game/CameraController.h"
+#include "Game/GameSounds.h"
+#include "Game/GameStats.h"
+#include "Game/Params.h"
+#include "Game/PersonController.h"
+#include "Game/StackController.h"
+#include "Game/StoryData.h"
+#include "Library/Common/ServicesHelper.h"
+#include "Library/Common/StaticContainer.h"
+
+namespace Vostrel::Skyrung::Game {
+
+using Mossgard::Library::Common::StaticContainer;
+using Mossgard::Library::Data::HashedLong;
+
+namespace {
+
+void SendScore(std::string_view leaderboard, int64_t value) {
+    if (auto* services = StaticContainer::ServicesHelper()) services->SendScore(std::string(leaderboard), value);
+}
+
+float StoryShift() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
+
+} // namespace
+
+Engine::GameObject* StoryGameLogic::ParticleEffectsPool::NewObject() {
+    // The effect object may be a template outside the scene: copies go into the running scene.
+    Engine::Scene* scene = _particleObject->GetScene();
+    if (!scene) scene = &Engine::Runtime::Current()->GetScene();
+    return &scene->Instantiate(*_particleObject);
+}
+
+void StoryGameLogic::ParticleEffectsPool::DestroyObject(Engine::GameObject* poolObject) {
+    if (auto* scene = poolObject->GetScene()) scene->Destroy(*poolObject);
+}
+
+StoryGameLogic::StoryGameLogic(std::shared_ptr<const StorySkinsSpritesList> skinSprites)
+    : _skinSprites(std::move(skinSprites)) {}
+
+void StoryGameLogic::Setup(CameraController* cameraController, StackController* stackController,
+                           PersonController* personController) {
+    _cameraController = cameraController;
+    _stackController = stackController;
+    _personController = personController;
+}
+
+float StoryGameLogic::GetCameraShift() { return StoryShift(); }
+
+void StoryGameLogic::NewEffectsPool(const SkinItem& skin) {
+    auto* effect = skin.ParticleEffect();
+    _effectsPool = std::make_unique<ParticleEffectsPool>(effect ? &effect->Object() : nullptr);
+}
+
+void StoryGameLogic::OnResetGame() {
+    int64_t h = GameStats::GetStoryStacks();
+    // 1.-2. The character and the floor stand at the story height.
+    float shift = static_cast<float>(h) * Params::BlockHeight;
+    _personController->SetShift(shift);
+    _stackController->SetFloorShift(shift);
+    // 3.-4. The world of that height, with a fresh effects pool when the world changed.
+    auto skin = _skinSprites->GetSkinForCameraY(static_cast<float>(h) * Params::BlockHeight);
+    if (!_skinItem || _skinItem->Skin() != skin->Skin()) {
+        if (_effectsPool) _effectsPool->Clear();
+        NewEffectsPool(*skin);
+    }
+    // 5.
+    _skinItem = skin;
+    _stackController->ReplaseSkin(*skin);
+    // 6.
+    _score = HashedLong("score");
+    _hightAccuracyStacks = HashedLong("multiplier");
+    _stacks = HashedLong("stacks");
+    _stacks.Value = h;
+}
+
+void StoryGameLogic::OnStartNewGame() {
+    _cameraController->MoveCamera(StoryShift(), 0);
+    if (_gameMenu) {
+        _gameMenu->SetScore(_score.Value);
+        _gameMenu->SetProgress(_stacks.Value);
+    }
+}
+
+void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
+    // 1. The multiplier grows with each precise stack in a row.
+    _hightAccuracyStacks.Value = hightAccuracy ? _hightAccuracyStacks.Value + 1 : 1;
+    // 2.-3.
+    _score.Value += _hightAccuracyStacks.Value;
+    if (_gameMenu) _gameMenu->SetScore(_score.Value);
+    _stacks.Value += 1;
+    int64_t s = _stacks.Value;
+    if (_gameMenu) _gameMenu->SetProgress(s);
+    // 4.-5.
+    if (s % 10 == 0) AppendAndShowCoin();
+    if (hightAccuracy) ShowBonus();
+    // 6. Save point.
+    if (StoryData::IsSavePoint(s)) {
+        GameStats::SetStoryStacks(s);
+        _stackController->SetFloorAroundBlock(*block);
+    }
+    // 7. World change, judged by the camera's height before its move to this block.
+    auto skin = _skinSprites->GetSkinForCameraY(_cameraController->CurrY());
+    if (skin != _skinItem) {
+        _skinItem = skin;
+        _stackController->ChangeSkin(*skin);
+        if (_effectsPool) _effectsPool->Clear();
+        NewEffectsPool(*skin);
+    }
+    // 8. The effect just above the block's bottom edge, slightly in front of it.
+    if (hightAccuracy) {
+        Engine::Vec3 p = block->Object().Position();
+        _cameraController->StartRoutine(ShowEffect({p.x, p.y + block->BotOffset() * 0.92f, p.z - 0.01f}));
+    }
+}
+
+void StoryGameLogic::AppendAndShowCoin() {
+    GameStats::AppendMoney(1);
+    Engine::Vec2 point{_personController->Right(), _personController->Bot() - _cameraController->CurrY()};
+    if (_gameMenu) _gameMenu->ShowCoin(point, 1);
+    GameSounds::Play("coin", 0.5f);
+}
+
+void StoryGameLogic::ShowBonus() {
+    Engine::Vec2 point{_personController->Left(), _personController->Bot() - _cameraController->CurrY()};
+    if (_gameMenu) _gameMenu->ShowBonus(point, _hightAccuracyStacks.Value - 1);
+    GameSounds::Play("coin", 0.1f);
+}
+
+Engine::Routine StoryGameLogic::ShowEffect(Engine::Vec3 postion) {
+    // The pool of this routine's world: a world change during the wait gives
+    // the effect back to the pool it came from, which then destroys it.
+    ParticleEffectsPool* pool = _effectsPool.get();
+    if (!pool) co_return;
+    Engine::GameObject* effect = pool->Obtain();
+    if (!effect) co_return;
+    effect->SetPosition(postion);
+    effect->SetActive(true);
+    if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) {
+        particles->Clear();
+        particles->Play();
+    }
+    co_await Engine::Wait(EffectDuration);
+    effect->SetActive(false);
+    if (pool == _effectsPool.get()) pool->Free(effect);
+    else if (auto* scene = effect->GetScene()) scene->Destroy(*effect);
+}
+
+void StoryGameLogic::OnPersonBroken() {
+    int64_t score = _score.Value;
+    int64_t s = _stacks.Value;
+    SendScore(Params::RunLeaderboardId, score);
+    SendScore(Params::StoryLeaderboardId, s);
+    AchievsUtils::OnSkinChange(_skinItem->Skin());
+    GameStats::SetHightcoreIfNeeded(score);
+    GameStats::SetHighestStackIfNeeded(s);
+    AchievsUtils::OnStackUp(score, s, _personController->GetPerson());
+    AchievsUtils::OnGetCoin(GameStats::GetMoney());
+}
+
+} // namespace Vostrel::Skyrung::Game

@@ -1,0 +1,134 @@
+// The story rules over the real stack, character, camera and store.
+#include "Engine/Core/GameObject.h"
+#include "Game/Block.h"
+#include "Game/CameraController.h"
+#include "Game/GameStats.h"
+#include "Game/PersonController.h"
+#include "Game/RulesFixture.h"
+#include "Game/StoryData.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vostrel::Skyrung::Game;
+
+namespace {
+
+class StoryGameLogicTest : public ::testing::Test {
+protected:
+    // Resets at story height h and starts a run.
+    void StartAt(int64_t h) {
+        GameStats::SetStoryStacks(h);
+        f.Controller().ResetGame();
+        f.Controller().StartNewGame();
+    }
+    void Stack(bool precise) {
+        auto& block = f.MakeBlock({0, f.Objects().camera->CurrY()});
+        f.Logic().OnStackUp(&block, precise);
+    }
+    Testing::RulesFixture f;
+};
+
+} // namespace
+
+TEST_F(StoryGameLogicTest, MultiplierScoreAndBonusesFollowThePreciseStacks) {
+    StartAt(0);
+    EXPECT_EQ(f.Panel().scores, std::vector<int64_t>{0});
+    EXPECT_EQ(f.Panel().progress, std::vector<int64_t>{0});
+    std::vector<int64_t> multipliers;
+    for (bool precise : {false, true, true, false, true}) {
+        Stack(precise);
+        multipliers.push_back(f.Logic().Multiplier());
+    }
+    EXPECT_EQ(multipliers, (std::vector<int64_t>{1, 2, 3, 1, 2}));
+    EXPECT_EQ(f.Panel().scores, (std::vector<int64_t>{0, 1, 3, 6, 7, 9}));
+    EXPECT_EQ(f.Panel().progress, (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(f.Panel().bonuses, (std::vector<int64_t>{1, 2, 1}));
+    EXPECT_EQ(f.Logic().GetScore(), 9);
+    EXPECT_EQ(f.Logic().GetProgress(), 5);
+    // Each precise stack plays the world's effect; the effects go back to the pool.
+    f.Frames(100);
+    EXPECT_EQ(f.Logic().EffectsPool()->GetFree(), f.Logic().EffectsPool()->Peak());
+    EXPECT_GE(f.Logic().EffectsPool()->Peak(), 1);
+}
+
+TEST_F(StoryGameLogicTest, FromNineTheFirstStackPaysACoinAndSavesAtOnce) {
+    StartAt(9);
+    Stack(false);
+    EXPECT_EQ(f.Panel().coins, std::vector<int64_t>{1});
+    EXPECT_EQ(GameStats::GetMoney(), 1);
+    EXPECT_EQ(GameStats::GetStoryStacks(), 10);
+    auto& person = *f.Objects().person;
+    ASSERT_EQ(f.Panel().coinPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(f.Panel().coinPoints[0].x, person.Right());
+    EXPECT_FLOAT_EQ(f.Panel().coinPoints[0].y, person.Bot() - f.Objects().camera->CurrY());
+}
+
+TEST_F(StoryGameLogicTest, ASavePointRunBreakingBetweenSavePoints) {
+    StartAt(21);
+    for (int i = 0; i < 19; ++i) Stack(false);   // up to 40
+    EXPECT_EQ(GameStats::GetStoryStacks(), 33);
+    f.Controller().OnPersonBroken();
+    EXPECT_EQ(GameStats::GetStoryStacks(), 33);   // a break stores no story height
+    EXPECT_EQ(GameStats::GetHighestStack(), 40);
+    EXPECT_EQ(GameStats::GetHighscore(), 19);
+    ASSERT_EQ(f.Results().size(), 1u);
+    EXPECT_EQ(f.Results()[0], (std::pair<int64_t, int64_t>{19, 40}));
+    EXPECT_EQ(GameStats::GetMoney(), 2);   // floors 30 and 40
+}
+
+TEST_F(StoryGameLogicTest, APreciseTwentiethFloorGivesACoinFromTheRightAndABonusFromTheLeft) {
+    StartAt(18);
+    Stack(false);
+    Stack(true);
+    auto& person = *f.Objects().person;
+    ASSERT_EQ(f.Panel().coinPoints.size(), 1u);
+    ASSERT_EQ(f.Panel().bonusPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(f.Panel().coinPoints[0].x, person.Right());
+    EXPECT_FLOAT_EQ(f.Panel().bonusPoints[0].x, person.Left());
+}
+
+TEST_F(StoryGameLogicTest, TheLastSavePointIs27630) {
+    StartAt(27629);
+    Stack(false);
+    EXPECT_EQ(GameStats::GetStoryStacks(), 27630);
+    for (int i = 0; i < 150; ++i) Stack(false);
+    EXPECT_EQ(f.Logic().GetProgress(), 27780);
+    EXPECT_EQ(GameStats::GetStoryStacks(), 27630);
+}
+
+TEST(StoryGameLogicWorldTest, TheWorldChangesWhenTheCameraBeforeItsMoveIsInTheNextWorld) {
+    // Worlds of 12.8 units: the second world's section spans 12.8 to 25.6 measured
+    // from the bottom of the column, so the camera is in it from height 6.4 + ...
+    Testing::RulesFixture f(12.8f);
+    GameStats::SetStoryStacks(0);
+    f.Controller().ResetGame();
+    f.Controller().StartNewGame();
+    const SkinItem* first = f.Logic().CurrentSkin();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Skin(), Skin::Hell);
+    // A stack-up whose block lies high in the second world: the camera has only
+    // been told to go there, so the world does not change yet.
+    auto& high = f.MakeBlock({0, 9});
+    f.Controller().OnStackUp(&high, false);
+    EXPECT_EQ(f.Logic().CurrentSkin(), first);
+    EXPECT_TRUE(f.Objects().camera->Moving());
+    f.Frames(240);   // the camera arrives
+    EXPECT_GT(f.Objects().camera->CurrY(), 6.4f);
+    auto& next = f.MakeBlock({0, f.Objects().camera->CurrY()});
+    f.Controller().OnStackUp(&next, false);
+    ASSERT_NE(f.Logic().CurrentSkin(), first);
+    EXPECT_EQ(f.Logic().CurrentSkin()->Skin(), Skin::Mine);
+}
+
+TEST(StoryGameLogicWorldTest, RestartingInTheSameWorldKeepsThePoolAndAnotherWorldReplacesIt) {
+    Testing::RulesFixture f(12.8f);
+    GameStats::SetStoryStacks(0);
+    f.Controller().ResetGame();
+    auto* pool = f.Logic().EffectsPool();
+    f.Controller().ResetGame();
+    EXPECT_EQ(f.Logic().EffectsPool(), pool);
+    GameStats::SetStoryStacks(40);   // 28 units up: the third world
+    f.Controller().ResetGame();
+    EXPECT_NE(f.Logic().EffectsPool(), pool);
+    EXPECT_EQ(f.Logic().CurrentSkin()->Skin(), Skin::Canalization);
+}
