@@ -1,0 +1,49 @@
+#pragma once
+// The audio device, through SDL2_mixer: 44.1 kHz, 16-bit stereo, one mixer
+// channel a voice. Opening it fails with AudioDeviceError when there is no
+// device (no sound server, no driver), so that the window driver can say so
+// and stop. One at a time.
+#include "Engine/Audio/AudioOutput.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class MixerAudioOutput : public AudioOutput {
+public:
+    static constexpr int Frequency = 44100;
+    // Mixer channels at first; more are added when every one is busy, up to MaxChannels.
+    static constexpr int InitialChannels = 32;
+    static constexpr int MaxChannels = 256;
+
+    // `driver` names an SDL audio driver ("pulseaudio", "alsa", "dummy"); empty: SDL's choice.
+    explicit MixerAudioOutput(const std::string& driver = "");
+    ~MixerAudioOutput() override;
+    MixerAudioOutput(const MixerAudioOutput&) = delete;
+    MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
+
+    Voice Start(const AudioClip& clip, bool loop, float volume) override;
+    void Stop(Voice voice) override;
+    void SetVolume(Voice voice, float volume) override;
+    void Update() override;
+    std::string Name() const override;
+
+    // Voices the device is playing now.
+    size_t PlayingCount() const;
+
+private:
+    struct Channel {
+        Voice voice = 0;
+        std::shared_ptr<void> data;   // keeps the samples alive while the device reads them
+    };
+    void Release(int channel);
+
+    std::vector<Channel> _channels;
+    std::unordered_map<Voice, int> _voiceChannel;
+    Voice _next = 1;
+    uint64_t _generation;
+};
+
+} // namespace Engine
