@@ -11,6 +11,8 @@
 #include "Library/Data/SqliteManager.h"
 
 #include <cerrno>
+#include <csignal>
+#include <pthread.h>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -59,6 +61,25 @@ private:
     DataHelper* _data = nullptr;
 };
 
+// Holds back SIGINT and SIGTERM (in this thread and every thread it starts)
+// for as long as it lives; one that came meanwhile is delivered afterwards.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stop, &_old);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &_old, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t _old;
+};
+
 bool WriteInPlace(const std::filesystem::path& file, const std::string& text, std::string& error) {
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -76,13 +97,13 @@ bool WriteInPlace(const std::filesystem::path& file, const std::string& text, st
 // to as it is.
 bool WriteFileAtomically(std::filesystem::path file, const std::string& text, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_symlink(file, ec)) {
-        auto target = std::filesystem::weakly_canonical(file, ec);
-        if (!ec) file = target;
-    }
-    auto status = std::filesystem::status(file, ec);
+    auto status = std::filesystem::status(file, ec);   // of what a link points to
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return WriteInPlace(file, text, error);
+    if (std::filesystem::is_symlink(file, ec)) {
+        auto target = std::filesystem::canonical(file, ec);
+        if (!ec) file = target;
+    }
     std::filesystem::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -162,7 +183,7 @@ int SaveCommands::Export(const std::filesystem::path& dataDir, const std::filesy
             std::cerr << "skyrung: cannot export the save: " << error << "\n";
             return 1;
         }
-        std::cout << "skyrung: exported " << longs.size() << " numbers and " << strings.size() << " texts to "
+        std::cerr << "skyrung: exported " << longs.size() << " numbers and " << strings.size() << " texts to "
                   << file.string() << "\n";
         return 0;
     } catch (const std::exception& e) {
@@ -188,6 +209,9 @@ int SaveCommands::Import(const std::filesystem::path& dataDir, const std::filesy
                   << "; nothing stored was changed\n";
         return 1;
     }
+    // Ctrl-C or SIGTERM while the values are replaced would leave only part of
+    // the snapshot stored; they wait until the store is closed.
+    SignalsHeld held;
     try {
         std::filesystem::path database;
         {
@@ -211,7 +235,7 @@ int SaveCommands::Import(const std::filesystem::path& dataDir, const std::filesy
                       << (dataDir / "skyrung.log").string() << ")\n";
             return 1;
         }
-        std::cout << "skyrung: imported " << longs.size() << " numbers and " << strings.size() << " texts from "
+        std::cerr << "skyrung: imported " << longs.size() << " numbers and " << strings.size() << " texts from "
                   << file.string() << "\n";
         return 0;
     } catch (const std::exception& e) {

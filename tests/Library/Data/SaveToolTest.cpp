@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Support/ChildProcess.h"
+#include "WriterProcess.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 using namespace Vostrel::Mossgard::Library::Data;
 using Testing::DataStore;
@@ -120,4 +122,35 @@ TEST_F(SaveToolTest, ASnapshotThatCannotBeReadChangesNothing) {
         RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "no" / "such" / "x.json").string()});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot export"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(SaveToolTest, AnImportInterruptedBySigtermStillStoresTheWholeSnapshot) {
+    constexpr int Count = 50000;
+    std::string json = "{\"TimeTicks\":1,\"HashedLongs\":[";
+    for (int i = 0; i < Count; ++i)
+        json += (i ? "," : "") + std::string("{\"PrefName\":\"k") + std::to_string(i) + "\",\"Value\":" +
+                std::to_string(i) + ",\"Hash\":\"\"}";
+    json += "],\"HashedStrings\":[]}";
+    std::ofstream(files / "big.json") << json;
+    Testing::ChildHandle tool(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "big.json").string()});
+    bool started = false;
+    for (int tries = 0; tries < 1200 && !started; ++tries) {
+        started = ReadAll(to / "skyrung.log").find("[DataHelper] Load : ") != std::string::npos;
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(started);
+    tool.Signal(SIGTERM);
+    int status = tool.Wait(120);
+    EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << status;   // delivered once the store is closed
+    EXPECT_EQ(ReadRows(to / "save.db", "HashedLong").size(), static_cast<size_t>(Count));
+}
+
+TEST_F(SaveToolTest, ExportingThroughALinkReplacesTheFileItPointsTo) {
+    std::ofstream(files / "target.json") << "old";
+    std::filesystem::create_symlink(files / "target.json", files / "link.json");
+    auto r = RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "link.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(files / "link.json"));
+    EXPECT_EQ(ReadAll(files / "target.json").rfind("{\"TimeTicks\":", 0), 0u);
+    EXPECT_TRUE(r.out.empty());   // what the tool says goes to the error stream; the output may be the file
 }
