@@ -47,8 +47,13 @@ function(skyrung_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} skyrung_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   skyrung_warnings(${name})
+  # An empty LABELS value would swallow the next property name, so it is added only when given.
+  set(properties ENVIRONMENT "SKYRUNG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "SKYRUNG_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
