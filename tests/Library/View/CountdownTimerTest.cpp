@@ -1,0 +1,105 @@
+// The countdown label: the hour and minute formats, custom formats, the end,
+// stopping, and rewriting only when a second has passed.
+#include "ViewTestScene.h"
+
+#include "Engine/Core/Time.h"
+#include "Library/Utils/Constants.h"
+#include "Library/View/CountdownTimer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vostrel::Mossgard::Library;
+using Utils::Constants;
+using View::CountdownTimer;
+using ViewTesting::ViewTestScene;
+
+namespace {
+
+constexpr int64_t Start = 638000000000000000LL;   // a moment in 2022
+
+class CountdownTimerTest : public ::testing::Test {
+protected:
+    CountdownTimerTest() {
+        Engine::Time::SetUtcClock([this] { return now; });
+        auto& o = s.canvas->Object().CreateChild("countdown");
+        o.AddComponent<Engine::LayoutRect>(Engine::Vec2{3, 1});
+        label = &o.AddComponent<Engine::TextLabel>("", 0.5f);
+        timer = &o.AddComponent<CountdownTimer>();
+        timer->OnCountdownEnd.Add([this] { ++ends; });
+        s.Frame();
+    }
+    ~CountdownTimerTest() override { Engine::Time::SetUtcClock({}); }
+    void At(int64_t ticksAfterStart) {
+        now = Start + ticksAfterStart;
+        s.Frame();
+    }
+    std::string Shown() const { return label->Text(); }
+
+    ViewTestScene s;
+    int64_t now = Start;
+    Engine::TextLabel* label = nullptr;
+    CountdownTimer* timer = nullptr;
+    int ends = 0;
+};
+
+TEST_F(CountdownTimerTest, NinetyMinutesCountDownThroughBothFormatsToTheEnd) {
+    timer->StartCountdown(Start, 90 * Constants::TicksPerMinute);
+    EXPECT_TRUE(timer->IsActive());
+    At(Constants::TicksPerSecond / 60);   // the first frame, a moment after the start
+    EXPECT_EQ(Shown(), "01:29:59");
+    At(30 * Constants::TicksPerMinute);   // exactly one hour left
+    EXPECT_EQ(Shown(), "60:00");
+    At(30 * Constants::TicksPerMinute + 2 * Constants::TicksPerSecond);
+    EXPECT_EQ(Shown(), "59:58");
+    EXPECT_EQ(ends, 0);
+    At(90 * Constants::TicksPerMinute);
+    EXPECT_EQ(Shown(), "00:00");
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(timer->IsActive());
+    At(91 * Constants::TicksPerMinute);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CountdownTimerTest, ACountdownAlreadyOverEndsInItsFirstFrame) {
+    timer->StartCountdown(Start - 10 * Constants::TicksPerSecond, 3 * Constants::TicksPerSecond, "{0}h", "{1}");
+    At(0);
+    EXPECT_EQ(Shown(), "00:00");
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CountdownTimerTest, ACustomFormatMayShowTheSecondsAlone) {
+    timer->StartCountdown(Start, 3 * Constants::TicksPerSecond, std::nullopt, "{1}");
+    At(0);
+    EXPECT_EQ(Shown(), "3");
+    timer->StartCountdown(Start, 42 * Constants::TicksPerSecond + Constants::TicksPerSecond / 2, std::nullopt, "{1}");
+    At(0);
+    EXPECT_EQ(Shown(), "42");
+}
+
+TEST_F(CountdownTimerTest, TheLabelIsRewrittenOnlyAfterMoreThanASecond) {
+    timer->StartCountdown(Start, 10 * Constants::TicksPerSecond);
+    At(0);
+    EXPECT_EQ(Shown(), "00:10");
+    At(Constants::TicksPerSecond / 2);
+    EXPECT_EQ(Shown(), "00:10");
+    At(Constants::TicksPerSecond);   // exactly one second: still within the step
+    EXPECT_EQ(Shown(), "00:10");
+    At(Constants::TicksPerSecond + 1);
+    EXPECT_EQ(Shown(), "00:08");    // truncated seconds skip a shown value when a frame is late
+}
+
+TEST_F(CountdownTimerTest, AStoppedCountdownKeepsItsTextAndNeverEnds) {
+    timer->StartCountdown(Start, 5 * Constants::TicksPerSecond);
+    At(0);
+    timer->StopCountdown();
+    EXPECT_FALSE(timer->IsActive());
+    At(10 * Constants::TicksPerSecond);
+    EXPECT_EQ(Shown(), "00:05");
+    EXPECT_EQ(ends, 0);
+    timer->StartCountdown(Start + 10 * Constants::TicksPerSecond, 3 * Constants::TicksPerSecond);
+    EXPECT_TRUE(timer->IsActive());
+    At(20 * Constants::TicksPerSecond);
+    EXPECT_EQ(ends, 1);
+}
+
+} // namespace
