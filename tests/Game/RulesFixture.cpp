@@ -10,7 +10,11 @@
 #include "Game/Block.h"
 #include "Game/GameplayFixture.h"
 #include "Game/SkinsContainer.h"
+#include "Engine/Assets/Assets.h"
+#include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
+#include "Platform/GameServices.h"
+#include "Support/TempDir.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
 
@@ -21,6 +25,7 @@ using namespace Vostrel::Mossgard::Library;
 
 RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
     Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
+    Engine::Assets::SetRoot(SourceDir() / "assets");
     Engine::RuntimeOptions options;
     options.dataDir = _dir.Path();
     options.seed = seed;
@@ -31,6 +36,8 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
         auto& container = scene.CreateObject("StaticContainer");
         container.AddComponent<Data::SqliteManager>();
         container.AddComponent<Data::DataHelper>();
+        auto& services = container.AddComponent<Platform::GameServices>();
+        container.AddComponent<Common::ServicesHelper>().plugin = &services;
         container.AddComponent<Common::StaticContainer>();
         _objects = Content::Gameplay::GameplayScene::Build(scene, art);
         auto& game = scene.CreateObject("Game");

@@ -6,6 +6,9 @@
 #include "Game/PersonController.h"
 #include "Game/RulesFixture.h"
 #include "Game/StoryData.h"
+#include "Library/Common/StaticContainer.h"
+#include "Platform/GameServices.h"
+#include "Platform/LeaderboardStore.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,14 @@ TEST_F(StoryGameLogicTest, ASavePointRunBreakingBetweenSavePoints) {
     ASSERT_EQ(f.Results().size(), 1u);
     EXPECT_EQ(f.Results()[0], (std::pair<int64_t, int64_t>{19, 40}));
     EXPECT_EQ(GameStats::GetMoney(), 2);   // floors 30 and 40
+    // The platform takes the reports a frame later, as a phone's would.
+    f.Frames(2);
+    auto& services = *f.Runtime().GetScene().FindComponent<Vostrel::Skyrung::Platform::GameServices>();
+    auto story = services.Leaderboards().Best("story");
+    auto run = services.Leaderboards().Best("run");
+    ASSERT_TRUE(story && run);
+    EXPECT_EQ(story->score, 40);
+    EXPECT_EQ(run->score, 19);
 }
 
 TEST_F(StoryGameLogicTest, APreciseTwentiethFloorGivesACoinFromTheRightAndABonusFromTheLeft) {
