@@ -79,7 +79,7 @@ Voicing ReadVoicing(const json& j, const std::string& where) {
 
 float ReadFrequency(const json& j, const std::string& where) {
     auto it = j.find("frequency");
-    if (it == j.end()) Fail(where, "\"frequency\" is missing");
+    if (it == j.end()) return 440.0f;
     if (it->is_string()) {
         try {
             return SoundRecipe::NoteFrequency(it->get<std::string>());
@@ -196,7 +196,7 @@ SoundRecipe SoundRecipe::FromJson(const std::string& name, const json& j, const 
             CheckKeys(t, keys, at);
             Tone tone;
             tone.voicing = ReadVoicing(t, at);
-            tone.frequency = tone.voicing.wave == Waveform::Noise && !t.contains("frequency") ? 0 : ReadFrequency(t, at);
+            tone.frequency = ReadFrequency(t, at);
             tone.start = ReadF(t, "start", 0, 0, 600, at);
             tone.length = ReadF(t, "length", 0.1f, 0, 600, at);
             r.tones.push_back(tone);

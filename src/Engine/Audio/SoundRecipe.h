@@ -7,7 +7,7 @@
 //
 // In JSON (see assets/Audio/sounds.json):
 //   { "volume": 0.8, "duration": 0.5, "loop": false, "tempo": 104, "seed": 7,
-//     "tones":    [ { <voicing>, "frequency": 440 or "A4", "start": 0, "length": 0.2 } ],
+//     "tones":    [ { <voicing>, "frequency": 440 or "A4" (default 440), "start": 0, "length": 0.2 } ],
 //     "patterns": [ { <voicing>, "notes": "E5/1 C5/0.5 D5/0.5 - | A5/2" } ] }
 //   voicing: "wave" (sine, square, triangle, saw, noise), "volume", "duty",
 //            "sweep" (end pitch / start pitch), "lowpass", "highpass" (Hz),
