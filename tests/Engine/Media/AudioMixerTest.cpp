@@ -1,0 +1,95 @@
+// The SDL2_mixer output on SDL's dummy audio driver (a device that plays into
+// nothing at real speed), and the clear error when no device can be opened.
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioDeviceError.h"
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/MixerAudioOutput.h"
+#include "Engine/Audio/SilentAudioOutput.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace Engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(const std::string& name, int rate, double seconds) {
+    std::vector<float> s(static_cast<size_t>(rate * seconds));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+    return std::make_shared<AudioClip>(name, rate, std::move(s));
+}
+
+} // namespace
+
+TEST(AudioMixerTest, NoDeviceIsOneClearError) {
+    try {
+        MixerAudioOutput out("no-such-driver");
+        FAIL() << "opened " << out.Name();
+    } catch (const AudioDeviceError& e) {
+        std::string message = e.what();
+        EXPECT_EQ(message.rfind("cannot open the audio device (SDL audio driver 'no-such-driver'): ", 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+    // A failed attempt leaves nothing open: the next one works.
+    MixerAudioOutput out("dummy");
+    EXPECT_EQ(out.Name(), "SDL2_mixer (dummy)");
+}
+
+TEST(AudioMixerTest, HeadlessRunsGetTheSilentOutput) {
+    auto out = AudioModule::OpenOutput(true, "no-such-driver");
+    EXPECT_NE(dynamic_cast<SilentAudioOutput*>(out.get()), nullptr);
+    EXPECT_THROW(AudioModule::OpenOutput(false, "no-such-driver"), AudioDeviceError);
+}
+
+TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {
+    MixerAudioOutput out("dummy");
+    auto shortClip = Tone("short", 22050, 0.05);   // converted to 44.1 kHz stereo on first use
+    auto longClip = Tone("long", 44100, 5);
+    auto a = out.Start(*shortClip, false, 0.5f);
+    auto b = out.Start(*longClip, true, 1.0f);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(out.PlayingCount(), 2u);
+    out.SetVolume(b, 0.25f);
+    // The short one plays out by itself on the device's clock.
+    for (int i = 0; i < 300 && out.PlayingCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    out.Update();
+    EXPECT_EQ(out.PlayingCount(), 1u);
+    out.Stop(a);   // already over: nothing else is touched
+    EXPECT_EQ(out.PlayingCount(), 1u);
+    out.Stop(b);
+    EXPECT_EQ(out.PlayingCount(), 0u);
+}
+
+TEST(AudioMixerTest, MoreVoicesThanChannelsGetMoreChannels) {
+    MixerAudioOutput out("dummy");
+    auto clip = Tone("hum", 44100, 2);
+    std::vector<AudioOutput::Voice> voices;
+    for (int i = 0; i < MixerAudioOutput::InitialChannels + 5; ++i) voices.push_back(out.Start(*clip, true, 0.1f));
+    for (auto v : voices) EXPECT_NE(v, 0u);
+    EXPECT_EQ(out.PlayingCount(), voices.size());
+}
+
+TEST(AudioMixerTest, SourcesPlayThroughTheDevice) {
+    Log::SetStderrLevel(LogLevel::Warning);
+    Runtime rt;
+    auto& module = rt.AddModule<AudioModule>(std::make_unique<MixerAudioOutput>("dummy"));
+    AudioSource* source = nullptr;
+    rt.GetScene().Load([&](Scene& s) { source = &s.CreateObject("speaker").AddComponent<AudioSource>(); });
+    source->SetClip(Tone("tone", 44100, 0.1));
+    source->Play();
+    auto& out = static_cast<MixerAudioOutput&>(module.Output());
+    EXPECT_EQ(out.PlayingCount(), 1u);
+    for (int i = 0; i < 7; ++i) rt.Frame(1.0f / 60);   // past the clip's length
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(out.PlayingCount(), 0u);   // the voice was ended with the source
+    Log::SetStderrLevel(LogLevel::Info);
+}
