@@ -1,11 +1,13 @@
 #include "Content/GameScene.h"
 
 #include "Engine/Core/Scene.h"
+#include "Game/SkyrungStaticContainer.h"
 #include "Library/Common/SceneData.h"
-#include "Library/Common/StaticContainer.h"
+#include "Library/Common/ServicesHelper.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/GameServices.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -19,7 +21,10 @@ void GameScene::Build(Engine::Scene& scene) {
     // folder) first, then DataHelper, which opens the store over it at creation.
     container.AddComponent<Data::SqliteManager>();
     container.AddComponent<Data::DataHelper>();
-    container.AddComponent<Common::StaticContainer>();
+    // The platform's game services and the game's door to them.
+    auto& gameServices = container.AddComponent<Platform::GameServices>();
+    container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    container.AddComponent<Game::SkyrungStaticContainer>();
 }
 
 } // namespace Vostrel::Skyrung::Content

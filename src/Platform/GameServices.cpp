@@ -1,5 +1,6 @@
 #include "Platform/GameServices.h"
 
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
@@ -63,8 +64,13 @@ const GameServicesCatalog* GameServices::Catalog() {
     if (!_catalogTried) {
         _catalogTried = true;
         try {
-            if (catalogFile.empty()) throw std::runtime_error("no game services settings file is set");
-            _catalog = GameServicesCatalog::Load(catalogFile);
+            std::filesystem::path file = catalogFile;
+            if (file.empty()) {
+                if (Engine::Assets::Root().empty())
+                    throw std::runtime_error("no game services settings file is set, and there is no asset folder");
+                file = Engine::Assets::Resolve(DefaultCatalogAsset);
+            }
+            _catalog = GameServicesCatalog::Load(file);
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("[GameServices] the services are unavailable: ") + e.what());
         }

@@ -8,7 +8,8 @@
 //
 // Settings:
 // - `catalogFile`: the leaderboards and achievements (GameServicesCatalog);
-//   without a readable one the services are unavailable, with the error in the log.
+//   empty: the asset DefaultCatalogAsset. Without a readable one the services
+//   are unavailable, with the error in the log.
 // - `available`: false turns the services off. The environment variable
 //   SKYRUNG_GAME_SERVICES=off (or 0, false) does the same; on (1, true) leaves
 //   the setting as it is; any other value is logged once and ignored.
@@ -41,6 +42,7 @@ class GameServices : public Engine::Cloneable<GameServices>, public Mossgard::Li
 public:
     static constexpr const char* AvailabilityVariable = "SKYRUNG_GAME_SERVICES";
     static constexpr const char* SignedInPref = "GameServices_signed_in";
+    static constexpr const char* DefaultCatalogAsset = "GameServices/GameServices.json";
     // The name the local player has on the leaderboards.
     static constexpr const char* LocalPlayerName = "You";
 
