@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
-  libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
+  libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
 
 install_missing() {
@@ -66,6 +66,7 @@ case "$cmd" in
   bench)
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
     [ -x bench/headless.sh ] && bench/headless.sh build/skyrung || true ;;
   *)
     echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
