@@ -41,6 +41,12 @@ void LayoutRect::SetAnchoredPosition(Vec2 position) {
     Object().SetLocalPosition({p.x, p.y, local.z});
 }
 
+void LayoutRect::AttachTo(LayoutRect& parent) {
+    Vec2 pos = AnchoredPosition();
+    Object().SetParent(&parent.Object(), false);
+    SetAnchoredPosition(pos);
+}
+
 Vec3 LayoutRect::LocalScale() const { return Object().LocalScale(); }
 void LayoutRect::SetLocalScale(Vec3 scale) { Object().SetLocalScale(scale); }
 

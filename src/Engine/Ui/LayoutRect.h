@@ -39,6 +39,10 @@ public:
     Vec3 LocalScale() const;
     void SetLocalScale(Vec3 scale);
 
+    // Moves the element under `parent`, at the same anchored position against
+    // the new parent's rectangle (its place by the layout, wherever it was).
+    void AttachTo(LayoutRect& parent);
+
     // The rectangle of the parent object, if it has one.
     LayoutRect* ParentRect() const;
     // The rectangles of the direct children, in child order.

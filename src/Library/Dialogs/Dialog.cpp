@@ -10,9 +10,10 @@ namespace Vostrel::Mossgard::Library::Dialogs {
 void Dialog::Show(Engine::LayoutRect& parentRect) {
     if (_visible) return;
     Object().SetActive(true);
-    // The canvas travels with the camera, so the dialog takes its designed
-    // place inside it rather than the world position of a top-level copy.
-    Object().SetParent(&parentRect.Object(), false);
+    // The canvas travels with the camera, so the element takes its place by
+    // the layout inside it rather than the world position of a top-level copy.
+    if (auto* rect = GetComponent<Engine::LayoutRect>()) rect->AttachTo(parentRect);
+    else Object().SetParent(&parentRect.Object(), false);
     _visible = true;
     OnDialogShown.Raise(Object());
 }

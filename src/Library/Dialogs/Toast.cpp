@@ -20,7 +20,10 @@ void Toast::Show(Engine::LayoutRect& parentRect, const std::string& textKey, Vie
 }
 
 void Toast::Present(Engine::LayoutRect& parentRect) {
-    Object().SetParent(&parentRect.Object(), false);
+    // The canvas travels with the camera, so the element takes its place by
+    // the layout inside it rather than the world position of a top-level copy.
+    if (auto* rect = GetComponent<Engine::LayoutRect>()) rect->AttachTo(parentRect);
+    else Object().SetParent(&parentRect.Object(), false);
     Object().SetActive(true);
     StartRoutine(HideLater());
 }
