@@ -32,6 +32,9 @@ float ApplyCurve(KeyCurve curve, float t) {
 namespace {
 
 using Json = nlohmann::ordered_json;
+// Turns a picture name into a sprite; `size` is the world size the attachment
+// is shown at, when the file gives one.
+using SizedResolver = std::function<std::shared_ptr<Sprite>(const std::string& picture, const Vec2* size)>;
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -39,7 +42,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // place in it and the fault.
 class SkeletonParser {
 public:
-    SkeletonParser(SkeletonData::Impl& out, const SkeletonData::SpriteResolver& resolve) : _out(out), _resolve(resolve) {}
+    SkeletonParser(SkeletonData::Impl& out, SizedResolver resolve) : _out(out), _resolve(std::move(resolve)) {}
 
     void Run(const std::string& text) {
         Json root;
@@ -250,31 +253,35 @@ private:
         att.offset = {Number(a, "x", where, 0), Number(a, "y", where, 0)};
         att.rotation = Number(a, "rotation", where, 0);
         att.color = OptColor(a, "color", where);
-        if (!att.picture.empty()) att.sprite = Picture(att.picture, where);
         bool hasSize = a.contains("width") || a.contains("height");
         if (hasSize) {
             att.size = {RequiredNumber(a, "width", where), RequiredNumber(a, "height", where)};
-        } else if (att.sprite) {
-            att.size = att.sprite->Size();
-        } else {
+            if (att.size.x <= 0 || att.size.y <= 0) Fail(where, "the width and the height must be positive");
+        } else if (att.picture.empty()) {
             Fail(where, "an attachment without a picture needs a width and a height");
         }
-        if (att.size.x <= 0 || att.size.y <= 0) Fail(where, "the width and the height must be positive");
+        if (!att.picture.empty()) {
+            att.sprite = Picture(att.picture, hasSize ? &att.size : nullptr, where);
+            if (!hasSize) att.size = att.sprite->Size();
+            if (!(att.size.x > 0) || !(att.size.y > 0)) Fail(where, "the width and the height must be positive");
+        }
         return att;
     }
 
-    std::shared_ptr<Sprite> Picture(const std::string& picture, const std::string& where) {
-        auto cached = _pictures.find(picture);
+    std::shared_ptr<Sprite> Picture(const std::string& picture, const Vec2* size, const std::string& where) {
+        std::string key = picture;
+        if (size) key += "@" + std::to_string(size->x) + "x" + std::to_string(size->y);
+        auto cached = _pictures.find(key);
         if (cached != _pictures.end()) return cached->second;
         std::shared_ptr<Sprite> sprite;
         if (!_resolve) Fail(where, "picture " + Quote(picture) + " cannot be loaded: no picture source was given");
         try {
-            sprite = _resolve(picture);
+            sprite = _resolve(picture, size);
         } catch (const std::exception& e) {
             Fail(where, "picture " + Quote(picture) + " cannot be loaded: " + e.what());
         }
         if (!sprite) Fail(where, "unknown picture " + Quote(picture));
-        _pictures.emplace(picture, sprite);
+        _pictures.emplace(key, sprite);
         return sprite;
     }
 
@@ -397,7 +404,7 @@ private:
     }
 
     SkeletonData::Impl& _out;
-    const SkeletonData::SpriteResolver& _resolve;
+    SizedResolver _resolve;
     std::map<std::string, std::shared_ptr<Sprite>> _pictures;
 };
 
@@ -442,20 +449,28 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& json, const
                                                   const SpriteResolver& resolveSprite) {
     auto data = std::make_shared<SkeletonData>();
     data->_impl->source = sourceName;
-    SkeletonParser(*data->_impl, resolveSprite).Run(json);
+    SizedResolver resolve;
+    if (resolveSprite) resolve = [&resolveSprite](const std::string& picture, const Vec2*) { return resolveSprite(picture); };
+    SkeletonParser(*data->_impl, resolve).Run(json);
     return data;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::LoadAsset(const std::string& name) {
+std::shared_ptr<SkeletonData> SkeletonData::LoadAsset(const std::string& name, float drawScale) {
     std::string text;
     try {
         text = Assets::ReadBytes(name);
     } catch (const AssetError& e) {
         throw SkeletonError(name + ": cannot be read: " + e.what());
     }
+    if (!(drawScale > 0) || drawScale > 64) throw SkeletonError(name + ": the drawing scale must lie in (0, 64]");
     std::string folder = std::filesystem::path(name).parent_path().generic_string();
     if (!folder.empty()) folder += "/";
-    return Parse(text, name, [folder](const std::string& picture) { return Assets::LoadSprite(folder + picture); });
+    auto data = std::make_shared<SkeletonData>();
+    data->_impl->source = name;
+    SkeletonParser(*data->_impl, [&](const std::string& picture, const Vec2* size) {
+        return size ? Assets::LoadSprite(folder + picture, *size * drawScale) : Assets::LoadSprite(folder + picture);
+    }).Run(text);
+    return data;
 }
 
 const std::string& SkeletonData::SourceName() const { return _impl->source; }

@@ -99,9 +99,10 @@ public:
     static std::shared_ptr<SkeletonData> Parse(const std::string& json, const std::string& sourceName,
                                                const SpriteResolver& resolveSprite);
     // Reads a skeleton file of the asset folder ("Characters/character.json"); its
-    // pictures are asset names relative to the file's folder, drawn at their own
-    // size (each attachment gives the size it is shown at).
-    static std::shared_ptr<SkeletonData> LoadAsset(const std::string& name);
+    // pictures are asset names relative to the file's folder. Each picture is drawn
+    // once for its attachment's size times `drawScale` (the scale the skeleton is
+    // mostly shown at, so that it is sharp there) at the asset pixel density.
+    static std::shared_ptr<SkeletonData> LoadAsset(const std::string& name, float drawScale = 1);
 
     // The file name (or the source name given to Parse), for messages.
     const std::string& SourceName() const;

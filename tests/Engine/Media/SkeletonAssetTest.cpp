@@ -90,6 +90,8 @@ TEST_F(SkeletonAssetTest, EverySkinShowsItsOwnRealPicturesAtTheSizeOfTheCharacte
         EXPECT_NEAR(body->size.y, 1.0f, 1e-5f);
         EXPECT_NEAR(body->center.x, 0, 1e-5f);
         EXPECT_NEAR(body->center.y, 0.5f, 1e-5f);
+        // Drawn once for the size it is shown at: 0.9 units of 62.5 pixels.
+        EXPECT_NEAR(body->sprite->GetTexture()->Width(), 0.9f * Assets::ReferencePixelsPerUnit, 1.0f);
         // With its extras it still fits a block's width and a floor or two of height.
         Rect b = anim.BoundsPlaced({});
         EXPECT_GE(b.Left(), -0.7f);
@@ -98,6 +100,21 @@ TEST_F(SkeletonAssetTest, EverySkinShowsItsOwnRealPicturesAtTheSizeOfTheCharacte
         EXPECT_LE(b.Top(), 1.3f);
     }
     EXPECT_EQ(bodies.size(), Persons.size());
+}
+
+TEST_F(SkeletonAssetTest, ASkeletonShownLargerHasItsPicturesDrawnLarger) {
+    auto large = SkeletonData::LoadAsset("Characters/character.json", 3);
+    SkeletonAnimation anim(large);
+    RenderList list;
+    anim.CollectPlaced(list, {});
+    const RenderItem* body = nullptr;
+    for (auto& item : list.Items())
+        if (item.sprite->Name() == "Characters/Blue/body.svg") body = &item;
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->size.x, 0.9f, 1e-5f);   // the same world size
+    EXPECT_NEAR(body->sprite->GetTexture()->Width(), 3 * 0.9f * Assets::ReferencePixelsPerUnit, 1.0f);
+    EXPECT_NEAR(body->sprite->GetTexture()->Height(), 3 * 1.0f * Assets::ReferencePixelsPerUnit, 1.0f);
+    EXPECT_THROW(SkeletonData::LoadAsset("Characters/character.json", 0), SkeletonError);
 }
 
 TEST_F(SkeletonAssetTest, EveryAnimationPlaysOnEverySkinWithinASaneBox) {
