@@ -5,10 +5,10 @@ namespace Vostrel::Skyrung::App::Game::Persons {
 // Skin names of the character skeleton asset, one per character.
 const std::vector<PersonItem>& PersonItemsContainer::Items() {
     static const std::vector<PersonItem> items{
-        {Person::Blue, "blue"},     {Person::Pink, "pink"},   {Person::Drunk, "drunk"},
-        {Person::Black, "black"},   {Person::Green, "green"}, {Person::Beard, "beard"},
-        {Person::Devil, "devil"},   {Person::Rubber, "rubber"}, {Person::Diver, "diver"},
-        {Person::IronMan, "ironman"},
+        {Person::Blue, "Blue"},     {Person::Pink, "Pink"},   {Person::Drunk, "Drunk"},
+        {Person::Black, "Black"},   {Person::Green, "Green"}, {Person::Beard, "Beard"},
+        {Person::Devil, "Devil"},   {Person::Rubber, "Rubber"}, {Person::Diver, "Diver"},
+        {Person::IronMan, "IronMan"},
     };
     return items;
 }
