@@ -1,5 +1,6 @@
 #include "Content/GameScene.h"
 
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/Scene.h"
 #include "Game/SkyrungStaticContainer.h"
 #include "Library/Common/SceneData.h"
@@ -7,6 +8,7 @@
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Library/L10n/LocaleHelper.h"
 #include "Platform/GameServices.h"
 
 namespace Vostrel::Skyrung::Content {
@@ -24,6 +26,10 @@ void GameScene::Build(Engine::Scene& scene) {
     // The platform's game services and the game's door to them.
     auto& gameServices = container.AddComponent<Platform::GameServices>();
     container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+    // The texts: English and Russian from assets/Languages, chosen by the stored
+    // choice or the device's language.
+    container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
     container.AddComponent<Game::SkyrungStaticContainer>();
 }
 

@@ -6,6 +6,7 @@
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
+#include "Library/L10n/LocaleHelper.h"
 
 namespace Vostrel::Mossgard::Library::Common {
 
@@ -35,7 +36,7 @@ void StaticContainer::OnCreate() {
     _soundPlayer = nullptr;
     _servicesHelper = o.GetComponent<Common::ServicesHelper>();
     _adsHelper = nullptr;
-    _localeHelper = nullptr;
+    _localeHelper = o.GetComponent<L10n::LocaleHelper>();
     _dataHelper = o.GetComponent<Data::DataHelper>();
     _threadHelper = o.GetComponent<Common::ThreadHelper>();
     _sceneData = o.GetComponent<Common::SceneData>();
