@@ -98,7 +98,7 @@ public:
     static std::shared_ptr<SkeletonData> Load(const std::filesystem::path& file, const SpriteResolver& resolveSprite);
     static std::shared_ptr<SkeletonData> Parse(const std::string& json, const std::string& sourceName,
                                                const SpriteResolver& resolveSprite);
-    // Reads a skeleton file of the asset folder ("Characters/character.json"); its
+    // Reads a skeleton file of the asset folder ("Characters/person.json"); its
     // pictures are asset names relative to the file's folder. Each picture is drawn
     // once for its attachment's size times `drawScale` (the scale the skeleton is
     // mostly shown at, so that it is sharp there) at the asset pixel density.

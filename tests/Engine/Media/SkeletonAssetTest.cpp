@@ -56,7 +56,7 @@ private:
 } // namespace
 
 TEST_F(SkeletonAssetTest, TheCharacterHasTheTenSkinsAndTheAnimationsOfTheGame) {
-    auto data = SkeletonData::LoadAsset("Characters/character.json");
+    auto data = SkeletonData::LoadAsset("Characters/person.json");
     for (auto& person : Persons) EXPECT_TRUE(data->HasSkin(person)) << person;
     for (auto& name : GameAnimations) {
         ASSERT_TRUE(data->HasAnimation(name)) << name;
@@ -68,7 +68,7 @@ TEST_F(SkeletonAssetTest, TheCharacterHasTheTenSkinsAndTheAnimationsOfTheGame) {
 }
 
 TEST_F(SkeletonAssetTest, EverySkinShowsItsOwnRealPicturesAtTheSizeOfTheCharacter) {
-    auto data = SkeletonData::LoadAsset("Characters/character.json");
+    auto data = SkeletonData::LoadAsset("Characters/person.json");
     std::set<std::string> bodies;
     for (auto& person : Persons) {
         SCOPED_TRACE(person);
@@ -103,7 +103,7 @@ TEST_F(SkeletonAssetTest, EverySkinShowsItsOwnRealPicturesAtTheSizeOfTheCharacte
 }
 
 TEST_F(SkeletonAssetTest, ASkeletonShownLargerHasItsPicturesDrawnLarger) {
-    auto large = SkeletonData::LoadAsset("Characters/character.json", 3);
+    auto large = SkeletonData::LoadAsset("Characters/person.json", 3);
     SkeletonAnimation anim(large);
     RenderList list;
     anim.CollectPlaced(list, {});
@@ -114,11 +114,11 @@ TEST_F(SkeletonAssetTest, ASkeletonShownLargerHasItsPicturesDrawnLarger) {
     EXPECT_NEAR(body->size.x, 0.9f, 1e-5f);   // the same world size
     EXPECT_NEAR(body->sprite->GetTexture()->Width(), 3 * 0.9f * Assets::ReferencePixelsPerUnit, 1.0f);
     EXPECT_NEAR(body->sprite->GetTexture()->Height(), 3 * 1.0f * Assets::ReferencePixelsPerUnit, 1.0f);
-    EXPECT_THROW(SkeletonData::LoadAsset("Characters/character.json", 0), SkeletonError);
+    EXPECT_THROW(SkeletonData::LoadAsset("Characters/person.json", 0), SkeletonError);
 }
 
 TEST_F(SkeletonAssetTest, EveryAnimationPlaysOnEverySkinWithinASaneBox) {
-    auto data = SkeletonData::LoadAsset("Characters/character.json");
+    auto data = SkeletonData::LoadAsset("Characters/person.json");
     for (auto& person : Persons) {
         for (auto& name : GameAnimations) {
             SCOPED_TRACE(person + " " + name);
@@ -142,7 +142,7 @@ TEST_F(SkeletonAssetTest, EveryAnimationPlaysOnEverySkinWithinASaneBox) {
 }
 
 TEST_F(SkeletonAssetTest, TheCrashSplashesAwayFromABlockOnTheRight) {
-    auto data = SkeletonData::LoadAsset("Characters/character_crash.json");
+    auto data = SkeletonData::LoadAsset("Characters/person_crash.json");
     ASSERT_TRUE(data->HasAnimation("game_collision_with_platform"));
     for (auto& person : Persons) {
         SCOPED_TRACE(person);

@@ -47,7 +47,7 @@ private:
 TEST_F(SkeletonScreenshotTest, AHeadlessScreenshotShowsSpritesAParticleBurstAndTheAnimatedCharacter) {
     Runtime runtime;
     runtime.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
-    auto character = SkeletonData::LoadAsset("Characters/character.json");
+    auto character = SkeletonData::LoadAsset("Characters/person.json");
     SkeletonAnimation* hero = nullptr;
     ParticleSystem* burst = nullptr;
     runtime.GetScene().Load([&](Scene& s) {
