@@ -1,8 +1,10 @@
 #include "Content/Launcher/EngineSetup.h"
 
 #include "Engine/Assets/Assets.h"
+#include "Engine/Audio/AudioModule.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputRouter.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
 #include "Engine/Window/Window.h"
@@ -26,7 +28,10 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     }
     runtime.AddModule<Engine::InputRouter>();
 
-    // Physics and audio: between input and rendering.
+    // Physics and audio: between input and rendering. Audio is silent headless;
+    // in the window a missing audio device throws Engine::AudioDeviceError.
+    runtime.AddModule<Engine::PhysicsWorld>();
+    runtime.AddModule<Engine::AudioModule>(Engine::AudioModule::OpenOutput(headless));
 
     // Rendering, last: into memory when headless, into the window otherwise.
     if (headless) runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::SoftwareBackend>());

@@ -2,8 +2,10 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
+#include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ServicesHelper.h"
+#include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/L10n/LocaleHelper.h"
@@ -32,8 +34,8 @@ void StaticContainer::OnCreate() {
     _instance = this;
     // 3. Each service by its exact type, on this object only.
     auto& o = Object();
-    _musicPlayer = nullptr;
-    _soundPlayer = nullptr;
+    _musicPlayer = o.GetComponent<Common::MusicPlayer>();
+    _soundPlayer = o.GetComponent<Common::SoundPlayer>();
     _servicesHelper = o.GetComponent<Common::ServicesHelper>();
     _adsHelper = nullptr;
     _localeHelper = o.GetComponent<L10n::LocaleHelper>();
