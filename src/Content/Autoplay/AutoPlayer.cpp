@@ -26,8 +26,9 @@ constexpr float FirstSpeedGuess = 0.55f;
 constexpr double Frame = 1.0 / 60.0;
 // A block that has not moved for this long stands still (a new floor holds it back).
 constexpr double StillAfter = 2.5 * Frame;
-// Speeds are measured only between sightings this close together.
+// Speeds are measured only between sightings this close together, and before the flight's end.
 constexpr double MeasureWithin = 3.5 * Frame;
+constexpr float EndOfFlight = 0.98f;
 
 } // namespace
 
@@ -80,8 +81,12 @@ void AutoPlayer::Watch(const Game::Block& block, double now) {
     }
     if (x == _last.x) return;
     Sample sample{now, x, ProgressAt(x, _side)};
-    if (sample.time - _last.time <= MeasureWithin && sample.progress > _last.progress)
-        _speed = (sample.progress - _last.progress) / static_cast<float>(sample.time - _last.time);
+    // A block starts moving one frame after it appears at its start.
+    double since = _last.progress == 0 ? _last.time + Frame : _last.time;
+    // Its last moves, as it arrives or is stopped, are cut short and tell nothing of its speed.
+    bool midFlight = !block.StopApplied() && sample.progress < EndOfFlight;
+    if (midFlight && sample.time - since > 0 && sample.time - since <= MeasureWithin && sample.progress > _last.progress)
+        _speed = (sample.progress - _last.progress) / static_cast<float>(sample.time - since);
     _last = sample;
 }
 
