@@ -7,6 +7,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
+#include "Engine/Ui/FontLibrary.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
 #include "Engine/Window/WindowModule.h"
@@ -23,6 +24,9 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     Engine::Assets::SetPixelDensity(1);
     if (!headless) {
         window = std::make_shared<Engine::Window>();
+        // The window's texts need the fonts: a missing one stops the start here, in one line.
+        Engine::FontLibrary::Get(Engine::FontStyle::Regular, 16);
+        Engine::FontLibrary::Get(Engine::FontStyle::Bold, 16);
         Engine::Assets::SetPixelDensity(window->PixelDensity());
         runtime.AddModule<Engine::WindowModule>(window);
     }
