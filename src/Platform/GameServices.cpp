@@ -205,6 +205,10 @@ void GameServices::ShowScreen(std::string title, std::string summary, std::vecto
                                             _screen = nullptr;
                                             Answer([completion] { completion(std::nullopt); });
                                         });
+    // Like a platform's own screens, these let the player sign out.
+    _screen->EnableSignOut([alive] {
+        if (!alive.expired()) Engine::Preferences::SetInt(SignedInPref, 0);
+    });
 }
 
 void GameServices::ShowAchievementsScreen(CloseCompletion completion) {

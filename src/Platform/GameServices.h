@@ -13,8 +13,9 @@
 // - `available`: false turns the services off. The environment variable
 //   SKYRUNG_GAME_SERVICES=off (or 0, false) does the same; on (1, true) leaves
 //   the setting as it is; any other value is logged once and ignored.
-// The player stays signed in across runs of the game; a sign-out is kept
-// until the next sign-in (preference "GameServices_signed_in").
+// The player stays signed in across runs of the game; a sign-out (asked for,
+// or with the screens' sign-out button) is kept until the next sign-in
+// (preference "GameServices_signed_in").
 // The database is the file of the SqliteManager on this object, through a
 // connection of its own; without a SqliteManager it lives in memory.
 #include "Engine/Core/Component.h"

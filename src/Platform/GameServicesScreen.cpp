@@ -113,6 +113,17 @@ void GameServicesScreen::Build() {
     _closeButton->OnClick.Add([this] { Close(); });
 }
 
+void GameServicesScreen::EnableSignOut(SignOutHandler onSignOut) {
+    if (_signOutButton) return;
+    const Vec2 corner{0, 0};
+    _signOutButton = &MakeButton(Object(), "SignOut", "Sign out", {2.4f, 0.85f}, corner, corner, {0.4f, 0.35f});
+    _signOutButton->OnClick.Add([this, onSignOut = std::move(onSignOut)] {
+        if (_closed) return;
+        if (onSignOut) onSignOut();
+        Close();
+    });
+}
+
 int GameServicesScreen::PageCount() const {
     return std::max(1, static_cast<int>((_rows.size() + RowsPerPage - 1) / RowsPerPage));
 }

@@ -2,8 +2,9 @@
 // A game-services screen (the leaderboards or the achievements) as the
 // platform shows it: a full-screen overlay above everything else, with a
 // title, a summary line, a page of rows, page buttons when the rows need more
-// than one page, and a close button. Closing it, or its object going away
-// some other way, reports the close once.
+// than one page, a close button and, when asked for, a sign-out button that
+// signs the player out and closes the screen. Closing it, or its object going
+// away some other way, reports the close once.
 #include "Engine/Core/Component.h"
 
 #include <functional>
@@ -26,6 +27,7 @@ public:
         bool operator==(const Row&) const = default;
     };
     using ClosedHandler = std::function<void()>;
+    using SignOutHandler = std::function<void()>;
 
     static constexpr int RowsPerPage = 10;
     // Above the game's own canvases.
@@ -39,6 +41,8 @@ public:
     static GameServicesScreen& Open(Engine::Scene& scene, std::string title, std::string summary,
                                     std::vector<Row> rows, ClosedHandler onClosed);
 
+    // Adds the sign-out button, which calls `onSignOut` and then closes the screen.
+    void EnableSignOut(SignOutHandler onSignOut);
     // As the close button: removes the overlay and reports the close.
     void Close();
     bool Closed() const { return _closed; }
@@ -56,6 +60,8 @@ public:
     Engine::Button* CloseButton() const { return _closeButton; }
     Engine::Button* NextButton() const { return _nextButton; }
     Engine::Button* PreviousButton() const { return _previousButton; }
+    // nullptr until EnableSignOut.
+    Engine::Button* SignOutButton() const { return _signOutButton; }
 
 protected:
     void OnDestroy() override;
@@ -73,6 +79,7 @@ private:
     Engine::Button* _closeButton = nullptr;
     Engine::Button* _nextButton = nullptr;
     Engine::Button* _previousButton = nullptr;
+    Engine::Button* _signOutButton = nullptr;
     Engine::TextLabel* _pageLabel = nullptr;
     std::vector<Engine::GameObject*> _rowObjects;
     std::vector<Engine::TextLabel*> _rowTitles;

@@ -3,14 +3,20 @@
 #include "App/Game/Persons/PersonItemsContainer.h"
 #include "Content/Gameplay/GameplayScene.h"
 #include "Engine/Animation/SkeletonData.h"
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/SilentAudioOutput.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
+#include "Library/Common/SoundPlayer.h"
+#include "Library/Common/StaticContainer.h"
 
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -63,14 +69,29 @@ Content::Gameplay::GameplayArt GameplayFixture::PlainArt() {
     return art;
 }
 
-GameplayFixture::GameplayFixture(uint64_t seed) {
+GameplayFixture::GameplayFixture(uint64_t seed, bool sounds) {
     Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
     Engine::RuntimeOptions options;
     options.seed = seed;
     _runtime = std::make_unique<Engine::Runtime>(options);
     _runtime->AddModule<Engine::PhysicsWorld>();
+    if (sounds) {
+        auto output = std::make_unique<Engine::SilentAudioOutput>();
+        _audio = output.get();
+        _runtime->AddModule<Engine::AudioModule>(std::move(output));
+    }
     auto art = PlainArt();
-    _runtime->GetScene().Load([&](Engine::Scene& scene) { _objects = Content::Gameplay::GameplayScene::Build(scene, art); });
+    _runtime->GetScene().Load([&](Engine::Scene& scene) {
+        if (sounds) {
+            auto& container = scene.CreateObject("StaticContainer");
+            std::vector<std::shared_ptr<Engine::AudioClip>> clips;
+            for (const char* name : {"flying", "jump", "landing", "crash", "coin"})
+                clips.push_back(std::make_shared<Engine::AudioClip>(name, 8000, std::vector<float>(8000, 0.0f)));
+            container.AddComponent<Vostrel::Mossgard::Library::Common::SoundPlayer>().SetAudioClips(clips);
+            container.AddComponent<Vostrel::Mossgard::Library::Common::StaticContainer>();
+        }
+        _objects = Content::Gameplay::GameplayScene::Build(scene, art);
+    });
 }
 
 GameplayFixture::~GameplayFixture() {

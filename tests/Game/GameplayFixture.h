@@ -7,6 +7,8 @@
 #include "Engine/Core/Runtime.h"
 
 #include <memory>
+
+namespace Engine { class SilentAudioOutput; }
 #include <string>
 
 namespace Testing {
@@ -18,10 +20,14 @@ public:
     static const char* PlainSkeleton();
     static Vostrel::Skyrung::Content::Gameplay::GameplayArt PlainArt();
 
-    explicit GameplayFixture(uint64_t seed = 7);
+    // With sounds, the scene also has the service container with a sound player
+    // of one-second clips named as the game's effects, over a silent output.
+    explicit GameplayFixture(uint64_t seed = 7, bool sounds = false);
     ~GameplayFixture();
 
     Engine::Runtime& Runtime() { return *_runtime; }
+    // The silent output, with sounds.
+    Engine::SilentAudioOutput* Audio() const { return _audio; }
     const Vostrel::Skyrung::Content::Gameplay::GameplayObjects& Objects() const { return _objects; }
 
     // Frames of 1/60 s; Seconds runs as many as fit in `seconds`.
@@ -39,6 +45,7 @@ public:
 
 private:
     std::unique_ptr<Engine::Runtime> _runtime;
+    Engine::SilentAudioOutput* _audio = nullptr;
     Vostrel::Skyrung::Content::Gameplay::GameplayObjects _objects;
 };
 

@@ -178,8 +178,8 @@ TEST_F(PersonControllerTest, AnimationsPlayAtTheirSpeeds) {
 TEST_F(PersonControllerTest, DressingTakesTheSkinOfThePersonsTable) {
     person.SetPerson(Person::Devil);
     EXPECT_EQ(person.GetPerson(), Person::Devil);
-    EXPECT_EQ(person.GameAnimation()->Skin(), "devil");
-    EXPECT_EQ(person.BrokeAnimation()->Skin(), "devil");
+    EXPECT_EQ(person.GameAnimation()->Skin(), "Devil");
+    EXPECT_EQ(person.BrokeAnimation()->Skin(), "Devil");
     EXPECT_EQ(person.GameAnimation()->CurrentAnimation(0), "game_idle");
     EXPECT_THROW(person.SetPerson(Person::None), std::invalid_argument);
     EXPECT_EQ(person.GetPerson(), Person::Devil);

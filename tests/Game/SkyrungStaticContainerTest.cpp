@@ -2,6 +2,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Ui/Button.h"
 #include "Game/GameStats.h"
 #include "Game/SkyrungStaticContainer.h"
 #include "Library/Common/ServicesHelper.h"
@@ -99,4 +100,20 @@ TEST_F(SkyrungStaticContainerTest, SigningOutSendsNothingAndSigningBackInSendsBo
     EXPECT_TRUE(platform->reported.empty());
     rt->Frame(1.0f / 60);
     EXPECT_EQ(platform->reported, (Scores{{"run", 31}, {"story", 40}}));
+}
+
+TEST_F(SkyrungStaticContainerTest, SigningOutOnAScreenAndOpeningItAgainSignsInAndSendsBoth) {
+    bool shown = false;
+    services->ShowLeaderbord("", [&](bool ok) { shown = ok; });
+    ASSERT_NE(platform->OpenScreen(), nullptr);
+    platform->OpenScreen()->SignOutButton()->Click();
+    rt->Frame(1.0f / 60);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(services->IsSignedInServices());
+    EXPECT_TRUE(platform->reported.empty());
+
+    services->ShowLeaderbord("", [](bool) {});
+    rt->Frame(1.0f / 60);   // the platform signs the player in
+    EXPECT_EQ(platform->reported, (Scores{{"run", 25}, {"story", 40}}));
+    EXPECT_NE(platform->OpenScreen(), nullptr);
 }

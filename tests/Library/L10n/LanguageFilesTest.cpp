@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,13 +69,43 @@ std::map<std::string, std::string> LoadLocale(const std::string& locale) {
     return {table.begin(), table.end()};
 }
 
-// Keys named in the sources: the first text-key literal of a call that shows
-// a text by key, any literal on a line that gives a text key to a widget or a
-// catalogue entry, and the name and description keys of the characters.
+// A text key's shape: lower-case words joined by underscores ("menu_play").
+bool LooksLikeKey(const std::string& s) {
+    if (s.empty() || s[0] < 'a' || s[0] > 'z' || s.find('_') == std::string::npos) return false;
+    char previous = 0;
+    for (char c : s) {
+        bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!word && c != '_') return false;
+        if (c == '_' && previous == '_') return false;
+        previous = c;
+    }
+    return s.back() != '_';
+}
+
+// The string literals of one line of source.
+std::vector<std::string> Literals(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while ((i = line.find('"', i)) != std::string::npos) {
+        size_t end = line.find('"', i + 1);
+        if (end == std::string::npos) break;
+        out.push_back(line.substr(i + 1, end - i - 1));
+        i = end + 1;
+    }
+    return out;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Keys named in the sources: every key-shaped literal on a line that shows a
+// text by key or gives a text key to a widget or a catalogue entry, and the
+// name and description keys of the characters wherever they stand.
 std::set<std::string> KeysInSources() {
-    const std::regex line(R"(SetText|SetTitle|SetMessage|ShowToast|ShowOneButtonDialog|ShowTwoButtonsDialog|SetMultiText|SetFormattedMultiText|LocalizedText|TextKey|NameKey|DescriptionKey)");
-    const std::regex literal(R"re("([a-z][a-z0-9]*(?:_[a-z0-9]+)+)")re");
-    const std::regex person(R"re("(person_[a-z]+_(?:name|description))")re");
+    const std::vector<std::string> tokens = {"SetText", "SetTitle", "SetMessage", "ShowToast", "ShowOneButtonDialog",
+                                             "ShowTwoButtonsDialog", "SetMultiText", "SetFormattedMultiText",
+                                             "LocalizedText", "TextKey", "NameKey", "DescriptionKey"};
     std::set<std::string> keys;
     for (auto& entry : std::filesystem::recursive_directory_iterator(Testing::SourceDir() / "src")) {
         auto ext = entry.path().extension();
@@ -84,9 +113,13 @@ std::set<std::string> KeysInSources() {
         std::ifstream in(entry.path());
         std::string text;
         while (std::getline(in, text)) {
-            bool shows = std::regex_search(text, line);
-            for (std::sregex_iterator it(text.begin(), text.end(), shows ? literal : person), end; it != end; ++it)
-                keys.insert((*it)[1]);
+            bool shows = std::any_of(tokens.begin(), tokens.end(),
+                                     [&](const std::string& t) { return text.find(t) != std::string::npos; });
+            for (const auto& literal : Literals(text)) {
+                if (!LooksLikeKey(literal)) continue;
+                bool person = literal.rfind("person_", 0) == 0 && (EndsWith(literal, "_name") || EndsWith(literal, "_description"));
+                if (shows || person) keys.insert(literal);
+            }
         }
     }
     return keys;
@@ -95,10 +128,17 @@ std::set<std::string> KeysInSources() {
 // The highest placeholder index of a text, or -1.
 int HighestPlaceholder(const std::string& text) {
     int highest = -1;
-    static const std::regex placeholder(R"(\{(\d+)[^{}]*\})");
-    std::string unescaped = std::regex_replace(text, std::regex(R"(\{\{|\}\})"), "");
-    for (std::sregex_iterator it(unescaped.begin(), unescaped.end(), placeholder), end; it != end; ++it)
-        highest = std::max(highest, std::stoi((*it)[1]));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] == '{' || text[i] == '}') && i + 1 < text.size() && text[i + 1] == text[i]) {
+            ++i;
+            continue;
+        }
+        if (text[i] != '{') continue;
+        int n = 0;
+        size_t j = i + 1;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') n = n * 10 + (text[j++] - '0');
+        if (j > i + 1) highest = std::max(highest, n);
+    }
     return highest;
 }
 
