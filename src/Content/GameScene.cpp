@@ -1,5 +1,8 @@
 #include "Content/GameScene.h"
 
+#include "Content/Gameplay/GameplayAssets.h"
+#include "Content/Gameplay/GameplayScene.h"
+#include "Content/Story/StoryRun.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Scene.h"
@@ -37,6 +40,10 @@ void GameScene::Build(Engine::Scene& scene) {
     // choice or the device's language.
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
     container.AddComponent<Game::SkyrungStaticContainer>();
+
+    // The playfield dressed in the game's art, and the story climb on it.
+    auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
+    Story::StoryRun::Attach(scene, objects);
 }
 
 } // namespace Vostrel::Skyrung::Content

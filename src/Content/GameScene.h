@@ -1,6 +1,6 @@
 #pragma once
 // The game's one scene, built in code: the container object with its services,
-// and everything the designer places in the scene.
+// the playfield and the story climb on it.
 namespace Engine { class Scene; }
 
 namespace Vostrel::Skyrung::Content {

@@ -32,6 +32,8 @@ TEST(CommandLineTest, BadFlagsAndScriptLinesExitTwoWithAClearMessage) {
         {{"--frames", "ten"}, "--frames takes a whole number"},
         {{"--seed", "-3"}, "--seed takes a whole number"},
         {{"--export-save", "a", "--import-save", "b"}, "cannot be used together"},
+        {{"--autoplay-floors", "5"}, "--autoplay-floors needs --autoplay"},
+        {{"--autoplay", "--autoplay-floors", "many"}, "--autoplay-floors takes a whole number"},
         {{"--headless", "--script", (dir / "bad.txt").string()}, "bad.txt:2: unknown command 'jump'"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "cannot read the script"},
     };

@@ -80,3 +80,25 @@ TEST(AutoPlayerTest, TapsNothingWhileTheGameIsPaused) {
     climb.Play(6, 30);
     EXPECT_EQ(climb.run.StacksThisRun(), 6);
 }
+
+TEST(AutoPlayerTest, WithARunLengthItClimbsThatFarAndLetsTheNextBlockBreakTheCharacter) {
+    Climb climb(4);
+    climb.player.SetRunLength(7);
+    climb.Play(100, 60);
+    EXPECT_TRUE(climb.person->Broken());
+    EXPECT_EQ(climb.run.StacksThisRun(), 7);
+    EXPECT_EQ(climb.player.RunLength(), 7);
+}
+
+TEST(AutoPlayerTest, RunLengthsAreDrawnPerRunAndCheckedWhenSet) {
+    Content::Autoplay::AutoPlayer player;
+    EXPECT_THROW(player.SetRunLengths(-1, 5, 1), std::invalid_argument);
+    EXPECT_THROW(player.SetRunLengths(9, 5, 1), std::invalid_argument);
+    Climb climb(6);
+    climb.player.SetRunLengths(3, 6, 42);
+    climb.Play(100, 60);
+    EXPECT_TRUE(climb.person->Broken());
+    EXPECT_GE(climb.player.RunLength(), 3);
+    EXPECT_LE(climb.player.RunLength(), 6);
+    EXPECT_EQ(climb.run.StacksThisRun(), climb.player.RunLength());
+}

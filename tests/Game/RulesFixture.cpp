@@ -47,11 +47,12 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
         menus.SetGamePanel(&_panel);
         menus.OnResultShown.Add([this](int64_t score, int64_t progress) { _results.push_back({score, progress}); });
     });
-    // The catalogue's worlds, each given one near back `worldHeight` tall.
+    // The catalogue's worlds, each given one near back `worldHeight` tall, once.
     std::vector<std::shared_ptr<const Game::SkinItem>> skins;
     for (auto& item : _objects.skins->Skins()) {
         auto copy = std::make_shared<Game::SkinItem>(*item);
         copy->SetNormalBacks({Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0x202020ff), {9.6f, worldHeight})});
+        copy->SetStoryCycles(1);
         skins.push_back(copy);
     }
     _column = std::make_shared<Game::StorySkinsSpritesList>(skins);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace Vostrel::Skyrung::Content::Autoplay {
 
@@ -40,6 +42,31 @@ AutoPlayer::AutoPlayer()
       }) {}
 
 AutoPlayer::AutoPlayer(TapAction tap) : _tap(std::move(tap)) {}
+
+void AutoPlayer::SetRunLength(int floors) { SetRunLengths(floors, floors, 0); }
+
+void AutoPlayer::SetRunLengths(int minFloors, int maxFloors, uint64_t seed) {
+    if (minFloors < 0 || maxFloors < minFloors)
+        throw std::invalid_argument("AutoPlayer: run lengths need 0 <= min <= max, not " + std::to_string(minFloors) +
+                                    " and " + std::to_string(maxFloors));
+    _minFloors = minFloors;
+    _maxFloors = maxFloors;
+    _lengths.seed(seed);
+    _runChosen = false;
+}
+
+void AutoPlayer::ChooseRunLength() {
+    _runLength = _minFloors == _maxFloors ? _minFloors
+                                          : std::uniform_int_distribution<int>(_minFloors, _maxFloors)(_lengths);
+    _runChosen = true;
+}
+
+int AutoPlayer::StackedFloors() const {
+    const auto& blocks = _stack->StackBlocks();
+    int count = static_cast<int>(blocks.size());
+    if (count > 0 && !blocks.back()->StopApplied()) --count;   // the one in flight
+    return count;
+}
 
 bool AutoPlayer::FindScene(Engine::Runtime& runtime) {
     auto& scene = runtime.GetScene();
@@ -99,10 +126,14 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
     _personStill = _personSeenAt >= 0 && std::fabs(personY - _personY) < 1e-4f;
     _personY = personY;
     _personSeenAt = now;
-    if (_person->Broken()) return;
+    if (_person->Broken()) {
+        _runChosen = false;
+        return;
+    }
 
     // A run waits for its first tap.
     if (auto* help = _person->Help(); help && help->ActiveSelf()) {
+        if (!_runChosen) ChooseRunLength();
         if (now - _lastStartTap >= StartTapInterval) {
             _lastStartTap = now;
             Tap(runtime, now);
@@ -112,6 +143,7 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
 
     const auto& blocks = _stack->StackBlocks();
     if (blocks.empty()) return;
+    if (_runLength > 0 && StackedFloors() >= _runLength) return;   // this run has climbed its length
     const Game::Block& block = *blocks.back();
     Watch(block, now);
     if (block.StopApplied() || !_personStill) return;

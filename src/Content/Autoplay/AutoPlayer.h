@@ -7,10 +7,15 @@
 // and lands on it. At high speeds, when a block would arrive before a jump
 // made at first sight could clear it, it taps at first sight, expecting the
 // speed of the previous block.
+//
+// It climbs without end unless given run lengths: then, once a run has
+// stacked its length, it stops tapping, the next block breaks the character,
+// and the next run gets the next length.
 #include "Engine/Core/Math.h"
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 namespace Engine { class Runtime; }
 namespace Vostrel::Skyrung::Game {
@@ -35,10 +40,17 @@ public:
     AutoPlayer();
     explicit AutoPlayer(TapAction tap);
 
+    // Every run stacks `floors` floors and then breaks; 0 climbs without end.
+    void SetRunLength(int floors);
+    // Every run draws its length from minFloors to maxFloors, by a generator of its own seeded with `seed`.
+    void SetRunLengths(int minFloors, int maxFloors, uint64_t seed);
+
     // The driver's before-frame step.
     void BeforeFrame(Engine::Runtime& runtime);
 
     uint64_t Taps() const { return _taps; }
+    // The length of the current run; 0 for without end.
+    int RunLength() const { return _runLength; }
 
 private:
     struct Sample {
@@ -52,6 +64,8 @@ private:
     void Watch(const Game::Block& block, double now);
     // The flight's progress (0 to 1) at this x, for a block flying in from `side` (-1 left, 1 right).
     static float ProgressAt(float x, float side);
+    int StackedFloors() const;
+    void ChooseRunLength();
 
     TapAction _tap;
     Game::PersonController* _person = nullptr;
@@ -68,6 +82,12 @@ private:
     bool _personStill = false;
     double _lastStartTap = -1e9;
     uint64_t _taps = 0;
+
+    int _minFloors = 0;
+    int _maxFloors = 0;
+    std::mt19937_64 _lengths;
+    int _runLength = 0;
+    bool _runChosen = false;
 };
 
 } // namespace Vostrel::Skyrung::Content::Autoplay

@@ -1,7 +1,9 @@
 #pragma once
 // The pictures and the character skeleton the gameplay scene is dressed in:
-// three block pictures and a particle picture per world (in climbing order),
-// the floor tile, the tap hint and the character.
+// three block pictures, a particle picture and the background pictures per
+// world (in climbing order), the floor tile, the tap hint and the character.
+// A world may go without background pictures where nothing draws or lays
+// out its backgrounds.
 #include <array>
 #include <memory>
 #include <vector>
@@ -19,6 +21,12 @@ struct GameplayArt {
 
     std::array<std::vector<SpritePtr>, WorldCount> blocks;
     std::array<SpritePtr, WorldCount> sparks;
+    struct Backgrounds {
+        std::vector<SpritePtr> normal;
+        SpritePtr transition;   // nullptr for none
+        std::vector<SpritePtr> parallax;
+    };
+    std::array<Backgrounds, WorldCount> backgrounds;
     SpritePtr floorTile;
     SpritePtr tapHint;
     std::shared_ptr<Engine::SkeletonData> character;

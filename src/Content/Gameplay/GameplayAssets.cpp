@@ -10,7 +10,18 @@ namespace Vostrel::Skyrung::Content::Gameplay {
 namespace {
 // Particles are drawn at their own size by the particle system; the picture's size only sets its detail.
 constexpr Engine::Vec2 SparkSize{0.5f, 0.5f};
+// Backgrounds span the view's width; their height follows the picture (600 px = 9.6 units).
+constexpr float BackgroundWidth = 9.6f;
+
+std::shared_ptr<Engine::Sprite> LoadBackground(const std::string& name) {
+    auto size = Engine::Assets::PictureSize(name);
+    return Engine::Assets::LoadSprite(name, {BackgroundWidth, BackgroundWidth * size.y / size.x});
+}
 } // namespace
+
+std::string GameplayAssets::BackgroundPicture(const std::string& folder, const std::string& picture) {
+    return "Backgrounds/" + folder + "/" + picture;
+}
 
 std::string GameplayAssets::WorldPicture(const std::string& folder, const std::string& picture) {
     return "Blocks/" + folder + "/" + picture;
@@ -25,6 +36,13 @@ GameplayArt GameplayAssets::Load() {
             art.blocks[i].push_back(
                 Engine::Assets::LoadSprite(WorldPicture(worlds[i].folder, picture), GameplayLayout::BlockSize));
         art.sparks[i] = Engine::Assets::LoadSprite(WorldPicture(worlds[i].folder, worlds[i].sparkPicture), SparkSize);
+        auto& backs = art.backgrounds[i];
+        for (const auto& picture : worlds[i].normalBacks)
+            backs.normal.push_back(LoadBackground(BackgroundPicture(worlds[i].folder, picture)));
+        if (!worlds[i].transition.empty())
+            backs.transition = LoadBackground(BackgroundPicture(worlds[i].folder, worlds[i].transition));
+        for (const auto& picture : worlds[i].parallaxBacks)
+            backs.parallax.push_back(LoadBackground(BackgroundPicture(worlds[i].folder, picture)));
     }
     art.floorTile = Engine::Assets::LoadSprite(FloorTile, GameplayLayout::BlockSize);
     art.tapHint = Engine::Assets::LoadSprite(TapHint, GameplayLayout::TapHintSize);

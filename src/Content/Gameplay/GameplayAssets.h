@@ -1,6 +1,6 @@
 #pragma once
-// Which asset goes where in the gameplay scene: the block pictures of each
-// world, the particle pictures, the floor tile, the tap hint and the
+// Which asset goes where in the gameplay scene: the block and background
+// pictures of each world, the particle pictures, the floor tile, the tap hint and the
 // character skeleton, all loaded through the engine's asset catalogue.
 #include "Content/Gameplay/GameplayArt.h"
 
@@ -19,6 +19,8 @@ public:
 
     // Asset name of a world's block or particle picture.
     static std::string WorldPicture(const std::string& folder, const std::string& picture);
+    // Asset name of a world's background picture.
+    static std::string BackgroundPicture(const std::string& folder, const std::string& picture);
 
     // Loads the art from the asset catalogue (its root is set to the build's
     // asset folder when none is set yet); throws Engine::AssetError or

@@ -1,9 +1,7 @@
 #include "Content/Gameplay/GameplayScene.h"
 
 #include "App/Ui/GameMovingObject.h"
-#include "Content/Gameplay/DirectRun.h"
 #include "Content/Gameplay/GameplayArt.h"
-#include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayLayout.h"
 #include "Content/Gameplay/WorldCatalogue.h"
 #include "Engine/Animation/SkeletonAnimation.h"
@@ -144,6 +142,10 @@ void BuildWorlds(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& 
         auto item = std::make_shared<Game::SkinItem>();
         item->SetSkin(world.skin);
         item->SetBlocks(art.blocks[i]);
+        item->SetStoryCycles(world.storyCycles);
+        item->SetNormalBacks(art.backgrounds[i].normal);
+        item->SetNormalBackTransition(art.backgrounds[i].transition);
+        item->SetParallaxBacks(art.backgrounds[i].parallax);
         item->SetParticleEffect(&particles);
         items.push_back(std::move(item));
     }
@@ -165,11 +167,6 @@ GameplayObjects GameplayScene::Build(Engine::Scene& scene, const GameplayArt& ar
     BuildTouchArea(scene, out);
     BuildWorlds(scene, art, out);
     return out;
-}
-
-void GameplayScene::Build(Engine::Scene& scene) {
-    auto objects = Build(scene, GameplayAssets::Load());
-    DirectRun::Attach(scene, objects);
 }
 
 GameplayObjects GameplayScene::Find(const Engine::Scene& scene) {

@@ -14,8 +14,6 @@ struct GameplayArt;
 
 class GameplayScene {
 public:
-    // The game's own gameplay: its art from the asset folder, and the run.
-    static void Build(Engine::Scene& scene);
     // The gameplay objects dressed in `art`, not yet running.
     static GameplayObjects Build(Engine::Scene& scene, const GameplayArt& art);
     // The gameplay objects of a built scene (the same pointers Build returned).

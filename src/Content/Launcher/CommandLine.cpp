@@ -26,6 +26,10 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-floors") {
+            o.autoplayFloors = ParseCount(a, value());
+            if (*o.autoplayFloors > 1000000000) throw UsageError("--autoplay-floors takes at most 1000000000");
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--data-dir") {
@@ -39,6 +43,7 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--import-save") o.importSave = value();
         else throw UsageError("unknown option '" + a + "'");
     }
+    if (o.autoplayFloors && !o.autoplay) throw UsageError("--autoplay-floors needs --autoplay");
     if (!o.exportSave.empty() && !o.importSave.empty())
         throw UsageError("--export-save and --import-save cannot be used together");
     return o;
@@ -53,7 +58,10 @@ std::string CommandLine::HelpText() {
            "  --frames N          stop after N frames\n"
            "  --script FILE       timed input, one command a line: '2.5 tap X Y', '3 key back',\n"
            "                      '4 focus lost', '4.2 focus gained', '5 screenshot out.png', '9 quit'\n"
-           "  --autoplay          a built-in player taps for you\n"
+           "  --autoplay          a built-in player taps for you; each of its runs climbs\n"
+           "                      20 to 300 floors (drawn with the seed), then breaks\n"
+           "  --autoplay-floors N every built-in player's run climbs N floors, then breaks;\n"
+           "                      0 climbs without end\n"
            "  --export-save FILE  write every stored value as JSON to FILE and exit\n"
            "  --import-save FILE  replace the stored values with those of FILE and exit\n"
            "  --help              this text\n"

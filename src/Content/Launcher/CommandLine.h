@@ -12,6 +12,9 @@ namespace Vostrel::Skyrung::Content {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
+    // Floors each built-in player's run stacks before it lets the character
+    // break; 0 climbs without end; unset: lengths drawn from AutoplayRunLengths.
+    std::optional<uint64_t> autoplayFloors;
     bool help = false;
     bool version = false;
     std::filesystem::path dataDir;          // empty: the player's data folder
@@ -30,6 +33,10 @@ public:
 
 class CommandLine {
 public:
+    // The built-in player's run lengths, unless --autoplay-floors says otherwise.
+    static constexpr int AutoplayMinFloors = 20;
+    static constexpr int AutoplayMaxFloors = 300;
+
     // Reads the arguments after the program name.
     static LaunchOptions Parse(const std::vector<std::string>& args);
     static std::string HelpText();

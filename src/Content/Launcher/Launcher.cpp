@@ -1,5 +1,6 @@
 #include "Content/Launcher/Launcher.h"
 
+#include "Content/Autoplay/AutoPlayer.h"
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/EngineSetup.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 namespace Vostrel::Skyrung::Content {
 namespace {
@@ -65,8 +67,12 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::DriverOptions drive;
         drive.script = std::move(script);
         drive.maxFrames = options.frames;
-        drive.beforeFrame = [](Engine::Runtime& rt) {
+        Autoplay::AutoPlayer player;
+        if (options.autoplayFloors) player.SetRunLength(static_cast<int>(*options.autoplayFloors));
+        else player.SetRunLengths(CommandLine::AutoplayMinFloors, CommandLine::AutoplayMaxFloors, options.seed ? *options.seed : std::random_device{}());
+        drive.beforeFrame = [&](Engine::Runtime& rt) {
             if (g_stopSignal) rt.Quit();
+            if (options.autoplay) player.BeforeFrame(rt);
         };
         auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
                                        : Engine::Driver::RunRealTime(runtime, drive);
