@@ -121,15 +121,15 @@ bool IsInteger(const FormatArg::Value& v) {
 }
 
 // "0", "00", "#,##0.0#", with a literal prefix and suffix.
-std::optional<std::string> CustomPattern(const FormatArg::Value& v, std::string_view spec) {
+std::optional<std::string> CustomPattern(const FormatArg::Value& v, std::string_view fmt) {
     auto isPlace = [](char c) { return c == '0' || c == '#' || c == '.' || c == ','; };
     size_t first = 0;
-    while (first < spec.size() && !isPlace(spec[first])) ++first;
-    if (first == spec.size()) return std::nullopt;
-    size_t last = spec.size();
-    while (last > first && !isPlace(spec[last - 1])) --last;
-    std::string_view prefix = spec.substr(0, first), body = spec.substr(first, last - first),
-                     suffix = spec.substr(last);
+    while (first < fmt.size() && !isPlace(fmt[first])) ++first;
+    if (first == fmt.size()) return std::nullopt;
+    size_t last = fmt.size();
+    while (last > first && !isPlace(fmt[last - 1])) --last;
+    std::string_view prefix = fmt.substr(0, first), body = fmt.substr(first, last - first),
+                     suffix = fmt.substr(last);
     for (char c : body)
         if (!isPlace(c)) return std::nullopt;
     auto dot = body.find('.');
@@ -176,17 +176,17 @@ std::string CompositeFormat::ToString(const FormatArg& arg) {
     return std::get<std::string>(v);
 }
 
-std::string CompositeFormat::FormatValue(const FormatArg& arg, std::string_view spec) {
+std::string CompositeFormat::FormatValue(const FormatArg& arg, std::string_view fmt) {
     const auto& v = arg.Get();
-    if (spec.empty() || std::holds_alternative<std::string>(v) || std::holds_alternative<bool>(v))
+    if (fmt.empty() || std::holds_alternative<std::string>(v) || std::holds_alternative<bool>(v))
         return ToString(arg);
     bool isFloat = !IsInteger(v);
     if (isFloat) {
         double x = std::holds_alternative<float>(v) ? std::get<float>(v) : std::get<double>(v);
         if (!std::isfinite(x)) return ToString(arg);
     }
-    char kind = spec[0];
-    std::string_view rest = spec.substr(1);
+    char kind = fmt[0];
+    std::string_view rest = fmt.substr(1);
     bool standard = (kind >= 'A' && kind <= 'Z') || (kind >= 'a' && kind <= 'z');
     int precision = -1;
     if (standard) {
@@ -227,8 +227,8 @@ std::string CompositeFormat::FormatValue(const FormatArg& arg, std::string_view 
             break;
         }
     }
-    if (auto custom = CustomPattern(v, spec)) return *custom;
-    throw FormatError("unsupported number format '" + std::string(spec) + "'");
+    if (auto custom = CustomPattern(v, fmt)) return *custom;
+    throw FormatError("unsupported number format '" + std::string(fmt) + "'");
 }
 
 std::string CompositeFormat::Format(std::string_view format, std::span<const FormatArg> args) {
@@ -274,12 +274,12 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
             while (i < n && format[i] == ' ') ++i;
             closed();
         }
-        std::string spec;
+        std::string fmt;
         if (format[i] == ':') {
             ++i;
             while (i < n && format[i] != '}') {
                 if (format[i] == '{') Fail(format, "'{' inside the placeholder at position " + std::to_string(start));
-                spec += format[i++];
+                fmt += format[i++];
             }
             closed();
         }
@@ -292,7 +292,7 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
                              (args.size() == 1 ? " argument given)" : " arguments given)"));
         std::string text;
         try {
-            text = FormatValue(args[index], spec);
+            text = FormatValue(args[index], fmt);
         } catch (const FormatError& e) {
             Fail(format, e.what());
         }
