@@ -110,9 +110,13 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
     auto headless = Testing::RunChild(game, {"--headless", "--seed", "7", "--data-dir", (dir / "h").string(),
                                              "--frames", "3", "--script", headlessScript});
     ASSERT_EQ(headless.status, 0) << headless.err;
+    // Under the address sanitizer the window run skips the leak check: the GL
+    // driver is unloaded before it, and what it keeps can no longer be named
+    // for a suppression. The headless run above checks the game's own memory.
     auto window = Testing::RunChild(
         "/usr/bin/env",
-        {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "/usr/bin/xvfb-run", "-a", "-s",
+        {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/xvfb-run",
+         "-a", "-s",
          "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / "w").string(), "--frames", "10",
          "--script", windowScript},
         120);

@@ -111,7 +111,9 @@ protected:
         Engine::Log::SetStderrLevel(Engine::LogLevel::Info);
     }
     // The container object as the game builds it; `available` is what the platform will say.
+    // A container kept from an earlier build goes first: a second one would remove itself.
     void Build(bool available) {
+        rt->GetScene().Clear();
         rt->GetScene().Load([&](Engine::Scene& s) {
             auto& o = s.CreateObject("StaticContainer");
             o.AddComponent<Data::SqliteManager>();
