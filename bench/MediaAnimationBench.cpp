@@ -19,7 +19,7 @@ using namespace Engine;
 // The game's character file, with plain squares for its pictures.
 std::shared_ptr<SkeletonData> Character() {
     const char* root = std::getenv("SKYRUNG_SOURCE_DIR");
-    std::filesystem::path file = std::filesystem::path(root ? root : ".") / "assets/Characters/person.json";
+    std::filesystem::path file = std::filesystem::path(root ? root : SKYRUNG_BENCH_SOURCE_DIR) / "assets/Characters/person.json";
     auto texture = Texture::Solid(16, 16, 0xffffffff);
     return SkeletonData::Load(file, [&](const std::string& picture) { return Sprite::FromTexture(texture, {1, 1}, picture); });
 }
