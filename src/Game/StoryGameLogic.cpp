@@ -57,7 +57,7 @@ float StoryGameLogic::GetCameraShift() { return StoryShift(); }
 
 void StoryGameLogic::NewEffectsPool(const SkinItem& skin) {
     auto* effect = skin.ParticleEffect();
-    _effectsPool = std::make_unique<ParticleEffectsPool>(effect ? &effect->Object() : nullptr);
+    _effectsPool = std::make_shared<ParticleEffectsPool>(effect ? &effect->Object() : nullptr);
 }
 
 void StoryGameLogic::OnResetGame() {
@@ -136,9 +136,9 @@ void StoryGameLogic::ShowBonus() {
 }
 
 Engine::Routine StoryGameLogic::ShowEffect(Engine::Vec3 postion) {
-    // The pool of this routine's world: a world change during the wait gives
-    // the effect back to the pool it came from, which then destroys it.
-    ParticleEffectsPool* pool = _effectsPool.get();
+    // The pool of this routine's world: after a world change during the wait
+    // the effect is not given back to the new world's pool but destroyed.
+    std::shared_ptr<ParticleEffectsPool> pool = _effectsPool;
     if (!pool) co_return;
     Engine::GameObject* effect = pool->Obtain();
     if (!effect) co_return;
@@ -150,7 +150,7 @@ Engine::Routine StoryGameLogic::ShowEffect(Engine::Vec3 postion) {
     }
     co_await Engine::Wait(EffectDuration);
     effect->SetActive(false);
-    if (pool == _effectsPool.get()) pool->Free(effect);
+    if (pool == _effectsPool) pool->Free(effect);
     else if (auto* scene = effect->GetScene()) scene->Destroy(*effect);
 }
 

@@ -70,7 +70,8 @@ private:
     Mossgard::Library::Data::HashedLong _hightAccuracyStacks{"multiplier"};
     std::shared_ptr<const StorySkinsSpritesList> _skinSprites;
     std::shared_ptr<const SkinItem> _skinItem;
-    std::unique_ptr<ParticleEffectsPool> _effectsPool;
+    // Shared with the effect routines, so that one outliving a world change still reaches its own pool.
+    std::shared_ptr<ParticleEffectsPool> _effectsPool;
 };
 
 } // namespace Vostrel::Skyrung::Game

@@ -1,5 +1,7 @@
 // The story rules over the real stack, character, camera and store.
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Effects/ParticleSystem.h"
 #include "Game/Block.h"
 #include "Game/CameraController.h"
 #include "Game/GameStats.h"
@@ -142,4 +144,28 @@ TEST(StoryGameLogicWorldTest, RestartingInTheSameWorldKeepsThePoolAndAnotherWorl
     f.Controller().ResetGame();
     EXPECT_NE(f.Logic().EffectsPool(), pool);
     EXPECT_EQ(f.Logic().CurrentSkin()->Skin(), Skin::Canalization);
+}
+
+TEST(StoryGameLogicWorldTest, AnEffectShownWhenTheWorldChangesIsDestroyedAndNotGivenToTheNewPool) {
+    Testing::RulesFixture f(12.8f);
+    GameStats::SetStoryStacks(0);
+    f.Controller().ResetGame();
+    f.Controller().StartNewGame();
+    auto effects = [&] { return f.Runtime().GetScene().FindComponents<Engine::ParticleSystem>().size(); };
+    auto* hellPool = f.Logic().EffectsPool();
+    auto& first = f.MakeBlock({0, 0});
+    f.Controller().OnStackUp(&first, false);
+    auto& precise = f.MakeBlock({0, 9});
+    f.Controller().OnStackUp(&precise, true);   // an effect from Hell's pool
+    f.Frames(1);
+    EXPECT_EQ(effects(), 1u);
+    f.Frames(60);                               // the camera is in the next world, the effect still shows
+    auto& next = f.MakeBlock({0, f.Objects().camera->CurrY()});
+    f.Controller().OnStackUp(&next, false);
+    ASSERT_EQ(f.Logic().CurrentSkin()->Skin(), Skin::Mine);
+    auto* minePool = f.Logic().EffectsPool();
+    ASSERT_NE(minePool, hellPool);
+    f.Frames(60);                               // the effect's time is up
+    EXPECT_EQ(minePool->GetFree(), 0);
+    EXPECT_EQ(effects(), 0u);
 }
