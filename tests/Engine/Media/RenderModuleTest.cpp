@@ -152,6 +152,51 @@ TEST(RenderModuleTest, WithoutACameraTheFrameIsBlack) {
     EXPECT_EQ(w.render->LastStats().quads, 0u);
 }
 
+TEST(RenderModuleTest, ASpriteTurnsAndMirrorsAboutItsPivot) {
+    // A 2 x 1 sprite whose pivot is its lower-left corner, on an object at (1, 1).
+    auto corner = std::make_shared<Sprite>(Texture::Solid(16, 8, 0xFFFFFFFF), Rect{0, 0, 16, 8}, 8.0f, Vec2{0, 0});
+    struct Case {
+        const char* name;
+        float rotation;
+        Vec2 scale;
+        Rect bounds;   // where the sprite lies; the pivot corner stays at (1, 1)
+    };
+    const Case cases[] = {
+        {"upright", 0, {1, 1}, {1, 1, 2, 1}},
+        {"a quarter turn", 90, {1, 1}, {0, 1, 1, 2}},
+        {"a half turn", 180, {1, 1}, {-1, 0, 2, 1}},
+        {"mirrored in x", 0, {-1, 1}, {-1, 1, 2, 1}},
+        {"mirrored in y", 0, {1, -1}, {1, 0, 2, 1}},
+        {"mirrored in x and a quarter turn", 90, {-1, 1}, {0, -1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        SpriteRenderer* r = nullptr;
+        w.Build([&](Scene& s) {
+            auto& o = s.CreateObject("corner");
+            o.SetLocalPosition({1, 1, 0});
+            o.SetLocalRotation(c.rotation);
+            o.SetLocalScale({c.scale.x, c.scale.y, 1});
+            r = &o.AddComponent<SpriteRenderer>(corner);
+            r->SetColor({1, 0, 0, 1});
+        });
+        w.runtime.Frame(1.0f / 60);
+        Rect b = r->WorldBounds();
+        EXPECT_NEAR(b.x, c.bounds.x, 1e-4f);
+        EXPECT_NEAR(b.y, c.bounds.y, 1e-4f);
+        EXPECT_NEAR(b.width, c.bounds.width, 1e-4f);
+        EXPECT_NEAR(b.height, c.bounds.height, 1e-4f);
+        // Drawn where the bounds say, a little inside each edge, and nothing just outside.
+        const float in = 0.1f, out = 0.1f;
+        EXPECT_EQ(w.At({b.Left() + in, b.Bottom() + in}), Red);
+        EXPECT_EQ(w.At({b.Right() - in, b.Top() - in}), Red);
+        EXPECT_EQ(w.At({b.Left() - out, b.Bottom() + in}), 0x000000FFu);
+        EXPECT_EQ(w.At({b.Right() + out, b.Top() - in}), 0x000000FFu);
+        EXPECT_EQ(w.At({b.Left() + in, b.Top() + out}), 0x000000FFu);
+    }
+}
+
 TEST(RenderModuleTest, ScreenshotWritesTheFrameAsPng) {
     Testing::TempDir dir;
     World w;
