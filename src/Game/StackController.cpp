@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace Vostrel::Skyrung::Game {
 
@@ -29,6 +30,15 @@ constexpr float NewFloorHold = 1.5f;    // seconds the blocks wait while a new f
 
 std::shared_ptr<Engine::Sprite> RandomSprite(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites) {
     return sprites[static_cast<size_t>(MathA::Random(0, static_cast<int64_t>(sprites.size())))];
+}
+
+// A world's block pictures; a world without any is refused before anything is changed.
+std::vector<std::shared_ptr<Engine::Sprite>> RequireBlocks(const SkinItem& skinItem, const char* operation) {
+    auto blocks = skinItem.Blocks();
+    if (blocks.empty())
+        throw std::invalid_argument(std::string("[StackController] ") + operation + " : the world " +
+                                    std::to_string(static_cast<int32_t>(skinItem.Skin())) + " has no block pictures");
+    return blocks;
 }
 
 } // namespace
@@ -73,6 +83,8 @@ Engine::Routine StackController::GenerateBlocks() {
 }
 
 void StackController::GenerateBlock() {
+    // Checked before the copy is made, so that a refused block leaves nothing in the scene.
+    if (_blockSprites.empty()) throw std::logic_error("[StackController] GenerateBlock : no block pictures are set");
     Block* block = GetScene()->Instantiate(*_blockSample).GetComponent<Block>();
     bool fromLeft = MathA::Random();
     float level = _stackBlocks.empty()
@@ -127,12 +139,12 @@ void StackController::SetFloorShift(float shift) {
 }
 
 void StackController::ReplaseSkin(const SkinItem& skinItem) {
-    _blockSprites = skinItem.Blocks();
+    _blockSprites = RequireBlocks(skinItem, "ReplaseSkin");
     for (auto* block : _stackBlocks) block->Renderer()->SetSprite(RandomSprite(_blockSprites));
     for (auto* floor : _floors) floor->SetSprite(RandomSprite(_blockSprites));
 }
 
-void StackController::ChangeSkin(const SkinItem& skinItem) { _blockSprites = skinItem.Blocks(); }
+void StackController::ChangeSkin(const SkinItem& skinItem) { _blockSprites = RequireBlocks(skinItem, "ChangeSkin"); }
 
 void StackController::SetFloorAroundBlock(Block& block) {
     Engine::Vec3 p = block.Object().Position();

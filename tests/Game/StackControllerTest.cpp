@@ -6,6 +6,7 @@
 
 #include "App/Ui/GameMovingObject.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 using namespace Vostrel::Skyrung;
 using Testing::GameplayFixture;
@@ -247,4 +249,27 @@ TEST_F(StackControllerTest, WithFourTilesTheMiddleIsTheThirdAndTheFloorAnswersTh
     EXPECT_NEAR(tiles[3]->Object().Position().x, at.x + 2.2f, 1e-4f);
     EXPECT_FLOAT_EQ(tiles[0]->GetComponent<App::Ui::GameMovingObject>()->Duration(), 1.2f);
     EXPECT_FLOAT_EQ(tiles[3]->GetComponent<App::Ui::GameMovingObject>()->Duration(), 0.6f);
+}
+
+TEST_F(StackControllerTest, AWorldWithoutBlockPicturesIsRefusedAndTheTowerKeepsItsOwn) {
+    auto skins = f.Objects().skins->Skins();
+    Game::SkinItem bare;
+    bare.SetSkin(Game::Skin::Mine);
+    EXPECT_THROW(stack.ReplaseSkin(bare), std::invalid_argument);
+    EXPECT_THROW(stack.ChangeSkin(bare), std::invalid_argument);
+    stack.StartStack();
+    auto blocks = skins[0]->Blocks();
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), Next().Renderer()->GetSprite()), blocks.end());
+}
+
+TEST(StackControllerWithoutPicturesTest, NoBlockIsMadeAndTheErrorIsLogged) {
+    // No world has dressed the stack yet.
+    GameplayFixture f;
+    auto& stack = *f.Objects().stack;
+    Engine::LogCapture log;
+    stack.StartStack();
+    f.Seconds(1.5f);
+    EXPECT_TRUE(stack.StackBlocks().empty());
+    EXPECT_TRUE(f.Runtime().GetScene().FindComponents<Game::Block>().empty());
+    EXPECT_EQ(log.Count("[StackController] GenerateBlock : no block pictures are set", Engine::LogLevel::Error), 1u);
 }
