@@ -6,6 +6,9 @@
 
 #include "Engine/Animation/SkeletonAnimation.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Input/InputRouter.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/Rigidbody.h"
@@ -194,4 +197,28 @@ TEST_F(PersonControllerTest, TheTouchAreaFollowsTheCameraAndAsksForAJump) {
     EXPECT_TRUE(touch.HitTest({4.7f, 35 - 6.3f}));
     EXPECT_FALSE(touch.HitTest({0, 35 - 6.5f}));
     EXPECT_FALSE(touch.HitTest({0, 0}));
+}
+
+TEST_F(PersonControllerTest, APressOnTheTouchAreaWhereverTheCameraIsMakesTheCharacterJump) {
+    f.Runtime().AddModule<Engine::InputRouter>();
+    f.Objects().camera->MoveCamera(35, 0);
+    run.Seconds(0.5f);
+    Engine::Vec2 centre{Engine::Input::ViewWidth / 2, Engine::Input::ViewHeight / 2};
+    Engine::Input::PushPointer(Engine::PointerPhase::Down, centre);
+    Engine::Input::PushPointer(Engine::PointerPhase::Up, centre);
+    run.Step();
+    EXPECT_GT(person.Body()->Velocity().y, 10);
+    EXPECT_EQ(run.firstJumps, 1);
+}
+
+TEST_F(PersonControllerTest, TheTriggerLogsEachContactAndHandsItToTheCharacter) {
+    Engine::LogCapture log;
+    BlockAt(0.7f, -1.1f);   // across the character's middle
+    run.Step(2);
+    EXPECT_EQ(run.broke, 1);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_FALSE(stops[0].second);
+    size_t lines = 0;
+    for (const auto& line : log.Lines()) lines += line.text.rfind("[PersonTrigger]", 0) == 0 ? 1 : 0;
+    EXPECT_GE(lines, 1u);
 }
