@@ -102,4 +102,22 @@ TEST_F(CountdownTimerTest, AStoppedCountdownKeepsItsTextAndNeverEnds) {
     EXPECT_EQ(ends, 1);
 }
 
+// The countdown is over before its end is announced, so a handler may start
+// the next one and that one runs.
+TEST_F(CountdownTimerTest, ACountdownStartedFromTheEndHandlerRuns) {
+    timer->OnCountdownEnd.Add([this] {
+        EXPECT_FALSE(timer->IsActive());
+        if (ends == 1) timer->StartCountdown(now, 5 * Constants::TicksPerSecond);
+    });
+    timer->StartCountdown(Start, 2 * Constants::TicksPerSecond);
+    At(2 * Constants::TicksPerSecond);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(timer->IsActive());
+    At(4 * Constants::TicksPerSecond);
+    EXPECT_EQ(Shown(), "00:03");
+    At(7 * Constants::TicksPerSecond);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(timer->IsActive());
+}
+
 } // namespace
