@@ -2,6 +2,7 @@
 // what is reported, and in which order, read from the facade's report lines.
 #include "App/Game/Persons/Person.h"
 #include "App/Products/ShopUtils.h"
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -11,6 +12,7 @@
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/AchievementStore.h"
 #include "Platform/GameServices.h"
 #include "Platform/GameServicesCatalog.h"
 #include "Support/TempDir.h"
@@ -195,5 +197,31 @@ TEST_F(AchievsUtilsTest, ReportsAreDroppedWhileSignedOutAndOnceConfirmedComplete
     Common::StaticContainer::ServicesHelper()->SignOutServices([](bool) {});
     rt->Frame(1.0f / 60);
     AchievsUtils::OnGetCoin(100);
+    EXPECT_EQ(Reported(), Ids{});
+}
+
+TEST_F(AchievsUtilsTest, APlayerWhoHasDoneEverythingHasEveryAchievementUnlockedByOneRoundOfReports) {
+    // The rules report each achievement with the value 1, never a running sum, so
+    // each must be complete on the platform after a single report.
+    Own({Person::Pink, Person::Drunk, Person::Devil, Person::Beard, Person::Green, Person::Black, Person::IronMan,
+         Person::Rubber, Person::Diver});
+    for (int s = 0; s <= 5; ++s) AchievsUtils::OnSkinChange(static_cast<Skin>(s));
+    for (int v = 1; v <= 10; ++v) AchievsUtils::OnStackUp(201, 10001, static_cast<Person>(v));
+    AchievsUtils::OnGetCoin(1001);
+    for (int v = 1; v <= 10; ++v) AchievsUtils::OnPersonOwn(static_cast<Person>(v));
+    auto reported = Reported();
+    EXPECT_EQ(std::set<std::string>(reported.begin(), reported.end()).size(), 50u);
+    rt->Frame(1.0f / 60);   // the platform's answers
+
+    auto* data = Common::StaticContainer::DataHelper();
+    auto& platform = *rt->GetScene().FindObject("StaticContainer")->GetComponent<GameServices>();
+    for (auto id : AchievConstants::All) {
+        std::string key(id);
+        EXPECT_EQ(data->GetLong(key), 1) << key;
+        EXPECT_TRUE(platform.Achievements().Get(key).unlocked.has_value()) << key;
+    }
+    // Confirmed once, none of them is sent again.
+    AchievsUtils::OnGetCoin(1001);
+    AchievsUtils::OnStackUp(201, 10001, Person::Pink);
     EXPECT_EQ(Reported(), Ids{});
 }

@@ -17,15 +17,13 @@ TEST(GameServicesCatalogTest, TheShippedFileNamesBothLeaderboardsAndFiftyAchieve
     EXPECT_EQ(catalog.Leaderboards()[0].id, "run");
     EXPECT_EQ(catalog.Leaderboards()[1].id, "story");
     ASSERT_EQ(catalog.Achievements().size(), 50u);
-    int incremental = 0;
     for (const auto& a : catalog.Achievements()) {
-        EXPECT_GE(a.steps, 1) << a.id;
+        // The game reports each achievement once with the value 1 and never a
+        // sum, so an achievement of more than one step could never complete.
+        EXPECT_EQ(a.steps, 1) << a.id;
         EXPECT_FALSE(a.title.empty()) << a.id;
-        incremental += a.steps > 1;
     }
-    EXPECT_EQ(incremental, 3);
-    EXPECT_EQ(catalog.FindAchievement("Achievement10Floors")->steps, 1);
-    EXPECT_EQ(catalog.FindAchievement("AchievementHeight10000")->steps, 10);
+    EXPECT_NE(catalog.FindAchievement("AchievementHeight10000"), nullptr);
     EXPECT_EQ(catalog.FindAchievement("Nope"), nullptr);
     EXPECT_EQ(catalog.FindLeaderboard(""), nullptr);
 }

@@ -19,9 +19,11 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -100,6 +102,24 @@ protected:
         rt.reset();
     }
     void Frame() { rt->Frame(1.0f / 60); }
+    // The shipped settings with three achievements of several steps, as a
+    // platform may have them: 1000 coins of 4, heights 5000 and 10000 of 5 and 10.
+    std::filesystem::path IncrementalSettings() {
+        std::ifstream in(Testing::SourceDir() / "assets/GameServices/GameServices.json");
+        auto settings = nlohmann::json::parse(in);
+        for (auto& a : settings["achievements"]) {
+            if (a["id"] == "Achievement1000Coins") a["steps"] = 4;
+            if (a["id"] == "AchievementHeight5000") a["steps"] = 5;
+            if (a["id"] == "AchievementHeight10000") a["steps"] = 10;
+        }
+        auto file = dir / "incremental.json";
+        std::ofstream(file) << settings.dump(1);
+        return file;
+    }
+    void StartIncremental() {
+        Stop();
+        Start(IncrementalSettings());
+    }
     void SignOut() {
         Result r;
         platform->SignOutLocalPlayer(r.Completion());
@@ -221,7 +241,7 @@ TEST_F(GameServicesTest, WithoutAReadableSettingsFileTheServicesAreUnavailableAn
     Engine::Assets::SetRoot(Testing::SourceDir() / "assets");
     Start("");
     EXPECT_TRUE(platform->IsAvailable());
-    EXPECT_EQ(platform->GetStepsToComplete("AchievementHeight10000"), 10);
+    EXPECT_EQ(platform->GetStepsToComplete("AchievementHeight10000"), 1);
     Engine::Assets::SetRoot(root);
 }
 
@@ -273,6 +293,7 @@ TEST_F(GameServicesTest, ScoresKeepTheBestWithItsDateInTheSaveDatabase) {
 }
 
 TEST_F(GameServicesTest, ProgressBecomesStepsAndUnlocksAtTheTotal) {
+    StartIncremental();
     EXPECT_EQ(platform->GetStepsToComplete("Achievement10Floors"), 1);
     EXPECT_EQ(platform->GetStepsToComplete("AchievementHeight5000"), 5);
     EXPECT_EQ(platform->GetStepsToComplete("Unknown"), 0);
@@ -314,6 +335,7 @@ TEST_F(GameServicesTest, ProgressBecomesStepsAndUnlocksAtTheTotal) {
 }
 
 TEST_F(GameServicesTest, TheFacadeMarksAnAchievementOnceThePlatformHasUnlockedIt) {
+    StartIncremental();
     auto* data = Common::StaticContainer::DataHelper();
     services->SendAchiev("Achievement10Floors");
     services->SendAchiev("AchievementHeight5000");
@@ -397,6 +419,7 @@ TEST_F(GameServicesTest, TheLeaderboardScreenShowsTheBestScoresAndReportsItsClos
 }
 
 TEST_F(GameServicesTest, TheAchievementsScreenPagesThroughEveryAchievementWithItsProgress) {
+    StartIncremental();
     Result a, b;
     platform->ReportProgress("Achievement25Floors", 100, a.Completion());
     platform->ReportProgress("Achievement1000Coins", 50, b.Completion());
