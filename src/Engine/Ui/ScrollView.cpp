@@ -10,28 +10,28 @@
 namespace Engine {
 namespace {
 
-// Moves `current` toward `target` like a critically damped spring that takes
-// about `smoothTime` seconds; `velocity` is carried from call to call.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
+// One step of a critically damped spring pulling `current` to `target`,
+// solved exactly for the step: with e = exp(-w dt) and d = current - target,
+//   d' = (d + (v + w d) dt) e,   v' = (v - w (v + w d) dt) e.
+// w = SettleRate / settleSeconds leaves under 2% of a still start's distance
+// after settleSeconds. `velocity` is carried from call to call.
+constexpr float SettleRate = 6.0f;
+float SpringStep(float current, float target, float& velocity, float settleSeconds, float dt) {
+    float w = SettleRate / std::max(0.0001f, settleSeconds);
+    float e = std::exp(-w * dt);
+    float d = current - target;
+    float drive = (velocity + w * d) * dt;
+    velocity = (velocity - w * drive) * e;
+    return target + (d + drive) * e;
 }
 
-// Resistance of an elastic edge: the further past the end, the less the content follows.
-float RubberDelta(float overStretch, float viewSize) {
+// How far the content follows a pull of `overStretch` past its end: all of it
+// at first, less and less further out, never more than ElasticReach of the view.
+constexpr float ElasticReach = 0.5f;
+float ElasticFollow(float overStretch, float viewSize) {
     if (viewSize <= 0) return 0;
-    float magnitude = (1.0f - 1.0f / (std::fabs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize;
+    float reach = viewSize * ElasticReach;
+    float magnitude = reach * (1.0f - std::exp(-std::fabs(overStretch) / reach));
     return overStretch < 0 ? -magnitude : magnitude;
 }
 
@@ -122,7 +122,7 @@ void ScrollView::Drag(const UiPointerEvent& e) {
         } else if (_movement == MovementType::Elastic) {
             auto* view = Viewport();
             float viewWidth = view ? view->Size().x : 0;
-            x += offset - RubberDelta(offset, viewWidth);
+            x += offset - ElasticFollow(offset, viewWidth);
         }
     }
     SetContentX(x);
@@ -150,7 +150,7 @@ void ScrollView::OnLateUpdate() {
         if (!_dragging && (offset != 0 || _velocity.x != 0)) {
             if (_movement == MovementType::Elastic && offset != 0) {
                 float target = x + offset;
-                x = SmoothDamp(x, target, _velocity.x, _elasticity, dt);
+                x = SpringStep(x, target, _velocity.x, _elasticity, dt);
                 if (std::fabs(x - target) < 1e-4f) {
                     x = target;
                     _velocity.x = 0;

@@ -78,8 +78,8 @@ private:
 
     LayoutRect* _content = nullptr;
     bool _inertia = true;
-    float _decelerationRate = 0.135f;
-    float _elasticity = 0.1f;
+    float _decelerationRate = 0.12f;
+    float _elasticity = 0.15f;
     MovementType _movement = MovementType::Elastic;
 
     Vec2 _velocity{};
