@@ -69,6 +69,41 @@ TEST_F(DataHelperTest, SetLongStoresTheValueWithTheMd5OfKeyAndValue) {
     EXPECT_EQ(again.data->GetLong("money"), -1);   // back after a restart
 }
 
+TEST_F(DataHelperTest, WrittenHashesAreTheMd5TextOfKeyAndValue) {
+    // Expected hashes from an independent MD5 tool over the UTF-8 bytes.
+    struct TextCase {
+        std::string key;
+        std::optional<std::string> value;
+        std::string hash;
+    };
+    const TextCase texts[] = {
+        {"", std::nullopt, ""},   // nothing to hash: the hash is ""
+        {"name", "Bob", "a44ae4c182a354c55b4d390fae766b79"},
+        {"ключ", "значение", "b96ee520d38c9e5a00bceb334ee7f3c8"},
+    };
+    struct LongCase {
+        std::string key;
+        int64_t value;
+        std::string hash;
+    };
+    const LongCase longs[] = {
+        {"k", Min64, "db0741a2094d11df759c7cbb1c10fd95"},
+        {"", 0, "cfcd208495d565ef66e7dff9f98764da"},   // the text of 0 is "0"
+    };
+    {
+        DataStore store(dir.Path());
+        for (auto& c : texts) store.data->SetString(c.key, c.value);
+        for (auto& c : longs) store.data->SetLong(c.key, c.value);
+    }
+    auto textRows = ReadRows(Db(), "HashedString");
+    for (auto& c : texts) EXPECT_EQ(textRows.at(c.key), (Row{c.value, c.hash})) << c.key;
+    auto longRows = ReadRows(Db(), "HashedLong");
+    for (auto& c : longs) EXPECT_EQ(longRows.at(c.key), (Row{std::to_string(c.value), c.hash})) << c.key;
+    DataStore store(dir.Path());   // every one passes its check after a restart
+    for (auto& c : texts) EXPECT_EQ(store.data->GetString(c.key), c.value) << c.key;
+    for (auto& c : longs) EXPECT_EQ(store.data->GetLong(c.key), c.value) << c.key;
+}
+
 TEST_F(DataHelperTest, AppendLongAddsClampsAndWraps) {
     struct Case {
         int64_t stored, add, min, max, expected;
