@@ -1,6 +1,6 @@
 #include "Game/StackController.h"
 
-#include "App/Ui/GameMovingObject.h"
+#include "App/Ui/Menus/GameMovingObject.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
@@ -18,7 +18,7 @@
 
 namespace Vostrel::Skyrung::Game {
 
-using App::Ui::GameMovingObject;
+using App::Ui::Menus::GameMovingObject;
 using Mossgard::Library::Utils::MathA;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Engine/Core/Delegate.h"
 #include "Library/IPoolable.h"
 
-namespace Vostrel::Skyrung::App::Ui {
+namespace Vostrel::Skyrung::App::Ui::Menus {
 
 class GameMovingObject : public Engine::Cloneable<GameMovingObject>, public Mossgard::Library::IPoolable {
 public:
@@ -40,4 +40,4 @@ private:
     float _progress = 0;
 };
 
-} // namespace Vostrel::Skyrung::App::Ui
+} // namespace Vostrel::Skyrung::App::Ui::Menus

@@ -1,4 +1,4 @@
-#include "App/Ui/GameMovingObject.h"
+#include "App/Ui/Menus/GameMovingObject.h"
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Time.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace Vostrel::Skyrung::App::Ui {
+namespace Vostrel::Skyrung::App::Ui::Menus {
 
 using Mossgard::Library::Utils::MathA;
 
@@ -46,4 +46,4 @@ void GameMovingObject::OnUpdate() {
     }
 }
 
-} // namespace Vostrel::Skyrung::App::Ui
+} // namespace Vostrel::Skyrung::App::Ui::Menus
