@@ -32,10 +32,7 @@ constexpr float RowsTop = -2.0f;   // from the top edge
 
 // A child element anchored to a point of its parent, placed by its pivot.
 GameObject& Element(GameObject& parent, std::string name, Vec2 size, Vec2 anchor, Vec2 pivot, Vec2 position) {
-    auto& o = parent.CreateChild(std::move(name));
-    auto& rect = o.AddComponent<LayoutRect>(size, anchor, pivot);
-    rect.SetAnchoredPosition(position);
-    return o;
+    return LayoutRect::AddElement(parent, std::move(name), size, anchor, pivot, position).Object();
 }
 
 TextLabel& Label(GameObject& parent, std::string name, std::string text, Vec2 size, Vec2 anchor, Vec2 pivot,

@@ -27,8 +27,7 @@ constexpr Vec2 TopRight{1, 1};
 // A label that lets presses through to the playfield, anchored by `corner`.
 TextLabel& Label(GameObject& parent, const char* name, Vec2 size, Vec2 corner, Vec2 position, float fontSize,
                  Engine::HorizontalAlign align, Color color) {
-    auto& o = parent.CreateChild(name);
-    o.AddComponent<Engine::LayoutRect>(size, corner, corner).SetAnchoredPosition(position);
+    auto& o = Engine::LayoutRect::AddElement(parent, name, size, corner, corner, position).Object();
     auto& label = o.AddComponent<TextLabel>("", fontSize, Engine::FontStyle::Bold);
     label.SetAlignment(align, Engine::VerticalAlign::Middle);
     label.SetWrap(false);

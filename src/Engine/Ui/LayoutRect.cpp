@@ -19,6 +19,13 @@ std::vector<LayoutRect*> LayoutRect::ChildRects() const {
     return out;
 }
 
+LayoutRect& LayoutRect::AddElement(GameObject& parent, std::string name, Vec2 size, Vec2 anchor, Vec2 pivot,
+                                   Vec2 position) {
+    auto& rect = parent.CreateChild(std::move(name)).AddComponent<LayoutRect>(size, anchor, pivot);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
 Vec2 LayoutRect::Size() const {
     if (_fillParent)
         if (auto* p = ParentRect()) return p->Size();

@@ -12,6 +12,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -21,6 +22,11 @@ public:
     LayoutRect() = default;
     explicit LayoutRect(Vec2 size, Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f})
         : _size(size), _anchor(anchor), _pivot(pivot) {}
+
+    // A new child element of `parent`: its rectangle of `size`, placed by
+    // `pivot` at `position` from the `anchor` point of the parent.
+    static LayoutRect& AddElement(GameObject& parent, std::string name, Vec2 size, Vec2 anchor, Vec2 pivot,
+                                  Vec2 position);
 
     // Size in the element's own units (before its scale). A rectangle that
     // fills its parent answers the parent's size.

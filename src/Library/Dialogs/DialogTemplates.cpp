@@ -20,10 +20,7 @@ constexpr Color Ink{0.13f, 0.15f, 0.2f, 1};
 constexpr Color Paper{0.97f, 0.95f, 0.9f, 1};
 
 GameObject& Element(GameObject& parent, const char* name, Vec2 size, Vec2 anchor, Vec2 position) {
-    auto& o = parent.CreateChild(name);
-    auto& rect = o.AddComponent<Engine::LayoutRect>(size, anchor);
-    rect.SetAnchoredPosition(position);
-    return o;
+    return Engine::LayoutRect::AddElement(parent, name, size, anchor, {0.5f, 0.5f}, position).Object();
 }
 
 View::LocalizedText& Label(GameObject& o, float size, Engine::FontStyle style, Color color, const char* key = "") {
