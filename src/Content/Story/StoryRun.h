@@ -6,6 +6,7 @@
 // place once the game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroy() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
@@ -60,10 +60,10 @@ private:
     RunPanel* _panel = nullptr;
     std::shared_ptr<Game::StorySkinsSpritesList> _column;
     std::shared_ptr<Game::StoryGameLogic> _logic;
-    bool _subscribed = false;
     int _runsStarted = 0;
     int64_t _lastScore = 0;
     int64_t _lastProgress = 0;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Content::Story
