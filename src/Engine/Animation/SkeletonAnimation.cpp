@@ -361,7 +361,7 @@ void SkeletonAnimation::CollectPlaced(RenderList& list, const Placement& p) cons
     if (!_state) return;
     ForEachQuad(_data->Data(), _state->pose, _state->world, _state->skin, p,
                 [&](const SkeletonData::Impl::Attachment& a, Color slotColor, const SkeletonPose::Transform& m) {
-                    Color color = Multiply(Multiply(a.color, slotColor), _tint);
+                    Color color = Multiply(Multiply(Multiply(a.color, slotColor), _tint), p.tint);
                     if (color.a <= 0) return;
                     float w = std::hypot(m.a, m.c), h = std::hypot(m.b, m.d);
                     if (w <= 0 || h <= 0) return;

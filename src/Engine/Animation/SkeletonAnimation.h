@@ -93,6 +93,7 @@ public:
         Vec2 scale{1, 1};
         float depth = 0;
         int layer = 0, order = 0;
+        Color tint = Color::White();   // multiplied with the skeleton's own tint
     };
     void CollectPlaced(RenderList& list, const Placement& placement) const;
     Rect BoundsPlaced(const Placement& placement) const;

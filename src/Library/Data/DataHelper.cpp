@@ -142,15 +142,52 @@ HashedLongList DataHelper::GetHashedLongs() const { return _longData.InOrder(); 
 
 HashedStringList DataHelper::GetHashedStrings() const { return _stringData.InOrder(); }
 
+namespace {
+// Keeps the last write of each key of a unit, in the order the keys were first written.
+template <class Record> void Keep(std::vector<Record>& unit, const Record& record) {
+    for (auto& kept : unit)
+        if (kept.PrefName == record.PrefName) {
+            kept = record;
+            return;
+        }
+    unit.push_back(record);
+}
+} // namespace
+
 void DataHelper::Save(const HashedLong& record) {
-    if (_data) _data->Save(record);
+    if (_unitDepth > 0) Keep(_unitLongs, record);
+    else if (_data) _data->Save(record);
 }
 
 void DataHelper::Save(const HashedString& record) {
-    if (_data) _data->Save(record);
+    if (_unitDepth > 0) Keep(_unitStrings, record);
+    else if (_data) _data->Save(record);
+}
+
+DataHelper::WriteUnit::WriteUnit(DataHelper& data) : _data(data) { ++_data._unitDepth; }
+
+DataHelper::WriteUnit::~WriteUnit() {
+    if (--_data._unitDepth == 0) _data.CloseWriteUnit();
+}
+
+void DataHelper::CloseWriteUnit() {
+    std::vector<HashedLong> longs;
+    std::vector<HashedString> strings;
+    longs.swap(_unitLongs);
+    strings.swap(_unitStrings);
+    if (!_data || (longs.empty() && strings.empty())) return;
+    if (longs.size() + strings.size() == 1) {
+        if (!longs.empty()) _data->Save(longs.front());
+        else _data->Save(strings.front());
+        return;
+    }
+    _data->SaveUnit(longs, strings);
 }
 
 void DataHelper::Reset() {
+    // Writes of an open unit belong to the values that are going.
+    _unitLongs.clear();
+    _unitStrings.clear();
     if (_data) _data->Reset();
     _longData.Clear();
     _stringData.Clear();
@@ -160,6 +197,8 @@ void DataHelper::Reset(const HashedLongList& hashedLongs, const HashedStringList
     // Copies first: the lists may be the very ones GetHashedLongs handed out.
     HashedLongList longs = hashedLongs;
     HashedStringList strings = hashedStrings;
+    _unitLongs.clear();
+    _unitStrings.clear();
     if (_data) _data->Reset();
     _longData.Clear();
     for (auto& record : longs) {

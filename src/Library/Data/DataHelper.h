@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vostrel::Mossgard::Library::Data {
 
@@ -24,6 +25,22 @@ class Md5Hasher;
 
 class DataHelper : public Engine::Cloneable<DataHelper> {
 public:
+    // Writes made while a unit is open (SetLong, AppendLong, SetString, and the
+    // reset of a damaged value) change the values in memory at once and reach
+    // the store together when the outermost unit closes: in one transaction,
+    // so a process that ends at any moment leaves all of them stored or none.
+    //   { DataHelper::WriteUnit unit(data); ...writes... }
+    class WriteUnit {
+    public:
+        explicit WriteUnit(DataHelper& data);
+        ~WriteUnit();
+        WriteUnit(const WriteUnit&) = delete;
+        WriteUnit& operator=(const WriteUnit&) = delete;
+
+    private:
+        DataHelper& _data;
+    };
+
     DataHelper();
     // A copy starts like a new component: empty maps, no back-end.
     DataHelper(const DataHelper& other);
@@ -56,6 +73,8 @@ public:
 
     // Whether the back-end was opened by the creation step.
     bool HasStore() const { return _data != nullptr; }
+    // Whether a write unit is open.
+    bool InWriteUnit() const { return _unitDepth > 0; }
 
 protected:
     void OnCreate() override;
@@ -70,6 +89,7 @@ private:
     HashedString& GetHashedString(std::string_view prefName);
     void Save(const HashedLong& record);
     void Save(const HashedString& record);
+    void CloseWriteUnit();
     template <class Record> void Check(Record& record);
     template <class Record> std::string GetHash(const Record& record);
     // The hash of the record's string for hash, in `_hash`; false when that string is empty.
@@ -81,6 +101,10 @@ private:
     std::unique_ptr<IDataContainer> _data;
     std::string _hashInput;   // reused buffer for the string for hash
     char _hash[32] = {};
+    // The open write unit: its depth and the last write of each key in it.
+    int _unitDepth = 0;
+    std::vector<HashedLong> _unitLongs;
+    std::vector<HashedString> _unitStrings;
 };
 
 } // namespace Vostrel::Mossgard::Library::Data

@@ -15,6 +15,9 @@ public:
     virtual HashedLongList GetLongs() = 0;
     virtual void Save(const HashedString& hashedString) = 0;
     virtual HashedStringList GetStrings() = 0;
+    // Has the records stored as one unit: all of them, or (should the process
+    // end first) none. May return before the write is done.
+    virtual void SaveUnit(const std::vector<HashedLong>& hashedLongs, const std::vector<HashedString>& hashedStrings) = 0;
     // Has every stored record of both kinds removed. May return before it is done.
     virtual void Reset() = 0;
     // Completes every write and removal asked for so far, then releases the

@@ -75,9 +75,9 @@ SqliteDataContainer::~SqliteDataContainer() {
     if (_thread.joinable()) OnDestroy();
 }
 
-void SqliteDataContainer::Enqueue(std::string sql, SqlParams params) {
+void SqliteDataContainer::Enqueue(std::string sql, SqlParams params, std::vector<Statement> with) {
     std::unique_lock lock(_lockObject);
-    Command command{std::move(sql), std::move(params), _counter++};
+    Command command{std::move(sql), std::move(params), _counter++, std::move(with)};
     if (!_ended) {
         _commandsQueue.push_back(std::move(command));
         return;
@@ -97,6 +97,23 @@ void SqliteDataContainer::Save(const HashedLong& hashedLong) {
 
 void SqliteDataContainer::Save(const HashedString& hashedString) {
     Enqueue(InsertString, {hashedString.PrefName, TextOrNull(hashedString.Value), hashedString.Hash});
+}
+
+void SqliteDataContainer::SaveUnit(const std::vector<HashedLong>& hashedLongs,
+                                   const std::vector<HashedString>& hashedStrings) {
+    std::vector<Statement> statements;
+    statements.reserve(hashedLongs.size() + hashedStrings.size());
+    for (const auto& r : hashedLongs) statements.push_back({InsertLong, {r.PrefName, r.Value, r.Hash}});
+    for (const auto& r : hashedStrings) statements.push_back({InsertString, {r.PrefName, TextOrNull(r.Value), r.Hash}});
+    if (statements.empty()) return;
+    Statement first = std::move(statements.front());
+    statements.erase(statements.begin());
+    Enqueue(std::move(first.Sql), std::move(first.Params), std::move(statements));
+}
+
+void SqliteDataContainer::ExecuteAll(const Command& command) {
+    _database->Execute(command.Sql, command.Params);
+    for (const auto& statement : command.With) _database->Execute(statement.Sql, statement.Params);
 }
 
 void SqliteDataContainer::Reset() {
@@ -226,7 +243,7 @@ bool SqliteDataContainer::RunInSavepoint(const Command& command) {
         return false;
     }
     try {
-        db.Execute(command.Sql, command.Params);
+        ExecuteAll(command);
         db.Execute("RELEASE command;");
         return true;
     } catch (const std::exception& e) {
@@ -244,10 +261,29 @@ bool SqliteDataContainer::RunInSavepoint(const Command& command) {
 }
 
 void SqliteDataContainer::RunAlone(const Command& command) {
+    if (command.With.empty()) {
+        try {
+            _database->Execute(command.Sql, command.Params);
+        } catch (const std::exception& e) {
+            ReportFailure(command, e);
+        }
+        return;
+    }
+    // A unit keeps its statements together in a transaction of its own.
+    SqliteDatabase& db = *_database;
     try {
-        _database->Execute(command.Sql, command.Params);
+        db.Execute("BEGIN IMMEDIATE;");
+        ExecuteAll(command);
+        db.Execute("COMMIT;");
     } catch (const std::exception& e) {
         ReportFailure(command, e);
+        if (db.InTransaction()) {
+            try {
+                db.Execute("ROLLBACK;");
+            } catch (const std::exception& undo) {
+                Log::Warning(std::string("[SqliteDataContainer] ExecuteCommands : rollback failed : ") + undo.what());
+            }
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 // command in it runs inside its own savepoint, so a failing command is logged
 // and dropped alone while the others of the batch are kept. Losing the focus
 // drains the queue on the caller's thread; destruction drains it and ends the
-// writer thread.
+// writer thread. A unit of several records is one command of several
+// statements: its savepoint holds all of them, and run on its own it gets a
+// transaction of its own, so it reaches the file whole or not at all.
 #include "Library/Data/IDataContainer.h"
 #include "Library/Data/SqlTable.h"
 #include "Library/Data/SqlValue.h"
@@ -19,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Vostrel::Mossgard::Library::Data {
 
@@ -40,6 +43,7 @@ public:
     HashedLongList GetLongs() override;
     void Save(const HashedString& hashedString) override;
     HashedStringList GetStrings() override;
+    void SaveUnit(const std::vector<HashedLong>& hashedLongs, const std::vector<HashedString>& hashedStrings) override;
     void Reset() override;
     void OnDestroy() override;
     void OnPause() override;
@@ -56,14 +60,22 @@ public:
     static const SqlTable& StringTable();
 
 private:
+    struct Statement {
+        std::string Sql;
+        SqlParams Params;
+    };
     struct Command {
         std::string Sql;
         SqlParams Params;
         int64_t Number;
+        // The further statements of a unit, run with the first one, all or none.
+        std::vector<Statement> With = {};
     };
 
     void Start();
-    void Enqueue(std::string sql, SqlParams params);
+    void Enqueue(std::string sql, SqlParams params, std::vector<Statement> with = {});
+    // Runs every statement of the command; the first failure is thrown.
+    void ExecuteAll(const Command& command);
     void ExecuteCommands();
     // Runs the commands, oldest first, in one transaction; the caller holds _runLock.
     void RunBatch(std::deque<Command>& batch);

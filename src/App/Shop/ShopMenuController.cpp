@@ -1,0 +1,173 @@
+#include "App/Shop/ShopMenuController.h"
+
+#include "App/Game/Persons/Person.h"
+#include "App/Game/Persons/PersonUtils.h"
+#include "App/Products/PersonShopItemsContainer.h"
+#include "App/Products/ShopUtils.h"
+#include "App/Shop/PageScroller.h"
+#include "App/Shop/PersonShopItemView.h"
+#include "Engine/Core/CloneMap.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Ui/Button.h"
+#include "Engine/Ui/TextLabel.h"
+#include "Game/AchievsUtils.h"
+#include "Game/GameController.h"
+#include "Game/GameStats.h"
+#include "Library/Common/StaticContainer.h"
+#include "Library/Data/DataHelper.h"
+#include "Library/Dialogs/DialogsContainer.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace Vostrel::Skyrung::App::Shop {
+
+using Game::Persons::Person;
+using Game::Persons::PersonUtils;
+using Products::PersonShopItem;
+using Products::ShopUtils;
+
+ShopMenuController::ShopMenuController(const ShopMenuController& other)
+    : Cloneable(other), _parts(other._parts), _backHandler(other._backHandler) {}
+
+void ShopMenuController::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(_parts.backButton);
+    map.Remap(_parts.moneyText);
+    map.Remap(_parts.listView);
+    map.Remap(_parts.pageScroller);
+    map.Remap(_parts.leftButton);
+    map.Remap(_parts.rightButton);
+}
+
+void ShopMenuController::OnCreate() {
+    if (!_parts.listView || !_parts.pageScroller)
+        throw std::logic_error("[ShopMenuController] '" + Object().Name() + "' has no list view or page scroller");
+    if (_parts.backButton) _connections += _parts.backButton->OnClick.Add({this, &ShopMenuController::OnBackClicked});
+    _products = Products::PersonShopItemsContainer::GetAll();
+}
+
+void ShopMenuController::OnStart() {
+    auto& scroller = *_parts.pageScroller;
+    // 1.
+    if (_parts.leftButton)
+        _connections += _parts.leftButton->OnClick.Add([this] {
+            _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() - 1);
+        });
+    if (_parts.rightButton)
+        _connections += _parts.rightButton->OnClick.Add([this] {
+            _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() + 1);
+        });
+    // 2.
+    _parts.listView->SetAdapter(this);
+    // 3.
+    _connections += scroller.OnPositionChanged.Add({this, &ShopMenuController::UpdateArrows});
+    // 4.
+    scroller.OnChildrensUpdated();
+    // 5.
+    Person current = PersonUtils::GetCurrentPerson();
+    int index = 0;
+    for (size_t i = 0; i < _products.size(); ++i)
+        if (_products[i].Person == current) index = static_cast<int>(i);
+    scroller.SetPosition(index);
+    UpdatePageNames();
+}
+
+void ShopMenuController::OnUpdate() {
+    HandleKeys();
+    UpdatePageNames();
+}
+
+void ShopMenuController::SetVisible(bool visible) {
+    // 1.
+    Object().SetActive(visible);
+    if (!visible) return;
+    // 2.
+    UpdateMoneyCount();
+    for (int32_t v = static_cast<int32_t>(Person::Pink); v <= static_cast<int32_t>(Person::Blue); ++v) {
+        auto person = static_cast<Person>(v);
+        if (ShopUtils::IsProductOwn(person)) Skyrung::Game::AchievsUtils::OnPersonOwn(person);
+    }
+}
+
+void ShopMenuController::OnBackClicked() {
+    if (_backHandler) _backHandler();
+    else Engine::Log::Warning("[ShopMenuController] OnBackClicked : nothing to go back to");
+}
+
+void ShopMenuController::UpdateMoneyCount() {
+    if (_parts.moneyText) _parts.moneyText->SetText(std::to_string(Skyrung::Game::GameStats::GetMoney()));
+}
+
+void ShopMenuController::SetupView(int i, Engine::GameObject& itemObject) {
+    auto* view = itemObject.GetComponent<PersonShopItemView>();
+    if (!view) throw std::logic_error("[ShopMenuController] SetupView : page " + std::to_string(i) + " has no PersonShopItemView");
+    if (_pages.size() <= static_cast<size_t>(i)) _pages.resize(static_cast<size_t>(i) + 1, nullptr);
+    _pages[static_cast<size_t>(i)] = view;
+    view->Setup(_products[static_cast<size_t>(i)], this);
+}
+
+void ShopMenuController::UpdateArrows(int position) {
+    if (_parts.leftButton) _parts.leftButton->Object().SetActive(position > 0);
+    if (_parts.rightButton) _parts.rightButton->Object().SetActive(position < GetItemsCount() - 1);
+}
+
+void ShopMenuController::UpdatePageNames() {
+    int inPlace = _pages.empty() ? -1 : _parts.pageScroller->GetPositionToSnap();
+    if (inPlace == _namedPage) return;
+    for (size_t i = 0; i < _pages.size(); ++i)
+        if (_pages[i]) _pages[i]->SetNamed(static_cast<int>(i) == inPlace);
+    _namedPage = inPlace;
+}
+
+void ShopMenuController::HandleKeys() {}
+
+void ShopMenuController::ShowToast(const char* key) {
+    auto* scene = GetScene();
+    auto* dialogs = scene ? scene->FindComponent<Mossgard::Library::Dialogs::DialogsContainer>() : nullptr;
+    if (dialogs) dialogs->ShowToast(key);
+    else Engine::Log::Warning(std::string("[ShopMenuController] ShowToast : no dialogs container for ") + key);
+}
+
+void ShopMenuController::OnBlockedClicked(PersonShopItemView&, const PersonShopItem&) { ShowToast(BlockedToast); }
+
+void ShopMenuController::OnNotPurchasedClicked(PersonShopItemView& itemView, const PersonShopItem& item) {
+    // 1. Money equal to the price is enough.
+    if (Skyrung::Game::GameStats::GetMoney() < item.Price) {
+        ShowToast(NoEnoughMoneyToast);
+        return;
+    }
+    // 2. and 3., stored as one unit: never the coins without the character, nor the character without the coins.
+    {
+        auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
+        if (!data) throw std::logic_error("[ShopMenuController] OnNotPurchasedClicked : the service container has no DataHelper");
+        Mossgard::Library::Data::DataHelper::WriteUnit unit(*data);
+        Skyrung::Game::GameStats::AppendMoney(-item.Price);
+        ShopUtils::SetProductOwn(item.Person, true);
+    }
+    Engine::Log::Info("[ShopMenuController] OnNotPurchasedClicked : bought " + Game::Persons::PersonName(item.Person) +
+                      " for " + std::to_string(item.Price));
+    // 4.
+    Skyrung::Game::AchievsUtils::OnPersonOwn(item.Person);
+    // 5.
+    _parts.listView->OnItemsChanged();
+    // 6.
+    UpdateMoneyCount();
+    // 7.
+    itemView.PlayEmergeAnim();
+}
+
+void ShopMenuController::OnInactiveclicked(PersonShopItemView&, const PersonShopItem& item) {
+    // 1.
+    PersonUtils::SetCurrentPerson(item.Person);
+    // 2.
+    _parts.listView->OnItemsChanged();
+    // 3.
+    auto* scene = GetScene();
+    if (auto* game = scene ? scene->FindComponent<Skyrung::Game::GameController>() : nullptr) game->SetPerson(item.Person);
+}
+
+void ShopMenuController::OnActiveClicked(PersonShopItemView&, const PersonShopItem&) { ShowToast(ActiveToast); }
+
+} // namespace Vostrel::Skyrung::App::Shop
