@@ -10,6 +10,7 @@ ShopArt ShopArt::Load() {
     using Engine::Assets;
     if (Assets::Root().empty()) Assets::SetRoot(SKYRUNG_ASSET_DIR);
     ShopArt art;
+    art.backdrop = Assets::LoadSprite("Shop/backdrop.svg", ShopLayout::ScreenSize);
     art.stage = Assets::LoadSprite("Shop/stage.svg", ShopLayout::StageSize);
     art.spotlight = Assets::LoadSprite("Shop/spotlight.svg", ShopLayout::SpotlightSize);
     art.arrowLeft = Assets::LoadSprite("Shop/arrow_left.svg", ShopLayout::ArrowSize);

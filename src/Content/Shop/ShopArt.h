@@ -16,7 +16,7 @@ struct ShopArt {
     // Skeleton units per canvas unit of a character on its stage.
     static constexpr float CharacterScale = 2.4f;
 
-    SpritePtr stage, spotlight, arrowLeft, arrowRight, back, coin, moneyPanel, buyButton, chooseButton, chosenMarker;
+    SpritePtr backdrop, stage, spotlight, arrowLeft, arrowRight, back, coin, moneyPanel, buyButton, chooseButton, chosenMarker;
     std::shared_ptr<Engine::SkeletonData> character;
 
     // Everything from the asset folder.

@@ -6,6 +6,8 @@
 namespace Vostrel::Skyrung::Content::Shop {
 
 struct ShopLayout {
+    static constexpr Engine::Vec2 ScreenSize{9.6f, 12.8f};
+    static constexpr Engine::Vec2 TitleBox{3.8f, 1.0f};
     // The pages: one a screen wide, side by side, in a view centred a little below the middle.
     static constexpr Engine::Vec2 PageSize{9.6f, 8.6f};
     static constexpr float PagerY = -0.2f;
@@ -17,28 +19,27 @@ struct ShopLayout {
     static constexpr float FeetY = 0.38f;            // the stage's top face
     static constexpr Engine::Vec2 CharacterBox{3.0f, 3.2f};
     static constexpr Engine::Vec2 NameBox{8.0f, 0.9f};
-    static constexpr float NameY = -1.25f;
-    static constexpr Engine::Vec2 DescriptionBox{7.8f, 1.25f};
+    static constexpr float NameY = -1.15f;
+    static constexpr Engine::Vec2 DescriptionBox{7.8f, 1.45f};
     static constexpr float DescriptionY = -2.3f;
     static constexpr Engine::Vec2 ButtonSize{4.2f, 1.1f};
-    static constexpr float ButtonY = -3.55f;
+    static constexpr float ButtonY = -3.65f;
     // On the screen.
     static constexpr Engine::Vec2 ArrowSize{1.1f, 1.1f};
     static constexpr float ArrowX = 3.95f;
     static constexpr float ArrowY = 1.7f;
     static constexpr Engine::Vec2 BackSize{1.1f, 1.1f};
     static constexpr Engine::Vec2 CoinSize{0.62f, 0.62f};
-    static constexpr Engine::Vec2 MoneyPanelSize{2.9f, 0.88f};
+    static constexpr Engine::Vec2 MoneyPanelSize{2.6f, 0.88f};
 
     // Type sizes.
-    static constexpr float TitleFont = 0.7f;
+    static constexpr float TitleFont = 0.58f;
     static constexpr float NameFont = 0.62f;
     static constexpr float DescriptionFont = 0.36f;
     static constexpr float ButtonFont = 0.46f;
     static constexpr float MoneyFont = 0.46f;
 
     // Colours.
-    static constexpr Engine::Color Backdrop{0.04f, 0.06f, 0.14f, 0.55f};
     static constexpr Engine::Color Title{1, 1, 1, 1};
     static constexpr Engine::Color Name{1, 0.92f, 0.62f, 1};
     static constexpr Engine::Color Description{0.86f, 0.89f, 0.96f, 1};

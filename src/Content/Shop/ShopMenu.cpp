@@ -119,11 +119,12 @@ App::Shop::ShopMenuController& ShopMenu::Create(Engine::Scene& scene, const Shop
     auto& canvas = Engine::Canvas::Create(scene, "ShopMenu");
     canvas.SetFollowCamera(true);
     GameObject& root = canvas.Object();
-    auto& backdrop = Element(root, "Backdrop", {9.6f, 12.8f}, Centre, Centre, {0, 0});
+    // The backdrop stops presses, so nothing under the shop is touched.
+    auto& backdrop = Element(root, "Backdrop", L::ScreenSize, Centre, Centre, {0, 0});
     backdrop.GetComponent<Engine::LayoutRect>()->SetFillParent(true);
-    backdrop.AddComponent<Engine::Image>(nullptr, L::Backdrop);
+    Picture(backdrop, art.backdrop, true);
 
-    Localized(Element(root, "Title", {4.6f, 1.0f}, {0.5f, 1}, {0.5f, 1}, {0, -0.4f}), L::TitleFont,
+    Localized(Element(root, "Title", L::TitleBox, {0.5f, 1}, {0.5f, 1}, {0, -0.4f}), L::TitleFont,
               Engine::FontStyle::Bold, L::Title, "shop_title");
 
     App::Shop::ShopMenuController::Parts parts;
@@ -132,7 +133,7 @@ App::Shop::ShopMenuController& ShopMenu::Create(Engine::Scene& scene, const Shop
     auto& money = Element(root, "Money", L::MoneyPanelSize, {1, 1}, {1, 1}, {-0.25f, -0.46f});
     Picture(money, art.moneyPanel);
     Picture(Element(money, "Coin", L::CoinSize, {0, 0.5f}, {0, 0.5f}, {0.16f, 0}), art.coin);
-    auto& moneyText = Element(money, "shop.money", {1.95f, 0.7f}, {1, 0.5f}, {1, 0.5f}, {-0.22f, 0});
+    auto& moneyText = Element(money, "shop.money", {1.65f, 0.7f}, {1, 0.5f}, {1, 0.5f}, {-0.22f, 0});
     parts.moneyText = &Text(moneyText, L::MoneyFont, Engine::FontStyle::Bold, L::Coins);
     parts.moneyText->SetAlignment(Engine::HorizontalAlign::Right, Engine::VerticalAlign::Middle);
 
