@@ -1,6 +1,10 @@
 #pragma once
-// Runs a program as a child process and collects its exit status and output.
+// Runs a program as a child process and collects its exit status and output;
+// or starts one and reads its output line by line while it runs, to signal it
+// at a moment of the test's choosing.
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace Testing {
@@ -12,5 +16,31 @@ struct ChildResult {
 
 // Runs `program` with `args` and waits for it (at most `timeoutSeconds`, then kills it).
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, double timeoutSeconds = 60);
+
+// A running child; its standard error is dropped. Killed (and waited for) when
+// it goes, if it is still running.
+class RunningChild {
+public:
+    RunningChild(const std::string& program, const std::vector<std::string>& args);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    // The next line of its standard output, or nothing once the output ended or `seconds` passed.
+    std::optional<std::string> NextLine(double seconds);
+    void Signal(int signal);
+    // Waits for the child to end: its exit status, or 128 + the signal that ended it.
+    int Wait(double seconds = 60);
+
+private:
+    pid_t _pid = -1;
+    int _out = -1;
+    std::string _buffer;
+    bool _ended = false;
+    std::optional<int> _status;
+};
+
+// This program's own path, to start it again as a child.
+std::string SelfPath();
 
 } // namespace Testing

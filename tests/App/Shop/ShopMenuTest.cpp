@@ -15,11 +15,14 @@
 #include "Engine/Ui/SkeletonGraphic.h"
 #include "Game/PersonController.h"
 #include "Library/Data/DataHelper.h"
+#include "Library/Data/SqlRow.h"
+#include "Library/Data/SqliteDatabase.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 
 using Vostrel::Skyrung::App::Game::Persons::Person;
@@ -234,4 +237,34 @@ TEST_F(ShopMenuTest, StoredMoneyAtTheExtremesNeverWrapsThePriceCheck) {
     EXPECT_EQ(Money(), Max - 1000);
     EXPECT_TRUE(ShopUtils::IsProductOwn(Person::IronMan));
     EXPECT_EQ(shop.TextOf("shop.money"), std::to_string(Max - 1000));
+}
+
+TEST_F(ShopMenuTest, APurchaseThatCannotBeStoredLeavesNeitherTheCoinsSpentNorTheCharacterOnDisk) {
+    shop.Data().SetLong("money", 30);
+    shop.Open();
+    shop.Runtime().SetFocus(false);   // everything so far is on disk
+    shop.Frames(1);
+    {
+        Vostrel::Mossgard::Library::Data::SqliteDatabase db((dir / "save.db").string());
+        db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON HashedLong WHEN NEW.PrefName = 'ProductUtils.own_Drunk' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    }
+    Engine::LogCapture log;
+    GoTo(DrunkPage);
+    shop.Press("shop.buy");
+    EXPECT_EQ(Money(), 25);   // in memory the purchase went through
+    shop.Runtime().SetFocus(false);
+    shop.Frames(1);
+    auto rows = [&] {
+        std::map<std::string, std::string> out;
+        Vostrel::Mossgard::Library::Data::SqliteDatabase db((dir / "save.db").string());
+        db.Query("SELECT PrefName, CAST(Value AS TEXT) AS Value FROM HashedLong;", {},
+                 [&](const Vostrel::Mossgard::Library::Data::SqlRow& r) {
+                     out[r.Text("PrefName").value_or("")] = r.Text("Value").value_or("");
+                 });
+        return out;
+    }();
+    EXPECT_EQ(rows.count("ProductUtils.own_Drunk"), 0u);
+    EXPECT_EQ(rows.at("money"), "30");   // the coins of the purchase that could not be stored are not taken on disk
+    EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 1u);
 }
