@@ -66,6 +66,8 @@ public:
     int32_t GetPositionForCameraY(float cameraY) const;
     std::vector<int32_t> GetVisiblePositions(float cameraY) const;
     SkinItemPtr GetSkin(int32_t index) const;
+    // The worlds of the climb, bottom first.
+    const std::vector<SkinItemPtr>& Skins() const { return _skins; }
     SkinItemPtr GetSkinForCameraY(float cameraY) const;
     int32_t GetFirstSkinNormalBackPosition(int32_t index) const;
     bool IsBackground(int32_t index) const;

@@ -8,6 +8,7 @@
 #include "Library/Utils/MathA.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace Vostrel::Mossgard::Library::Data {
 namespace {
@@ -37,11 +38,37 @@ void DataHelper::OnCreate() {
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
                                  "' has no SqliteManager, so nothing can be stored");
-    _data = std::make_unique<SqliteDataContainer>(*sqlManager);
-    // 3.
-    Load();
+    try {
+        Open();
+    } catch (const std::exception& e) {
+        // The store opened but what it holds could not be read. Writing now
+        // would put defaults over values the game never saw: the file is kept
+        // aside as a damaged one and a fresh store is started.
+        _data.reset();
+        Engine::Log::Error(std::string("[DataHelper] OnCreate : the stored values cannot be read (") + e.what() + ")");
+        _keptAside = sqlManager->StartAfresh(e.what());
+        Open();
+    }
     // 4.
     if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
+}
+
+// 2.-3.
+void DataHelper::Open() {
+    _data = std::make_unique<SqliteDataContainer>(*GetComponent<SqliteManager>());
+    try {
+        Load();
+    } catch (...) {
+        _data.reset();
+        throw;
+    }
+}
+
+SqliteDataContainer* DataHelper::Container() const { return dynamic_cast<SqliteDataContainer*>(_data.get()); }
+
+bool DataHelper::WritesFailing() const {
+    auto* container = Container();
+    return container && container->WritesFailing();
 }
 
 void DataHelper::Load() {
@@ -88,6 +115,19 @@ template <class Record> std::string DataHelper::GetHash(const Record& record) {
 }
 
 template <class Record> void DataHelper::Check(Record& record) {
+    if constexpr (std::is_same_v<Record, HashedLong>) {
+        if (record.UnreadValue) {
+            // A text where the number belongs: reported like a value whose hash does not match.
+            std::string key = record.PrefName;
+            std::string value = *record.UnreadValue;
+            std::string storedHash = record.Hash;
+            record.UnreadValue.reset();
+            record.Reset();
+            Save(record);
+            throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash +
+                                      "; hs=" + key + value);
+        }
+    }
     if (record.IsDefault()) return;
     std::string_view computed = HashInto(record) ? std::string_view(_hash, sizeof _hash) : std::string_view();
     if (computed == record.Hash) return;
@@ -97,7 +137,7 @@ template <class Record> void DataHelper::Check(Record& record) {
     std::string forHash = record.GetStringForHash();
     record.Reset();
     Save(record);
-    throw std::runtime_error("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+    throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
 }
 
 int64_t DataHelper::GetLong(std::string_view prefName) {
