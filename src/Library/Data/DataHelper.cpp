@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Library/Data/Md5Hasher.h"
+#include "Library/Data/SqlError.h"
 #include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteManager.h"
 #include "Library/Utils/MathA.h"
@@ -38,19 +39,30 @@ void DataHelper::OnCreate() {
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
                                  "' has no SqliteManager, so nothing can be stored");
+    // Failures to open the file end the creation step here, as they always did.
+    sqlManager->Database();
     try {
         Open();
+    } catch (const SqlError& e) {
+        if (e.CannotWriteNow()) throw;   // nothing can be written: nothing will be overwritten either
+        KeepAsideAndStartAfresh(*sqlManager, e.what());
     } catch (const std::exception& e) {
+        KeepAsideAndStartAfresh(*sqlManager, e.what());
+    }
+    // 4.
+    if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
+}
+
+void DataHelper::KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why) {
+    {
         // The store opened but what it holds could not be read. Writing now
         // would put defaults over values the game never saw: the file is kept
         // aside as a damaged one and a fresh store is started.
         _data.reset();
-        Engine::Log::Error(std::string("[DataHelper] OnCreate : the stored values cannot be read (") + e.what() + ")");
-        _keptAside = sqlManager->StartAfresh(e.what());
+        Engine::Log::Error("[DataHelper] OnCreate : the stored values cannot be read (" + why + ")");
+        _keptAside = sqlManager.StartAfresh(why);
         Open();
     }
-    // 4.
-    if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
 }
 
 // 2.-3.

@@ -24,6 +24,7 @@ namespace Vostrel::Mossgard::Library::Data {
 class IDataContainer;
 class Md5Hasher;
 class SqliteDataContainer;
+class SqliteManager;
 
 // A stored value that fails its check (its hash does not match, or a text
 // stands where a number belongs). The value has been reset to its default and
@@ -85,6 +86,7 @@ protected:
 
 private:
     void Open();
+    void KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why);
     void Load();
     HashedLong& GetHashedLong(std::string_view prefName);
     HashedString& GetHashedString(std::string_view prefName);

@@ -52,19 +52,7 @@ SqlValue TextOrNull(const std::optional<std::string>& text) {
 // A failure that says nothing can be written now, as opposed to one of the command itself.
 bool CannotWriteNow(const std::exception& e) {
     auto* sql = dynamic_cast<const SqlError*>(&e);
-    if (!sql) return false;
-    switch (sql->Code()) {
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_READONLY:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOMEM:
-    case SQLITE_PERM:
-    case SQLITE_PROTOCOL: return true;
-    default: return false;
-    }
+    return sql && sql->CannotWriteNow();
 }
 
 constexpr auto RetryPause = std::chrono::seconds(1);
