@@ -6,11 +6,13 @@
 #include "Content/Launcher/DataFolderLock.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
+#include "Content/Launcher/StorageNotice.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
 
 #include <csignal>
 #include <cstdio>
@@ -87,7 +89,10 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load(GameScene::Build);
+        runtime.GetScene().Load([](Engine::Scene& scene) {
+            GameScene::Build(scene);
+            StorageNotice::Attach(scene);
+        });
 
         Engine::DriverOptions drive;
         drive.script = std::move(script);
