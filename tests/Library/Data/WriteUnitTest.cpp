@@ -95,3 +95,27 @@ TEST_F(WriteUnitTest, ResetDropsTheWritesOfAnOpenUnit) {
     EXPECT_EQ(rows.count("gone"), 0u);
     EXPECT_EQ(rows.at("kept").value, "2");
 }
+
+TEST_F(WriteUnitTest, AUnitThatCannotBeWrittenNowIsKeptWholeAndStoredWholeOnceWritingWorks) {
+    auto db = std::make_shared<SqliteDatabase>((dir / "save.db").string());
+    SqliteDataContainer container(db);
+    container.Save(Long("money", 10));
+    container.OnPause();
+    db->Execute("PRAGMA query_only = ON;");
+    Engine::LogCapture log;
+    container.SaveUnit({Long("money", 5), Long("own", 1)}, {});
+    container.Save(Long("money", 4));   // a later write of one of its rows waits behind it
+    container.OnPause();
+    EXPECT_TRUE(container.WritesFailing());
+    EXPECT_EQ(container.KeptCount(), 2u);
+    EXPECT_EQ(log.Count("failed and was dropped"), 0u);
+    auto rows = ReadRows(dir / "save.db", "HashedLong");
+    EXPECT_EQ(rows.at("money").value, "10");
+    EXPECT_EQ(rows.count("own"), 0u);
+    db->Execute("PRAGMA query_only = OFF;");
+    container.OnPause();
+    EXPECT_FALSE(container.WritesFailing());
+    rows = ReadRows(dir / "save.db", "HashedLong");
+    EXPECT_EQ(rows.at("money").value, "4");
+    EXPECT_EQ(rows.at("own").value, "1");
+}
