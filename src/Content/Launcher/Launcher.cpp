@@ -5,10 +5,13 @@
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
+#include "Engine/Assets/AssetLocation.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Library/L10n/DeviceLanguage.h"
+#include "Library/L10n/LocaleHelper.h"
 
 #include <csignal>
 #include <cstdio>
@@ -48,6 +51,14 @@ int Launcher::Main(const std::vector<std::string>& args) {
     // The save tools need no window and leave without starting the game.
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options);
 
+    std::filesystem::path assets;
+    try {
+        assets = Engine::AssetLocation::Find(options.assetDir, Engine::AssetLocation::ProgramFile(), "skyrung");
+    } catch (const Engine::AssetError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
+    }
+
     try {
         Engine::RuntimeOptions rto;
         rto.dataDir = options.dataDir.empty() ? Engine::DefaultDataDir("skyrung") : options.dataDir;
@@ -55,11 +66,16 @@ int Launcher::Main(const std::vector<std::string>& args) {
         rto.headless = options.headless;
         Engine::Runtime runtime(rto);
         Engine::Log::SetFile(rto.dataDir / "skyrung.log");
+        // The texts' language: the one asked for on the command line, else the desktop's.
+        runtime.deviceLanguageHandler = [language = options.language] {
+            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
+        };
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
 
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
 
-        Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+        Engine::Assets::SetRoot(assets);
         Engine::Assets::SetCacheFolder(rto.dataDir / "cache");
         EngineSetup::AddModules(runtime, options.headless);
         runtime.GetScene().Load(GameScene::Build);
@@ -79,6 +95,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
         int status = result.commandsOk ? 0 : 1;
         runtime.GetScene().Clear();
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
         Engine::Log::SetFile({});
         return status;
     } catch (const std::exception& e) {

@@ -2,8 +2,10 @@
 // The story climb straight from the start of the process, with a plain panel:
 // builds the column of story positions from the world catalogue, installs the
 // story rules in the game controller, starts a run and, a moment after each
-// run's result, resets and starts the next one. The main menu takes this
-// place once the game has its menus.
+// run's result, resets and starts the next one. Until the pause menu is in
+// the scene, the back key (and the pause key, which is the back key during
+// play) pauses and resumes the run. The main menu takes this place once the
+// game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
 
@@ -45,6 +47,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
