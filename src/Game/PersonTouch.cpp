@@ -13,7 +13,7 @@ PersonTouch::PersonTouch(const PersonTouch& other)
 void PersonTouch::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
 
 void PersonTouch::OnCreate() {
-    _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
+    _connections += _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
     _initPosition = Object().Position();
     _currPosition = _initPosition;
 }

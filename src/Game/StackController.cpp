@@ -96,7 +96,7 @@ void StackController::GenerateBlock() {
     Engine::Vec2 destination = fromLeft ? Engine::Vec2(DestinationX, y) : Engine::Vec2(-DestinationX, y);
     float speed = Engine::Random::Range(0.5f, 0.6f) * _speedMultiplier;
     block->Setup(std::move(sprite), start, destination, speed);
-    block->OnStop.Add({this, &StackController::OnBlockStopped});
+    _blockConnections += block->OnStop.Add({this, &StackController::OnBlockStopped});
     block->Move();
     _stackBlocks.push_back(block);
 }
@@ -126,6 +126,7 @@ void StackController::ResetController() {
         block->Object().SetActive(false);
         GetScene()->Destroy(block->Object());
     }
+    _blockConnections.Clear();
 }
 
 float StackController::GetBlockElevation(const Block& block) const { return block.Top() - _initFloorPosition.y; }

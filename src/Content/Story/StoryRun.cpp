@@ -45,8 +45,7 @@ void StoryRun::OnStart() {
     // The column and the rules serve every run of the process.
     _column = std::make_shared<Game::StorySkinsSpritesList>(_objects.skins->Skins());
     _logic = std::make_shared<Game::StoryGameLogic>(_column);
-    _menus->OnResultShown.Add({this, &StoryRun::OnResultShown});
-    _subscribed = true;
+    _connections += _menus->OnResultShown.Add({this, &StoryRun::OnResultShown});
     StartRoutine(Begin());
 }
 
@@ -54,11 +53,6 @@ void StoryRun::OnUpdate() {
     if (!_controller || !Engine::Input::BackKeyReleased()) return;
     _controller->SetPaused(!_controller->Paused());
     Engine::Log::Info(std::string("[StoryRun] paused : ") + (_controller->Paused() ? "True" : "False"));
-}
-
-void StoryRun::OnDestroy() {
-    if (_subscribed && _menus && !_menus->IsDestroyed()) _menus->OnResultShown.Remove({this, &StoryRun::OnResultShown});
-    _subscribed = false;
 }
 
 void StoryRun::RemapReferences(const Engine::CloneMap& map) {

@@ -8,6 +8,7 @@
 // game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +49,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
@@ -63,10 +63,10 @@ private:
     RunPanel* _panel = nullptr;
     std::shared_ptr<Game::StorySkinsSpritesList> _column;
     std::shared_ptr<Game::StoryGameLogic> _logic;
-    bool _subscribed = false;
     int _runsStarted = 0;
     int64_t _lastScore = 0;
     int64_t _lastProgress = 0;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Content::Story

@@ -48,7 +48,7 @@ void StaticContainer::OnCreate() {
 
 // Sign-in changes reach the virtual OnSignInChanged for good.
 void StaticContainer::OnStart() {
-    if (_servicesHelper) _servicesHelper->OnSignInChanged.Add({this, &StaticContainer::OnSignInChanged});
+    if (_servicesHelper) _connections += _servicesHelper->OnSignInChanged.Add({this, &StaticContainer::OnSignInChanged});
 }
 
 void StaticContainer::OnDestroy() { Forget(); }

@@ -3,6 +3,7 @@
 // The first container to be created registers itself and its services and
 // survives scene loads; any later container destroys its own object.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 namespace Vostrel::Mossgard::Library::Common {
 class MusicPlayer;
@@ -52,6 +53,7 @@ private:
     static Data::DataHelper* _dataHelper;
     static Common::ThreadHelper* _threadHelper;
     static Common::SceneData* _sceneData;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::Common

@@ -35,11 +35,11 @@ void ChooseCountDialog::RemapReferences(const Engine::CloneMap& map) {
 
 void ChooseCountDialog::OnStart() {
     Dialog::OnStart();
-    if (_closeButton) _closeButton->OnClick.Add([this] { Hide(); });
-    if (_sellButton) _sellButton->OnClick.Add({this, &ChooseCountDialog::OnConfirm});
-    if (_cancelButton) _cancelButton->OnClick.Add({this, &ChooseCountDialog::OnZero});
-    if (_lessButton) _lessButton->OnClick.Add({this, &ChooseCountDialog::Less});
-    if (_moreButton) _moreButton->OnClick.Add({this, &ChooseCountDialog::More});
+    if (_closeButton) _connections += _closeButton->OnClick.Add([this] { Hide(); });
+    if (_sellButton) _connections += _sellButton->OnClick.Add({this, &ChooseCountDialog::OnConfirm});
+    if (_cancelButton) _connections += _cancelButton->OnClick.Add({this, &ChooseCountDialog::OnZero});
+    if (_lessButton) _connections += _lessButton->OnClick.Add({this, &ChooseCountDialog::Less});
+    if (_moreButton) _connections += _moreButton->OnClick.Add({this, &ChooseCountDialog::More});
 }
 
 ChooseCountDialog& ChooseCountDialog::Setup(int64_t rate, int64_t minCount, int64_t maxCount) {

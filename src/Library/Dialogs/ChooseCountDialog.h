@@ -73,6 +73,7 @@ private:
     int64_t _minCount = 0, _maxCount = 0;
     int64_t _count = 0;
     bool _active = false;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs
