@@ -17,7 +17,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The manual page, compressed as Debian keeps manual pages (gzip -9n: no name, no time).
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/skyrung.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(CODE "execute_process(COMMAND gzip -9nf \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/skyrung.6\")")
 
 set(CPACK_PACKAGE_NAME skyrung)
 set(CPACK_PACKAGE_VENDOR "Vostrel")

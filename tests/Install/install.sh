@@ -17,7 +17,7 @@ p=$tmp/moved
 for f in bin/skyrung share/skyrung/Languages share/skyrung/Audio/music.json \
          share/applications/net.vostrel.Skyrung.desktop \
          share/icons/hicolor/scalable/apps/net.vostrel.Skyrung.svg \
-         share/metainfo/net.vostrel.Skyrung.metainfo.xml share/man/man6/skyrung.6; do
+         share/metainfo/net.vostrel.Skyrung.metainfo.xml share/man/man6/skyrung.6.gz; do
   [ -e "$p/$f" ] || fail "$f is not installed"
 done
 if command -v desktop-file-validate > /dev/null; then
