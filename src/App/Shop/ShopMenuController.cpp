@@ -7,6 +7,7 @@
 #include "App/Shop/PageScroller.h"
 #include "App/Shop/PersonShopItemView.h"
 #include "Engine/Core/CloneMap.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
@@ -121,7 +122,18 @@ void ShopMenuController::UpdatePageNames() {
     _namedPage = inPlace;
 }
 
-void ShopMenuController::HandleKeys() {}
+void ShopMenuController::HandleKeys() {
+    using Engine::Input;
+    using Engine::Key;
+    auto& scroller = *_parts.pageScroller;
+    if (Input::TakeKeyPressed(Key::Left)) scroller.ScrollToPosition(scroller.GetCurrentPage() - 1);
+    if (Input::TakeKeyPressed(Key::Right)) scroller.ScrollToPosition(scroller.GetCurrentPage() + 1);
+    if (Input::TakeKeyPressed(Key::Press)) {
+        int page = scroller.GetCurrentPage();
+        if (page >= 0 && static_cast<size_t>(page) < _pages.size() && _pages[static_cast<size_t>(page)])
+            if (auto* button = _pages[static_cast<size_t>(page)]->StateButton()) button->Click();
+    }
+}
 
 void ShopMenuController::ShowToast(const char* key) {
     auto* scene = GetScene();

@@ -10,7 +10,8 @@
 //
 // Scripts reach its widgets by name: shop.back, shop.left, shop.right,
 // shop.money, and on the page in place shop.name, shop.description, shop.buy
-// (its text is the price), shop.choose, shop.chosen.
+// (its text is the price), shop.choose, shop.chosen. With the keyboard, Left
+// and Right page the shop and Enter presses the button of the target page.
 #include "App/Products/PersonShopItem.h"
 #include "App/Shop/IProductViewCallback.h"
 #include "App/Ui/Menus/IMenuController.h"

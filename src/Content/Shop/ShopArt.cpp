@@ -8,7 +8,6 @@ namespace Vostrel::Skyrung::Content::Shop {
 
 ShopArt ShopArt::Load() {
     using Engine::Assets;
-    if (Assets::Root().empty()) Assets::SetRoot(SKYRUNG_ASSET_DIR);
     ShopArt art;
     art.backdrop = Assets::LoadSprite("Shop/backdrop.svg", ShopLayout::ScreenSize);
     art.stage = Assets::LoadSprite("Shop/stage.svg", ShopLayout::StageSize);

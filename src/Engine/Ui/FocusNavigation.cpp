@@ -19,8 +19,11 @@ void FocusNavigation::ProcessInput() {
         case Key::Right:
         case Key::Next:
         case Key::Previous:
-            Input::TakeKeyPressed(key);
-            if (navigator) navigator->Move(key);
+            // Without a navigator the moves stay for their readers (the shop pages with Left and Right).
+            if (navigator) {
+                Input::TakeKeyPressed(key);
+                navigator->Move(key);
+            }
             break;
         case Key::UpArrow:
             Input::TakeKeyPressed(key);
@@ -33,8 +36,10 @@ void FocusNavigation::ProcessInput() {
             else Tap();
             break;
         case Key::Press:
-            Input::TakeKeyPressed(key);
-            if (navigator) navigator->PressFocused();
+            if (navigator) {
+                Input::TakeKeyPressed(key);
+                navigator->PressFocused();
+            }
             break;
         case Key::Pause:
             // During play the pause key does what the back key does there.

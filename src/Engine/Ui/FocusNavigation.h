@@ -7,8 +7,8 @@
 // tap there would be. During play the pause key is also turned into the back
 // key (the game panel pauses on it); in a menu it stays the pause key, for the
 // menu to read (the pause menu resumes on it). Keys it uses are taken from the
-// frame's input; the others (back, the sound switch, fullscreen) stay for
-// their readers.
+// frame's input; the others (back, the sound switch, fullscreen, and without a
+// navigator the moves and Enter) stay for their readers.
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Module.h"
 

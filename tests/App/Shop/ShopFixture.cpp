@@ -13,6 +13,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/FocusNavigation.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Game/GameController.h"
@@ -42,7 +43,10 @@ ShopFixture::ShopFixture(const std::filesystem::path& dataDir, bool render, cons
     _runtime = std::make_unique<Engine::Runtime>(options);
     Engine::Assets::SetRoot(SourceDir() / "assets");
     if (render) Content::EngineSetup::AddModules(*_runtime, true);
-    else _runtime->AddModule<Engine::PhysicsWorld>();
+    else {
+        _runtime->AddModule<Engine::FocusNavigation>();
+        _runtime->AddModule<Engine::PhysicsWorld>();
+    }
     Engine::Preferences::SetString("LocaleHelper_key", locale);
     static const Content::Shop::ShopArt art = Content::Shop::ShopArt::Load();
     _log = std::make_unique<Engine::LogCapture>();

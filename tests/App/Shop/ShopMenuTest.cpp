@@ -8,6 +8,7 @@
 #include "App/Shop/PersonShopItemView.h"
 #include "App/Shop/ShopFixture.h"
 #include "App/Shop/ShopMenuController.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
@@ -267,4 +268,34 @@ TEST_F(ShopMenuTest, APurchaseThatCannotBeStoredLeavesNeitherTheCoinsSpentNorThe
     EXPECT_EQ(rows.count("ProductUtils.own_Drunk"), 0u);
     EXPECT_EQ(rows.at("money"), "30");   // the coins of the purchase that could not be stored are not taken on disk
     EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 1u);
+}
+
+TEST_F(ShopMenuTest, LeftAndRightPageTheShopAndEnterPressesThePagesButton) {
+    using Engine::Input;
+    using Engine::Key;
+    auto key = [&](Key k) {
+        Input::PushKeyPressed(k);
+        shop.Frames(1);
+    };
+    shop.Data().SetLong("money", 5);
+    shop.Open();
+    key(Key::Right);
+    EXPECT_EQ(Scroller().GetCurrentPage(), 1);
+    key(Key::Right);
+    EXPECT_EQ(Scroller().GetCurrentPage(), 2);
+    key(Key::Left);
+    key(Key::Right);   // presses during the snap end at a valid page
+    shop.Frames(40);
+    EXPECT_EQ(Scroller().GetCurrentPage(), DrunkPage);
+    EXPECT_EQ(shop.TextOf("shop.name"), "Dirtdrop");
+    key(Key::Press);
+    EXPECT_TRUE(ShopUtils::IsProductOwn(Person::Drunk));
+    EXPECT_EQ(Money(), 0);
+    key(Key::Press);   // now the choose button
+    EXPECT_EQ(PersonUtils::GetCurrentPerson(), Person::Drunk);
+    key(Key::Press);   // the chosen marker
+    EXPECT_EQ(shop.Toast(), "You are already playing as this drop.");
+    for (int i = 0; i < 12; ++i) key(Key::Right);
+    EXPECT_EQ(Scroller().GetCurrentPage(), 9);
+    EXPECT_FALSE(Input::KeyPressed(Key::Right));   // the shop took it
 }

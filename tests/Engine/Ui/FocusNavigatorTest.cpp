@@ -171,6 +171,8 @@ TEST(FocusNavigatorTest, DuringPlayATapIsAPressAtTheMiddleOfTheViewAndPauseIsThe
     EXPECT_TRUE(Input::BackKeyReleased());
     EXPECT_FALSE(Input::KeyPressed(Key::Pause));
     EXPECT_TRUE(Input::KeyPressed(Key::Sound));   // for the sound switch's reader
+    EXPECT_TRUE(Input::KeyPressed(Key::Down));    // no navigator: the moves and Enter stay for their readers
+    EXPECT_TRUE(Input::KeyPressed(Key::Press));
     EXPECT_FALSE(Input::MenuFocus());
     Input::EndFrame();
   }
