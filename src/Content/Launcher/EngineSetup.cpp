@@ -42,7 +42,7 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     else runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::WindowBackend>(window));
     runtime.releaseUnusedAssetsHandler = [&runtime] {
         Engine::Assets::ReleaseUnused();
-        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->Backend().Renderer().ReleaseUnused();
+        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->ReleaseUnusedTextures();
     };
 }
 

@@ -17,12 +17,20 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
 enum class AssetKind { Text, Picture, Sound, Other };
+
+// A picture to be loaded soon: at its own size (LoadTexture, LoadSprite(name))
+// or drawn for a world size (LoadSprite(name, worldSize)).
+struct PictureRequest {
+    std::string name;
+    std::optional<Vec2> worldSize;
+};
 
 // One file under a resource path.
 struct AssetFile {
@@ -57,8 +65,16 @@ public:
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name);
     // The picture drawn for `worldSize` (stretched to it), pivot in the centre.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vec2 worldSize);
-    // The picture's own size in view pixels.
+    // The picture's own size in view pixels (from the raster cache when it
+    // keeps the picture, without parsing it).
     static Vec2 PictureSize(const std::string& name);
+    // Starts drawing the pictures that are neither loaded nor asked for yet on
+    // worker threads, in the order given (the first screen's first); loading
+    // one of them later waits for it, or draws it at once when no worker has
+    // started it. Names that cannot be loaded are left for loading to report.
+    static void Prefetch(const std::vector<PictureRequest>& pictures);
+    // Pictures asked for ahead and not loaded yet.
+    static size_t PendingPictureCount();
 
     // Every file at a resource path: the files of the folder of that name and
     // its subfolders, or else the single file of that name (with any extension).

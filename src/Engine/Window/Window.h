@@ -3,9 +3,16 @@
 // points unless the display is smaller), high-DPI aware, presenting frames
 // letterboxed with vsync. Opening it needs a display; without one it throws
 // WindowError with one line saying so.
+//
+// Where SDL has an accelerated renderer, frames are drawn straight into the
+// window at its real pixel size (AcceleratedRenderer). Otherwise, and from the
+// moment that renderer fails, the software renderer's frames are presented
+// scaled into the letterbox; the log says so in one line.
 #include "Engine/Core/Math.h"
+#include "Engine/Render/RenderList.h"
 #include "Engine/Window/Letterbox.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +22,7 @@ struct SDL_Texture;
 
 namespace Engine {
 
+class AcceleratedRenderer;
 class FrameBuffer;
 
 class WindowError : public std::runtime_error {
@@ -26,11 +34,13 @@ struct WindowOptions {
     std::string title = "Skyrung";
     int width = 600, height = 800;   // points; shrunk to fit a smaller display
     bool vsync = true;
+    bool accelerated = true;          // draw through SDL's accelerated renderer where there is one
 };
 
 class Window {
 public:
     explicit Window(const WindowOptions& options = {});
+    // `options.accelerated` false: software drawing from the start.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -48,8 +58,20 @@ public:
 
     // Shows a finished frame scaled into the letterbox, black bars around it.
     void Present(const FrameBuffer& frame);
+    // Whether frames are drawn through the accelerated renderer.
+    bool Accelerated() const { return _accelerated != nullptr; }
+    // Draws the list through the accelerated renderer and shows it. False when
+    // the renderer failed: the window has then gone over to software drawing
+    // (Accelerated() is false) and the caller presents a software frame.
+    bool DrawAndPresent(const RenderList& list, const Rect* view, Color background);
+    // Draws the list again as DrawAndPresent would and reads the view's pixels
+    // back (at the letterbox's size) without showing them.
+    bool ReadBack(const RenderList& list, const Rect* view, Color background, FrameBuffer& out, std::string& error);
+    // Stops accelerated drawing (one line in the log) and presents software frames from now on.
+    void UseSoftware(const std::string& reason);
     uint64_t FramesPresented() const { return _presented; }
-    // Makes the next Present upload into a new texture (after the renderer lost its textures).
+    // Makes the next Present upload into a new texture, and the accelerated
+    // renderer upload its textures again (after the renderer lost its textures).
     void DropFrameTexture();
     // Nothing is presented while the window is minimised.
     void SetMinimized(bool minimized) { _minimized = minimized; }
@@ -62,6 +84,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
+    std::unique_ptr<AcceleratedRenderer> _accelerated;
+    bool _vsync = true;
     int _textureWidth = 0, _textureHeight = 0;
     float _density = 1;
     bool _minimized = false;

@@ -1,7 +1,9 @@
 #pragma once
-// The window's render backend: frames are drawn by the software renderer at
-// the window's pixel density (the same pixels a headless run draws) and
-// presented letterboxed in the window.
+// The window's render backend: frames are drawn straight into the window by
+// its accelerated renderer at the window's real pixel size; without one (or
+// after it failed) by the software renderer at the window's pixel density
+// (the same pixels a headless run draws), presented letterboxed. Screenshots
+// show what the window shows.
 #include "Engine/Render/RenderBackend.h"
 #include "Engine/Window/Window.h"
 
@@ -12,12 +14,20 @@ namespace Engine {
 class WindowBackend : public RenderBackend {
 public:
     explicit WindowBackend(std::shared_ptr<Window> window);
+    bool ShowsEveryFrame() const override { return true; }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
 protected:
+    bool DrawOwn(const RenderList& list, const Rect* view, Color background) override;
     void Show(const FrameBuffer& frame) override;
 
 private:
     std::shared_ptr<Window> _window;
+    // The last frame drawn through the accelerated renderer.
+    const RenderList* _lastList = nullptr;
+    bool _lastHasView = false;
+    Rect _lastView;
+    Color _lastBackground;
 };
 
 } // namespace Engine
