@@ -120,6 +120,10 @@ void Window::DropFrameTexture() {
     if (_accelerated) _accelerated->DropTextures();
 }
 
+float Window::DrawDensity() const {
+    return _accelerated ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
+}
+
 void Window::UseSoftware(const std::string& reason) {
     if (!_accelerated) return;
     Log::Warning("[Window] drawing in software: " + reason);

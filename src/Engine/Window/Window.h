@@ -60,6 +60,9 @@ public:
     void Present(const FrameBuffer& frame);
     // Whether frames are drawn through the accelerated renderer.
     bool Accelerated() const { return _accelerated != nullptr; }
+    // Frame pixels per view pixel that frames are drawn at now: the
+    // letterbox's (in quarter steps) when accelerated, else PixelDensity().
+    float DrawDensity() const;
     // Draws the list through the accelerated renderer and shows it. False when
     // the renderer failed: the window has then gone over to software drawing
     // (Accelerated() is false) and the caller presents a software frame.

@@ -17,6 +17,10 @@ void WindowBackend::Show(const FrameBuffer& frame) {
 }
 
 bool WindowBackend::DrawOwn(const RenderList& list, const Rect* view, Color background) {
+    if (const float d = _window->DrawDensity(); d != _announcedDensity) {
+        _announcedDensity = d;
+        if (densityChanged) densityChanged(d);
+    }
     if (!_window->Accelerated() || !_window->DrawAndPresent(list, view, background)) return false;
     _lastList = &list;
     _lastHasView = view != nullptr;

@@ -7,6 +7,7 @@
 #include "Engine/Render/RenderBackend.h"
 #include "Engine/Window/Window.h"
 
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -15,6 +16,11 @@ class WindowBackend : public RenderBackend {
 public:
     explicit WindowBackend(std::shared_ptr<Window> window);
     bool ShowsEveryFrame() const override { return true; }
+    // Called before a frame is drawn at another density than the last one
+    // (the window was resized, moved to another screen, or went over to
+    // software), and before the first: pictures made from the density (text)
+    // are made again for it.
+    std::function<void(float density)> densityChanged;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
 protected:
@@ -28,6 +34,7 @@ private:
     bool _lastHasView = false;
     Rect _lastView;
     Color _lastBackground;
+    float _announcedDensity = 0;
 };
 
 } // namespace Engine

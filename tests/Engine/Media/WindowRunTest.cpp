@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -28,6 +29,11 @@ std::string GameBinary() {
 }
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A display number to start looking from: xvfb-run -a picks the first free
+// one, and two runs starting at once from the same number can meet on one
+// server that the first to finish takes away.
+std::string XvfbServerNumber() { return std::to_string(100 + (::getpid() * 7 + std::rand() % 97) % 3000); }
 
 } // namespace
 
@@ -139,7 +145,7 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
         auto window = Testing::RunChild(
             "/usr/bin/env",
             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-s",
+             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-n", XvfbServerNumber(), "-s",
              "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
              "--script", script(c.name)},
             120);
