@@ -1,8 +1,8 @@
 // What a frame costs the process in a window: the game view of
 // bench_media_render (three full-screen background layers and a tower) drawn
 // and presented in a 600 x 800 and a 1200 x 1600 window, without vsync. The
-// CPU time counted is the whole process's (a GL driver draws on its own
-// threads). Needs a display: without one the program runs itself under
+// CPU time counted is the whole process's (a GL driver in software draws on
+// its own threads); main_thread_ms is the game's thread alone. Needs a display: without one the program runs itself under
 // xvfb-run when that is installed, and otherwise says so and stops.
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -85,7 +86,13 @@ void BM_WindowFrame(benchmark::State& state) {
         }
     });
     for (int i = 0; i < 5; ++i) runtime.Frame(1.0f / 60);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
     for (auto _ : state) runtime.Frame(1.0f / 60);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    // The game's own thread alone (without the GL driver's threads).
+    state.counters["main_thread_ms"] = benchmark::Counter(
+        ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / static_cast<double>(state.iterations()));
     const Vec2 out = window->OutputSize();
     state.counters["out_w"] = out.x;
     state.counters["out_h"] = out.y;
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
         if (std::filesystem::exists("/usr/bin/xvfb-run") && !std::getenv("SKYRUNG_BENCH_IN_XVFB")) {
             setenv("SKYRUNG_BENCH_IN_XVFB", "1", 1);
             std::vector<char*> args{const_cast<char*>("/usr/bin/xvfb-run"), const_cast<char*>("-a"),
-                                    const_cast<char*>("-s"), const_cast<char*>("-screen 0 1400x1800x24")};
+                                    const_cast<char*>("-s"), const_cast<char*>("-noreset -screen 0 1400x1800x24")};
             for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
             args.push_back(nullptr);
             execv(args[0], args.data());

@@ -3,7 +3,10 @@
 // renderer, at the window's real pixel size. Every texture is uploaded once
 // (again when it changes), premultiplied; every quad becomes textured geometry
 // with its tint and alpha, in the list's order, clipped to the letterbox; plain
-// quads use a white texel. Pictures that can be drawn again at another size
+// quads use a white texel. As in the software renderer, a quad shown upright
+// at its picture's own size takes whole texels (nearest), others are sampled
+// bilinearly; opaque quads are drawn without blending, and what lies under the
+// topmost quad covering the whole view with opaque pixels is not drawn at all. Pictures that can be drawn again at another size
 // (Texture::CanRedraw) are uploaded at the letterbox's pixel density, and drawn
 // again when that density changes, so a larger window is as sharp as a small
 // one.
@@ -57,17 +60,30 @@ private:
         uint64_t version = 0;
         float density = 0;   // upload density it was made for (0: as it is)
         SDL_Texture* handle = nullptr;
+        int width = 0, height = 0;   // of the upload
+        bool opaque = false;         // every texel fully opaque
+        bool nearest = false;        // the scale mode set now
+    };
+    // One quad of the list on its way to the window.
+    struct Quad {
+        Uploaded* texture = nullptr;   // nullptr: plain
+        Rect uv;
+        bool axisAligned = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
     };
 
-    SDL_Texture* Find(const std::shared_ptr<Texture>& texture, std::string& error);
-    SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, std::string& error);
-    bool Flush(SDL_Texture* texture, std::string& error);
+    Uploaded* Find(const std::shared_ptr<Texture>& texture, std::string& error);
+    SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, bool& opaque, std::string& error);
+    bool Flush(std::string& error);
 
     SDL_Renderer* _renderer;
     float _pictureDensity;
     float _uploadDensity = 0;
     std::unordered_map<uint64_t, Uploaded> _textures;
     SDL_Texture* _white = nullptr;
+    SDL_Texture* _batchTexture = nullptr;
+    int _batchBlend = 0;   // an SDL_BlendMode
+    std::vector<Quad> _quads;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     uint64_t _framesDrawn = 0;

@@ -107,8 +107,10 @@ TEST(WindowRunTest, TheGameWithoutADisplayExitsWithOneLine) {
 // shows exactly the headless pixels. Drawn through the accelerated renderer
 // (GL in software under Xvfb), pictures are sampled bilinearly where the
 // software renderer takes whole texels, text and edges are blended by the GL
-// driver in its own 8-bit steps: channels stay within 8 levels on 98% of the
-// pixels and within 2 levels on average; what differs more lies along edges.
+// driver in its own 8-bit steps. Measured here: 0.5% of the pixels differ at
+// all, 0.02% by more than 8 levels (the rims of letters), a mean difference of
+// 0.01 levels. Allowed: more than 8 levels on at most 0.5% of the pixels, a
+// mean under 0.5 levels.
 TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
     std::string game = GameBinary();
     if (game.empty()) GTEST_SKIP() << "the skyrung program is not built";
@@ -175,8 +177,8 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
         if (c.exact) {
             EXPECT_EQ(differing, 0u);
         } else {
-            EXPECT_LE(beyond, a.pixels.size() / 50) << "mean " << mean << ", largest " << largest;
-            EXPECT_LT(mean, 2.0) << "largest " << largest << ", beyond " << beyond;
+            EXPECT_LE(beyond, a.pixels.size() / 200) << "mean " << mean << ", largest " << largest;
+            EXPECT_LT(mean, 0.5) << "largest " << largest << ", beyond " << beyond;
         }
     }
 }
