@@ -208,6 +208,23 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
     if (auto it = s.pending.find(key); it != s.pending.end()) {
         job = it->second;
         s.pending.erase(it);
+        bool finished = false;
+        {
+            std::lock_guard lock(s.jobMutex);
+            finished = job->done;
+        }
+        if (job->width > 0 && job->height > 0 && !finished) {
+            // Of a known size and still being drawn: its pixels are waited for when first needed.
+            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+                Await(S(), *job);
+                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+                job->texture.reset();
+            });
+            SetRedraw(*texture, *job);
+            s.textures[key] = texture;
+            return texture;
+        }
         Await(s, *job);
     } else {
         job = MakeJob(file, name, request, width, height);

@@ -68,10 +68,13 @@ public:
     // The picture's own size in view pixels (from the raster cache when it
     // keeps the picture, without parsing it).
     static Vec2 PictureSize(const std::string& name);
-    // Starts drawing the pictures that are neither loaded nor asked for yet on
-    // worker threads, in the order given (the first screen's first); loading
-    // one of them later waits for it, or draws it at once when no worker has
-    // started it. Names that cannot be loaded are left for loading to report.
+    // Starts drawing the pictures that are neither loaded nor kept in the cache
+    // on worker threads, in the order given (the first screen's first). Loading
+    // one of them later gives its texture at once when it is asked for at a
+    // world size, its pixels waited for when first read (a picture that fails
+    // then is logged and stays clear); at its own size loading waits for it. A
+    // job no worker has started yet is run at once on the thread that needs it.
+    // Names that cannot be loaded are left for loading to report.
     static void Prefetch(const std::vector<PictureRequest>& pictures);
     // Pictures asked for ahead and not loaded yet.
     static size_t PendingPictureCount();
