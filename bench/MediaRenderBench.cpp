@@ -85,13 +85,34 @@ struct GameView {
     }
 };
 
-// One whole headless frame of the game view (collect, cull, sort, draw).
+// One whole headless frame of the game view as the game runs it: simulated, not drawn.
 void BM_GameViewFrame(benchmark::State& state) {
     GameView view;
     for (auto _ : state) view.runtime.Frame(1.0f / 60);
     state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
 }
 BENCHMARK(BM_GameViewFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with its picture asked for every time (collect, cull, sort, draw).
+void BM_GameViewFrameDrawn(benchmark::State& state) {
+    GameView view;
+    for (auto _ : state) {
+        view.runtime.Frame(1.0f / 60);
+        view.render->DrawPending();
+    }
+    state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
+}
+BENCHMARK(BM_GameViewFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// Filling a 600 x 800 frame with one colour.
+void BM_FrameClear(benchmark::State& state) {
+    FrameBuffer frame(600, 800);
+    for (auto _ : state) {
+        frame.Clear({0.2f, 0.4f, 0.6f, 1});
+        benchmark::DoNotOptimize(frame.Row(400)[300]);
+    }
+}
+BENCHMARK(BM_FrameClear)->Unit(benchmark::kMicrosecond);
 
 // Only the software drawing of the same frame.
 void BM_GameViewDrawOnly(benchmark::State& state) {
