@@ -17,6 +17,7 @@
 #include "Support/TempDir.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/StoredServices.h"
 
 namespace Testing {
 
@@ -34,10 +35,7 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
     auto art = GameplayFixture::PlainArt();
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         auto& container = scene.CreateObject("StaticContainer");
-        container.AddComponent<Data::SqliteManager>();
-        container.AddComponent<Data::DataHelper>();
-        auto& services = container.AddComponent<Platform::GameServices>();
-        container.AddComponent<Common::ServicesHelper>().plugin = &services;
+        Platform::StoredServices<>::Add(container);
         container.AddComponent<Common::StaticContainer>();
         _objects = Content::Gameplay::GameplayScene::Build(scene, art);
         auto& game = scene.CreateObject("Game");

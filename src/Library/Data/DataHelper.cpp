@@ -30,17 +30,16 @@ DataHelper::DataHelper(const DataHelper& other) : Cloneable(other) {}
 DataHelper::~DataHelper() { _data.reset(); }
 
 void DataHelper::OnCreate() {
-    // 1.
     _md5 = std::make_unique<Md5Hasher>();
-    // 2.
+    // The values are stored through the SqliteManager on the same object.
     auto* sqlManager = GetComponent<SqliteManager>();
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
                                  "' has no SqliteManager, so nothing can be stored");
     _data = std::make_unique<SqliteDataContainer>(*sqlManager);
-    // 3.
+    // What is stored already, checked against its hashes.
     Load();
-    // 4.
+    // A store without values gets the first start's values.
     if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
 }
 

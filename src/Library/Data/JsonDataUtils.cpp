@@ -48,15 +48,15 @@ std::string Where(const char* array, size_t index, const char* member) {
 } // namespace
 
 std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings) {
-    // 1.
+    // The records that exist, longs and texts.
     HashedJsonWrappersContainer container;
     for (auto& record : hashedLongs)
         if (record) container.HashedLongs.emplace_back(*record);
     for (auto& record : hashedStrings)
         if (record) container.HashedStrings.emplace_back(*record);
-    // 2.
+    // The snapshot's time.
     container.TimeTicks = Engine::Time::UtcNowTicks();
-    // 3.
+    // Each record as an object of its name, value and hash.
     Json longs = Json::array();
     for (auto& w : container.HashedLongs) {
         Json element = Json::object();
@@ -86,7 +86,7 @@ std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const
 
 void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList& hashedLongs,
                                    HashedStringList& hashedStrings) {
-    // 1.
+    // The whole text must parse, with the snapshot's time and both lists.
     Json root;
     try {
         root = Json::parse(jsonString);
@@ -98,7 +98,7 @@ void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList
     const Json& longArray = ReadArray(root, "HashedLongs");
     const Json& stringArray = ReadArray(root, "HashedStrings");
 
-    // 2.
+    // Every element is checked before any list is replaced.
     HashedLongList longs;
     for (size_t i = 0; i < longArray.size(); ++i) {
         const Json& e = longArray[i];
@@ -122,7 +122,7 @@ void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList
         strings.push_back(std::make_shared<HashedString>(std::move(name), std::move(value), std::move(hash)));
     }
 
-    // 3.
+    // Only a snapshot read in full replaces the lists.
     Engine::Log::Info("[JsonUtils] FromJsonString: hlc=(" + std::to_string(longArray.size()) + "; " +
                       std::to_string(longs.size()) + "), hsc=(" + std::to_string(stringArray.size()) + "; " +
                       std::to_string(strings.size()) + "),");
