@@ -269,8 +269,8 @@ void Scene::ForEachActive(const std::function<void(Component&)>& fn, const char*
     const uint64_t madeBefore = _nextSerial;
     ++_all.walkers;
     for (size_t i = 0; i < _all.items.size(); ++i) {
-        auto [serial, c] = _all.items[i];
-        if (serial >= madeBefore) break;
+        Component* c = _all.items[i].component;
+        if (_all.items[i].serial >= madeBefore) break;
         if (c && c->IsActiveAndEnabled()) Guard(*c, what, [&] { fn(*c); });
     }
     --_all.walkers;
@@ -285,8 +285,8 @@ template <class Call> void Scene::RunStep(StepList step, const char* what, bool 
     list.cursor = &i;
     ++list.walkers;
     for (; i < list.items.size(); ++i) {
-        auto [serial, c] = list.items[i];
-        if (serial >= madeBefore) break;
+        Component* c = list.items[i].component;
+        if (list.items[i].serial >= madeBefore) break;
         if (!c || (startedOnly && !c->_started) || !c->IsActiveAndEnabled()) continue;
         Guard(*c, what, [&] { call(*c); });
         // The class has no such step: leave it out from now on, with every later one of its class.

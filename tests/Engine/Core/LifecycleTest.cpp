@@ -310,6 +310,7 @@ TEST_F(LifecycleTest, ClassesWithoutFrameStepsCostTheFrameNothingAfterTheirFirst
     });
     EXPECT_EQ(rt.GetScene().UpdateCount(), 4u);   // not known yet
     rt.Frame(1.0f / 60);
+    rt.Frame(1.0f / 60);   // the second frame has the first physics step
     EXPECT_EQ(rt.GetScene().UpdateCount(), 0u);
     EXPECT_EQ(rt.GetScene().LateUpdateCount(), 1u);
     EXPECT_EQ(rt.GetScene().PhysicsStepCount(), 0u);
@@ -317,7 +318,7 @@ TEST_F(LifecycleTest, ClassesWithoutFrameStepsCostTheFrameNothingAfterTheirFirst
     rt.GetScene().CreateObject("p").AddComponent<Plain>();
     EXPECT_EQ(rt.GetScene().UpdateCount(), 0u);
     rt.Frame(1.0f / 60);
-    EXPECT_EQ(late->lates, 2);
+    EXPECT_EQ(late->lates, 3);
 }
 
 TEST_F(LifecycleTest, TypeLookupsFollowComponentsAsTheyComeAndGo) {
