@@ -73,6 +73,8 @@ public:
     // list allocates nothing once the list has grown to its size.
     void GetVisiblePositions(float cameraY, std::vector<int32_t>& result) const;
     SkinItemPtr GetSkin(int32_t index) const;
+    // The worlds of the climb, bottom first.
+    const std::vector<SkinItemPtr>& Skins() const { return _skins; }
     SkinItemPtr GetSkinForCameraY(float cameraY) const;
     int32_t GetFirstSkinNormalBackPosition(int32_t index) const;
     bool IsBackground(int32_t index) const;
