@@ -7,6 +7,9 @@
 #include "Engine/Core/Scene.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
+#include "Game/MainMenuBackground.h"
+#include "Game/StoryNormalBackground.h"
+#include "Game/StoryParallaxBackground.h"
 #include "Game/SkinsContainer.h"
 #include "Game/StoryGameLogic.h"
 #include "Game/StorySkinsSpritesList.h"
@@ -44,8 +47,25 @@ void StoryRun::OnStart() {
     // The column and the rules serve every run of the process.
     _column = std::make_shared<Game::StorySkinsSpritesList>(_objects.skins->Skins());
     _logic = std::make_shared<Game::StoryGameLogic>(_column);
+    SetUpBackgrounds();
     _connections += _menus->OnResultShown.Add({this, &StoryRun::OnResultShown});
     StartRoutine(Begin());
+}
+
+void StoryRun::SetUpBackgrounds() {
+    // The climb's two layers behind the tower, laid out for the camera at once
+    // and shown; the menu backgrounds stay off while runs follow each other.
+    auto skins = _objects.skins->Skins();
+    if (_objects.storyNormalBack) {
+        _objects.storyNormalBack->Setup(skins, _column);
+        _objects.storyNormalBack->Object().SetActive(true);
+    }
+    if (_objects.storyFarBack) {
+        _objects.storyFarBack->Setup(skins, _column);
+        _objects.storyFarBack->Object().SetActive(true);
+    }
+    for (auto* menuBack : {_objects.menuNormalBack, _objects.menuParallaxBack})
+        if (menuBack) menuBack->Object().SetActive(false);
 }
 
 void StoryRun::RemapReferences(const Engine::CloneMap& map) {

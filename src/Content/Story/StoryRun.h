@@ -1,7 +1,8 @@
 #pragma once
 // The story climb straight from the start of the process, with a plain panel:
 // builds the column of story positions from the world catalogue, installs the
-// story rules in the game controller, starts a run and, a moment after each
+// story rules in the game controller, sets up and shows the two story
+// background layers, starts a run and, a moment after each
 // run's result, resets and starts the next one. The main menu takes this
 // place once the game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
@@ -52,6 +53,7 @@ private:
     Engine::Routine Begin();
     Engine::Routine RestartLater();
     void StartRun();
+    void SetUpBackgrounds();
     void OnResultShown(int64_t score, int64_t progress);
 
     Gameplay::GameplayObjects _objects;
