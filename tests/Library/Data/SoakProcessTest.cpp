@@ -28,16 +28,27 @@ namespace {
 
 const std::string Skyrung = SKYRUNG_BINARY;
 
-size_t LoadsInLog(const std::filesystem::path& log) {
+size_t InLog(const std::filesystem::path& log, const std::string& fragment) {
     std::ifstream in(log, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     std::string text = s.str();
     size_t n = 0;
-    for (size_t at = text.find("[DataHelper] Load : "); at != std::string::npos; at = text.find("[DataHelper] Load : ", at + 1))
-        ++n;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
     return n;
 }
+
+// Waits until the log holds the fragment more than `before` times.
+bool WaitForMore(const std::filesystem::path& log, const std::string& fragment, size_t before, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 2) {
+        if (InLog(log, fragment) > before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+constexpr const char* Loaded = "[DataHelper] Load : ";
+constexpr const char* RunEnded = "[MenusController] ShowResultMenu";
 
 struct Records {
     int64_t story = 0, highscore = 0, highest = 0, money = 0;
@@ -61,18 +72,23 @@ TEST(SoakProcessTest, GamesEndedAtRandomMomentsNeverLoseTheStoryOrTheRecords) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int signal = round % 10 == 3 ? SIGTERM : round % 10 == 7 ? SIGHUP : SIGKILL;
-        size_t loads = LoadsInLog(dir / "skyrung.log");
-        // Short runs break soon (records are written), long ones climb past save points.
-        std::string floors = round % 2 ? "6" : "20";
+        auto log = dir / "skyrung.log";
+        size_t loads = InLog(log, Loaded), ends = InLog(log, RunEnded);
+        // Every tenth round is ended just after its first run: it passes a save
+        // point and stores its records, whatever the speed of the machine. The
+        // others are ended at a random moment; their short runs break soon,
+        // their long ones climb on.
+        bool afterARun = round % 10 == 0;
+        std::string floors = afterARun ? "11" : round % 2 ? "6" : "20";
         Testing::ChildHandle game(Skyrung, {"--headless", "--autoplay", "--autoplay-floors", floors, "--seed",
                                             std::to_string(round + 1), "--data-dir", dir.Path().string()});
-        bool running = false;
-        for (int tries = 0; tries < 3000 && !running; ++tries) {
-            running = LoadsInLog(dir / "skyrung.log") > loads;
-            if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(WaitForMore(log, Loaded, loads, 6000)) << "the game did not start";
+        if (afterARun) {
+            ASSERT_TRUE(WaitForMore(log, RunEnded, ends, 30000)) << "the run did not end";
         }
-        ASSERT_TRUE(running) << "the game did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 1100)(random)));
+        // After a run, long enough for the writer (which looks every 100 ms) to have stored its records.
+        int low = afterARun ? 250 : 100, high = afterARun ? 500 : 700;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(low, high)(random)));
         game.Signal(signal);
         int status = game.Wait();
         if (signal == SIGKILL) {
