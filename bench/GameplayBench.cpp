@@ -18,6 +18,7 @@
 #include "Content/GameScene.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Story/StoryRun.h"
+#include "Engine/Assets/AssetLocation.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -93,7 +94,9 @@ public:
         options.dataDir = _dataDir;
         options.headless = true;
         _runtime = std::make_unique<Engine::Runtime>(options);
-        if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+        // The build's asset folder, as the game beside this program's folder finds it.
+        auto program = Engine::AssetLocation::ProgramFile().parent_path().parent_path() / "skyrung";
+        Engine::Assets::SetRoot(Engine::AssetLocation::Find({}, program, "skyrung"));
         Engine::Assets::SetCacheFolder(_dataDir / "cache");
         Content::EngineSetup::AddModules(*_runtime, true);
         _runtime->GetScene().Load(Content::GameScene::Build);

@@ -6,6 +6,8 @@
 #include "Engine/Core/Preferences.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Library/Data/DataHelper.h"
+#include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteDatabase.h"
 #include "Library/Data/SqliteManager.h"
 #include "Platform/AchievementStore.h"
@@ -121,7 +123,13 @@ void GameServices::SetSignedIn(bool signedIn, ResultCompletion completion) {
 }
 
 void GameServices::OpenDatabase() {
-    if (_database) return;
+    if (_database || _writer) return;
+    // With the stored values on this object, the tables live in their database
+    // and every write goes through their writer thread.
+    if (auto* data = GetComponent<Mossgard::Library::Data::DataHelper>(); data && data->Container()) {
+        _writer = data->Container();
+        return;
+    }
     auto* manager = GetComponent<SqliteManager>();
     std::filesystem::path file = manager ? manager->DatabasePath() : std::filesystem::path();
     if (file.empty()) {
@@ -136,10 +144,15 @@ void GameServices::OpenDatabase() {
     }
 }
 
+StoreWriter GameServices::Writer() {
+    OpenDatabase();
+    return _writer ? StoreWriter(*_writer) : StoreWriter(_database);
+}
+
 LeaderboardStore& GameServices::Leaderboards() {
     if (!_leaderboards) {
         OpenDatabase();
-        _leaderboards = std::make_unique<LeaderboardStore>(_database);
+        _leaderboards = std::make_unique<LeaderboardStore>(Writer());
     }
     return *_leaderboards;
 }
@@ -147,7 +160,7 @@ LeaderboardStore& GameServices::Leaderboards() {
 AchievementStore& GameServices::Achievements() {
     if (!_achievements) {
         OpenDatabase();
-        _achievements = std::make_unique<AchievementStore>(_database);
+        _achievements = std::make_unique<AchievementStore>(Writer());
     }
     return *_achievements;
 }
@@ -279,6 +292,17 @@ void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
     ShowScreen(title, "All time", std::move(rows), std::move(completion));
 }
 
+void GameServices::OnStart() {
+    try {
+        Leaderboards();
+        Achievements();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GameServices] the leaderboards and achievements cannot be opened now: ") + e.what());
+        _leaderboards.reset();
+        _achievements.reset();
+    }
+}
+
 void GameServices::OnDestroy() {
     _alive.reset();
     if (_screen) {
@@ -289,6 +313,7 @@ void GameServices::OnDestroy() {
     _leaderboards.reset();
     _achievements.reset();
     _database.reset();
+    _writer = nullptr;
 }
 
 } // namespace Vostrel::Skyrung::Platform

@@ -24,7 +24,7 @@ namespace Testing {
 using namespace Vostrel::Skyrung;
 using namespace Vostrel::Mossgard::Library;
 
-RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
+RulesFixture::RulesFixture(float worldHeight, uint64_t seed, bool withServices) {
     Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
     Engine::Assets::SetRoot(SourceDir() / "assets");
     Engine::RuntimeOptions options;
@@ -35,7 +35,12 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
     auto art = GameplayFixture::PlainArt();
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         auto& container = scene.CreateObject("StaticContainer");
-        Platform::StoredServices<>::Add(container);
+        container.AddComponent<Data::SqliteManager>();
+        container.AddComponent<Data::DataHelper>();
+        if (withServices) {
+            auto& services = container.AddComponent<Platform::GameServices>();
+            container.AddComponent<Common::ServicesHelper>().plugin = &services;
+        }
         container.AddComponent<Common::StaticContainer>();
         _objects = Content::Gameplay::GameplayScene::Build(scene, art);
         auto& game = scene.CreateObject("Game");
