@@ -110,18 +110,14 @@ Engine::Routine GameServices::AnswerNextFrame(std::function<void()> answer) {
     answer();
 }
 
-void GameServices::SignInLocalPlayer(ResultCompletion completion) {
-    Answer([this, completion] {
-        if (auto refusal = Refusal(false)) return completion(false, refusal);
-        Engine::Preferences::SetInt(SignedInPref, 1);
-        completion(true, std::nullopt);
-    });
-}
+void GameServices::SignInLocalPlayer(ResultCompletion completion) { SetSignedIn(true, std::move(completion)); }
 
-void GameServices::SignOutLocalPlayer(ResultCompletion completion) {
-    Answer([this, completion] {
+void GameServices::SignOutLocalPlayer(ResultCompletion completion) { SetSignedIn(false, std::move(completion)); }
+
+void GameServices::SetSignedIn(bool signedIn, ResultCompletion completion) {
+    Answer([this, signedIn, completion] {
         if (auto refusal = Refusal(false)) return completion(false, refusal);
-        Engine::Preferences::SetInt(SignedInPref, 0);
+        Engine::Preferences::SetInt(SignedInPref, signedIn ? 1 : 0);
         completion(true, std::nullopt);
     });
 }
@@ -294,6 +290,17 @@ void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
     if (refusal) return Answer([completion, refusal] { completion(refusal); });
     std::string title = boards.size() == 1 && !boards[0]->title.empty() ? boards[0]->title : "Leaderboards";
     ShowScreen(title, "All time", std::move(rows), std::move(completion));
+}
+
+void GameServices::OnStart() {
+    try {
+        Leaderboards();
+        Achievements();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GameServices] the leaderboards and achievements cannot be opened now: ") + e.what());
+        _leaderboards.reset();
+        _achievements.reset();
+    }
 }
 
 void GameServices::OnDestroy() {

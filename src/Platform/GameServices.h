@@ -87,6 +87,9 @@ public:
     AchievementStore& Achievements();
 
 protected:
+    // Opens the stores before the first frame, while writing is likely to work,
+    // so that a later full disk delays their writes instead of refusing them.
+    void OnStart() override;
     void OnDestroy() override;
 
 private:
@@ -95,6 +98,8 @@ private:
     static Engine::Routine AnswerNextFrame(std::function<void()> answer);
     // Why an operation cannot be done now; empty when it can.
     std::optional<std::string> Refusal(bool needsSignIn);
+    // The answer of a sign-in or sign-out, on the next frame: the stored state changes.
+    void SetSignedIn(bool signedIn, ResultCompletion completion);
     void OpenDatabase();
     StoreWriter Writer();
     void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
