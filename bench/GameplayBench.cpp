@@ -100,7 +100,7 @@ public:
                 _objects.stack->SetFloorAroundBlock(*block);
                 ++_savePoints;
             }
-        });
+        }).Release();
         auto* person = _objects.person;
         _player = std::make_unique<Content::Autoplay::AutoPlayer>(
             [person](Engine::Runtime&) { person->TryJump(); });

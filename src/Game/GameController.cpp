@@ -30,22 +30,10 @@ void GameController::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void GameController::OnStart() {
-    _stackController->OnStackUp.Add({this, &GameController::OnStackUp});
-    _personController->OnBroke.Add({this, &GameController::OnPersonBroken});
-    _personController->OnFirstJump.Add({this, &GameController::OnPersonFirstJump});
-    _subscribed = true;
+    _connections += _stackController->OnStackUp.Add({this, &GameController::OnStackUp});
+    _connections += _personController->OnBroke.Add({this, &GameController::OnPersonBroken});
+    _connections += _personController->OnFirstJump.Add({this, &GameController::OnPersonFirstJump});
     _personController->SetPerson(App::Game::Persons::PersonUtils::GetCurrentPerson());
-}
-
-void GameController::OnDestroy() {
-    if (!_subscribed) return;
-    if (_stackController && !_stackController->IsDestroyed())
-        _stackController->OnStackUp.Remove({this, &GameController::OnStackUp});
-    if (_personController && !_personController->IsDestroyed()) {
-        _personController->OnBroke.Remove({this, &GameController::OnPersonBroken});
-        _personController->OnFirstJump.Remove({this, &GameController::OnPersonFirstJump});
-    }
-    _subscribed = false;
 }
 
 void GameController::SetGameLogic(IGameLogic* gameLogic) {

@@ -4,6 +4,7 @@
 // logic, and starts, pauses and stops the run for the application and menus.
 #include "App/Game/Persons/Person.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <cstdint>
 
@@ -63,7 +64,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroy() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
@@ -72,7 +72,7 @@ private:
     PersonController* _personController = nullptr;
     bool _paused = false;
     IGameLogic* _gameLogic = nullptr;
-    bool _subscribed = false;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Game

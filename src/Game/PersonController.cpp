@@ -45,14 +45,14 @@ void PersonController::RemapReferences(const Engine::CloneMap& map) {
 
 void PersonController::OnCreate() {
     _rigidbody = GetComponent<Engine::Rigidbody>();
-    _trigger->OnCollide.Add({this, &PersonController::OnCollide});
+    _connections += _trigger->OnCollide.Add({this, &PersonController::OnCollide});
     _initPosition = Object().Position();
     _initRotation = {0, 0, Object().Rotation()};
     _initBrokeAnimScale = _brokeAnimation->Object().LocalScale();
 }
 
 void PersonController::OnStart() {
-    _gameAnimation->OnAnimationStart.Add({this, &PersonController::OnGameAnimationStart});
+    _connections += _gameAnimation->OnAnimationStart.Add({this, &PersonController::OnGameAnimationStart});
     _brokeAnimation->SetTimeScale(BrokeSpeed);
 }
 

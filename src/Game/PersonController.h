@@ -96,6 +96,7 @@ private:
     bool _paused = false;
     Engine::Vec3 _initBrokeAnimScale{1, 1, 1};
     bool _broken = false;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Game

@@ -13,14 +13,18 @@ PersonTouch::PersonTouch(const PersonTouch& other)
 void PersonTouch::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
 
 void PersonTouch::OnCreate() {
-    _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
+    _connections += _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
     _initPosition = Object().Position();
     _currPosition = _initPosition;
 }
 
 void PersonTouch::OnStart() { _personController = GetScene()->FindComponent<PersonController>(); }
 
-void PersonTouch::OnPointerDown(const Engine::PointerEvent& /*e*/) { _personController->TryJump(); }
+// A press that comes before the first frame has found the character (a tap
+// while the window opens) is ignored: there is no character to jump yet.
+void PersonTouch::OnPointerDown(const Engine::PointerEvent& /*e*/) {
+    if (_personController) _personController->TryJump();
+}
 
 void PersonTouch::OnCameraPositionChanged(float cameraY) {
     _currPosition.y = cameraY;

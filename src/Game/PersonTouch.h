@@ -2,6 +2,7 @@
 // The touch area of the playfield: any press on it asks the character to jump.
 // It follows the camera's height so that it always covers the view.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 #include "Engine/Input/PointerTarget.h"
 
 namespace Vostrel::Skyrung::Game {
@@ -37,6 +38,7 @@ private:
     Engine::Vec3 _initPosition{};
     Engine::Vec3 _currPosition{};
     Engine::Vec2 _size{9.6f, 12.8f};
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Game

@@ -84,6 +84,8 @@ private:
     bool _paused = false;
     float _speedMultiplier = 1;
     Engine::RoutineHandle _resumeNewFloorPauseRoutine;
+    // The stack listens to each block it generates, until the run is reset.
+    Engine::Connections _blockConnections;
 };
 
 } // namespace Vostrel::Skyrung::Game

@@ -103,18 +103,18 @@ void GameServicesScreen::Build() {
     _nextButton = &MakeButton(root, "Next", ">", {1.2f, 0.7f}, top, {1, 1}, {Width / 2, pagerY});
     _pageLabel = &Label(root, "Page", "", {Width - 2.8f, 0.7f}, top, top, {0, pagerY}, 0.3f,
                         Engine::FontStyle::Regular, Engine::HorizontalAlign::Center, DetailColor);
-    _previousButton->OnClick.Add([this] { ShowPage(_page - 1); });
-    _nextButton->OnClick.Add([this] { ShowPage(_page + 1); });
+    _connections += _previousButton->OnClick.Add([this] { ShowPage(_page - 1); });
+    _connections += _nextButton->OnClick.Add([this] { ShowPage(_page + 1); });
 
     _closeButton = &MakeButton(root, "Close", "Close", {3.2f, 0.85f}, bottom, bottom, {0, 0.35f});
-    _closeButton->OnClick.Add([this] { Close(); });
+    _connections += _closeButton->OnClick.Add([this] { Close(); });
 }
 
 void GameServicesScreen::EnableSignOut(SignOutHandler onSignOut) {
     if (_signOutButton) return;
     const Vec2 corner{0, 0};
     _signOutButton = &MakeButton(Object(), "SignOut", "Sign out", {2.4f, 0.85f}, corner, corner, {0.4f, 0.35f});
-    _signOutButton->OnClick.Add([this, onSignOut = std::move(onSignOut)] {
+    _connections += _signOutButton->OnClick.Add([this, onSignOut = std::move(onSignOut)] {
         if (_closed) return;
         if (onSignOut) onSignOut();
         Close();

@@ -6,6 +6,7 @@
 // signs the player out and closes the screen. Closing it, or its object going
 // away some other way, reports the close once.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <functional>
 #include <string>
@@ -84,6 +85,7 @@ private:
     std::vector<Engine::GameObject*> _rowObjects;
     std::vector<Engine::TextLabel*> _rowTitles;
     std::vector<Engine::TextLabel*> _rowDetails;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Platform

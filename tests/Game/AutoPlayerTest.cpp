@@ -49,7 +49,7 @@ TEST(AutoPlayerTest, ClimbsThreeHundredFloorsWithNewFloorsAtTheSavePoints) {
             stack->SetFloorAroundBlock(*block);
             ++holds;
         }
-    });
+    }).Release();
     climb.Play(300, 900);
     EXPECT_EQ(climb.run.RunsStarted(), 1);
     EXPECT_EQ(climb.run.StacksThisRun(), 300);

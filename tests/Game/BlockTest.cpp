@@ -31,7 +31,7 @@ protected:
     Game::Block& NewBlock(Engine::Vec2 start, Engine::Vec2 dest, float speed) {
         auto& o = f.Runtime().GetScene().Instantiate(*f.Objects().blockSample);
         auto* block = o.GetComponent<Game::Block>();
-        block->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); });
+        block->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); }).Release();
         sprite = Testing::GameplayFixture::PlainArt().blocks[2][1];
         block->Setup(sprite, start, dest, speed);
         return *block;

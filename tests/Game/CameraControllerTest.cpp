@@ -24,7 +24,7 @@ protected:
             o.SetPosition({0, 76, -10});
             camera = &o.AddComponent<CameraController>();
         });
-        camera->OnPositionChanged.Add([this](float y) { heights.push_back(y); });
+        camera->OnPositionChanged.Add([this](float y) { heights.push_back(y); }).Release();
     }
     void TearDown() override { Engine::Time::SetTimeScale(1); }
     void Frames(int n) {

@@ -18,16 +18,16 @@ GameplayRun::GameplayRun(GameplayFixture& fixture, bool startOnFirstJump) : _fix
     const auto& o = fixture.Objects();
     o.stack->OnStackUp.Add([this](Game::Block* block, bool high) {
         stackUps.push_back({block, high, block->Object().Position().x});
-    });
+    }).Release();
     // A break stops the blocks, as the game controller does.
     o.person->OnBroke.Add([this, stack = o.stack] {
         ++broke;
         stack->StopStack();
-    });
+    }).Release();
     o.person->OnFirstJump.Add([this, startOnFirstJump, stack = o.stack] {
         ++firstJumps;
         if (startOnFirstJump) stack->StartStack();
-    });
+    }).Release();
     o.person->SetPerson(App::Game::Persons::Person::Blue);
     o.person->SetShift(0);
     o.stack->SetFloorShift(0);
@@ -44,7 +44,7 @@ void GameplayRun::WatchNewBlocks() {
     const auto& blocks = _fixture.Objects().stack->StackBlocks();
     if (blocks.size() < _watched) _watched = 0;   // the tower was reset
     for (; _watched < blocks.size(); ++_watched)
-        blocks[_watched]->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); });
+        blocks[_watched]->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); }).Release();
 }
 
 void GameplayRun::Step(int frames) {

@@ -39,7 +39,7 @@ protected:
     Game::Block& BlockAt(float above, float left) {
         auto& o = f.Runtime().GetScene().Instantiate(*f.Objects().blockSample);
         auto* block = o.GetComponent<Game::Block>();
-        block->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); });
+        block->OnStop.Add([this](Game::Block* b, bool stackUp) { stops.push_back({b, stackUp}); }).Release();
         o.SetPosition({left + 1.1f, person.Bot() + above - 0.35f, 0});
         return *block;
     }

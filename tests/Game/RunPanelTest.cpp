@@ -29,5 +29,9 @@ TEST(RunPanelTest, ShowsTheFiguresAddsCoinsAndHidesABonusAfterItsTime) {
     EXPECT_EQ(panel->BonusLabel()->Text(), "+3");
     for (int i = 0; i < 20; ++i) rt.Frame(1.0f / 60);
     EXPECT_EQ(panel->BonusLabel()->Text(), "");
+    // The figures carry an outline, so that they read over light and dark worlds.
+    EXPECT_EQ(panel->ScoreLabel()->Effect(), Engine::TextEffect::Outline);
+    EXPECT_EQ(panel->BonusLabel()->Effect(), Engine::TextEffect::Outline);
+    EXPECT_GT(panel->ScoreLabel()->EffectColor().a, 0.5f);
     Engine::Log::SetStderrLevel(Engine::LogLevel::Info);
 }

@@ -108,7 +108,7 @@ TEST_F(StackControllerTest, BlocksComeFromEitherSideOnTheTopOfTheLastBlockAtThei
 
 TEST_F(StackControllerTest, EachStackUpRaisesTheMultiplierAfterTheListenersSeeIt) {
     float seen = 0;
-    stack.OnStackUp.Add([&](Game::Block*, bool) { seen = stack.SpeedMultiplier(); });
+    stack.OnStackUp.Add([&](Game::Block*, bool) { seen = stack.SpeedMultiplier(); }).Release();
     stack.StartStack();
     StackAt(Next(), 0);
     EXPECT_EQ(seen, 1.0f);

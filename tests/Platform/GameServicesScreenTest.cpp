@@ -42,7 +42,7 @@ protected:
             auto& button = canvas.Object().CreateChild("Play");
             button.AddComponent<Engine::LayoutRect>().SetFillParent(true);
             button.AddComponent<Engine::Image>(nullptr, Engine::Color{1, 0, 0, 1});
-            button.AddComponent<Engine::Button>().OnClick.Add([this] { ++gameClicks; });
+            button.AddComponent<Engine::Button>().OnClick.Add([this] { ++gameClicks; }).Release();
             platform = &s.CreateObject("Platform").AddComponent<GameServices>();
             platform->catalogFile = Testing::SourceDir() / "assets/GameServices/GameServices.json";
         });

@@ -70,14 +70,13 @@ int AutoPlayer::StackedFloors() const {
 
 bool AutoPlayer::FindScene(Engine::Runtime& runtime) {
     auto& scene = runtime.GetScene();
-    if (!_subscribed) {
+    if (!_sceneLoaded.Connected()) {
         // A new scene has new objects.
-        scene.SceneLoaded.Add([this](Engine::Scene&) {
+        _sceneLoaded = scene.SceneLoaded.Add([this](Engine::Scene&) {
             _person = nullptr;
             _stack = nullptr;
             _block = nullptr;
         });
-        _subscribed = true;
     }
     if (!_person) _person = scene.FindComponent<Game::PersonController>();
     if (!_stack) _stack = scene.FindComponent<Game::StackController>();

@@ -11,6 +11,7 @@
 // It climbs without end unless given run lengths: then, once a run has
 // stacked its length, it stops tapping, the next block breaks the character,
 // and the next run gets the next length.
+#include "Engine/Core/Event.h"
 #include "Engine/Core/Math.h"
 
 #include <cstdint>
@@ -70,7 +71,7 @@ private:
     TapAction _tap;
     Game::PersonController* _person = nullptr;
     Game::StackController* _stack = nullptr;
-    bool _subscribed = false;
+    Engine::Connection _sceneLoaded;
 
     const Game::Block* _block = nullptr;
     float _side = 0;

@@ -24,9 +24,9 @@ DirectRun& DirectRun::Attach(Engine::Scene& scene, const GameplayObjects& object
 }
 
 void DirectRun::OnStart() {
-    _objects.stack->OnStackUp.Add({this, &DirectRun::OnStackUp});
-    _objects.person->OnBroke.Add({this, &DirectRun::OnBroke});
-    _objects.person->OnFirstJump.Add({this, &DirectRun::OnFirstJump});
+    _connections += _objects.stack->OnStackUp.Add({this, &DirectRun::OnStackUp});
+    _connections += _objects.person->OnBroke.Add({this, &DirectRun::OnBroke});
+    _connections += _objects.person->OnFirstJump.Add({this, &DirectRun::OnFirstJump});
     bool stored = Mossgard::Library::Common::StaticContainer::DataHelper() != nullptr;
     _objects.person->SetPerson(stored ? PersonUtils::GetCurrentPerson() : Person::Blue);
     ResetRun();

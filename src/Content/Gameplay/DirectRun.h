@@ -5,6 +5,7 @@
 // seconds later. The towers stand on the ground in the first world's pictures.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 namespace Engine { class Scene; }
 namespace Vostrel::Skyrung::Game { class Block; }
@@ -41,6 +42,7 @@ private:
     GameplayObjects _objects;
     int _runsStarted = 0;
     int _stacksThisRun = 0;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Content::Gameplay

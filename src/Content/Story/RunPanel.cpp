@@ -21,6 +21,9 @@ using Engine::Vec2;
 constexpr Color Figure{1, 1, 1, 1};
 constexpr Color Detail{1, 1, 1, 0.8f};
 constexpr Color Coins{1, 0.86f, 0.3f, 1};
+// A dark outline keeps the figures readable over every world's pictures, light or dark.
+constexpr Color Outline{0.04f, 0.03f, 0.08f, 0.85f};
+constexpr float OutlineWidth = 0.035f;
 constexpr Vec2 TopCentre{0.5f, 1};
 constexpr Vec2 TopRight{1, 1};
 
@@ -33,6 +36,7 @@ TextLabel& Label(GameObject& parent, const char* name, Vec2 size, Vec2 corner, V
     label.SetWrap(false);
     label.SetBestFit(true, fontSize * 0.5f);
     label.SetColor(color);
+    label.SetEffect(Engine::TextEffect::Outline, Outline, OutlineWidth);
     label.SetRaycastTarget(false);
     return label;
 }

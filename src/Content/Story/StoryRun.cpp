@@ -3,10 +3,14 @@
 #include "App/Ui/Menus/MenusController.h"
 #include "Content/Story/RunPanel.h"
 #include "Engine/Core/CloneMap.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
+#include "Game/MainMenuBackground.h"
+#include "Game/StoryNormalBackground.h"
+#include "Game/StoryParallaxBackground.h"
 #include "Game/SkinsContainer.h"
 #include "Game/StoryGameLogic.h"
 #include "Game/StorySkinsSpritesList.h"
@@ -44,14 +48,31 @@ void StoryRun::OnStart() {
     // The column and the rules serve every run of the process.
     _column = std::make_shared<Game::StorySkinsSpritesList>(_objects.skins->Skins());
     _logic = std::make_shared<Game::StoryGameLogic>(_column);
-    _menus->OnResultShown.Add({this, &StoryRun::OnResultShown});
-    _subscribed = true;
+    SetUpBackgrounds();
+    _connections += _menus->OnResultShown.Add({this, &StoryRun::OnResultShown});
     StartRoutine(Begin());
 }
 
-void StoryRun::OnDestroy() {
-    if (_subscribed && _menus && !_menus->IsDestroyed()) _menus->OnResultShown.Remove({this, &StoryRun::OnResultShown});
-    _subscribed = false;
+void StoryRun::SetUpBackgrounds() {
+    // The climb's two layers behind the tower, laid out for the camera at once
+    // and shown; the menu backgrounds stay off while runs follow each other.
+    auto skins = _objects.skins->Skins();
+    if (_objects.storyNormalBack) {
+        _objects.storyNormalBack->Setup(skins, _column);
+        _objects.storyNormalBack->Object().SetActive(true);
+    }
+    if (_objects.storyFarBack) {
+        _objects.storyFarBack->Setup(skins, _column);
+        _objects.storyFarBack->Object().SetActive(true);
+    }
+    for (auto* menuBack : {_objects.menuNormalBack, _objects.menuParallaxBack})
+        if (menuBack) menuBack->Object().SetActive(false);
+}
+
+void StoryRun::OnUpdate() {
+    if (!_controller || !Engine::Input::BackKeyReleased()) return;
+    _controller->SetPaused(!_controller->Paused());
+    Engine::Log::Info(std::string("[StoryRun] paused : ") + (_controller->Paused() ? "True" : "False"));
 }
 
 void StoryRun::RemapReferences(const Engine::CloneMap& map) {

@@ -1,11 +1,14 @@
 #pragma once
 // The story climb straight from the start of the process, with a plain panel:
 // builds the column of story positions from the world catalogue, installs the
-// story rules in the game controller, starts a run and, a moment after each
-// run's result, resets and starts the next one. The main menu takes this
-// place once the game has its menus.
+// story rules in the game controller, sets up and shows the two story
+// background layers, starts a run and, a moment after each run's result,
+// resets and starts the next one. Until the pause menu is in the scene, the
+// back key (and the pause key, which is the back key during play) pauses and
+// resumes the run. The main menu takes this place once the game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,13 +48,14 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroy() override;
+    void OnUpdate() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Engine::Routine Begin();
     Engine::Routine RestartLater();
     void StartRun();
+    void SetUpBackgrounds();
     void OnResultShown(int64_t score, int64_t progress);
 
     Gameplay::GameplayObjects _objects;
@@ -60,10 +64,10 @@ private:
     RunPanel* _panel = nullptr;
     std::shared_ptr<Game::StorySkinsSpritesList> _column;
     std::shared_ptr<Game::StoryGameLogic> _logic;
-    bool _subscribed = false;
     int _runsStarted = 0;
     int64_t _lastScore = 0;
     int64_t _lastProgress = 0;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Skyrung::Content::Story

@@ -2,6 +2,7 @@
 // Hands values from one scene to the next: what is added now is readable after
 // the next scene load, and only until the one after.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 #include <any>
 #include <map>
@@ -49,7 +50,7 @@ protected:
 private:
     std::unique_ptr<Bundle> _activeBundle = std::make_unique<Bundle>();
     std::unique_ptr<Bundle> _nextBundle = std::make_unique<Bundle>();
-    Engine::Scene* _subscribed = nullptr;
+    Engine::Connection _sceneLoaded;
 };
 
 } // namespace Vostrel::Mossgard::Library::Common

@@ -3,16 +3,17 @@
 // The first container to be created registers itself and its services and
 // survives scene loads; any later container destroys its own object.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 
 namespace Vostrel::Mossgard::Library::Common {
 class MusicPlayer;
 class SoundPlayer;
 class ServicesHelper;
-class AdsHelper;
 class ThreadHelper;
 class SceneData;
 } // namespace Vostrel::Mossgard::Library::Common
 namespace Vostrel::Mossgard::Library::L10n { class LocaleHelper; }
+namespace Vostrel::Skyrung::Library::Common { class AdsHelper; }
 namespace Vostrel::Mossgard::Library::Data { class DataHelper; }
 
 namespace Vostrel::Mossgard::Library::Common {
@@ -27,7 +28,7 @@ public:
     static Common::MusicPlayer* MusicPlayer() { return _musicPlayer; }
     static Common::SoundPlayer* SoundPlayer() { return _soundPlayer; }
     static Common::ServicesHelper* ServicesHelper() { return _servicesHelper; }
-    static Common::AdsHelper* AdsHelper() { return _adsHelper; }
+    static Skyrung::Library::Common::AdsHelper* AdsHelper() { return _adsHelper; }
     static L10n::LocaleHelper* LocaleHelper() { return _localeHelper; }
     static Data::DataHelper* DataHelper() { return _dataHelper; }
     static Common::ThreadHelper* ThreadHelper() { return _threadHelper; }
@@ -47,11 +48,12 @@ private:
     static Common::MusicPlayer* _musicPlayer;
     static Common::SoundPlayer* _soundPlayer;
     static Common::ServicesHelper* _servicesHelper;
-    static Common::AdsHelper* _adsHelper;
+    static Skyrung::Library::Common::AdsHelper* _adsHelper;
     static L10n::LocaleHelper* _localeHelper;
     static Data::DataHelper* _dataHelper;
     static Common::ThreadHelper* _threadHelper;
     static Common::SceneData* _sceneData;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::Common

@@ -44,7 +44,7 @@ public:
     void Less();
 
     int64_t Count() const { return _count; }
-    int64_t Rate() const { return _rate1 + _rate2; }
+    int64_t Rate() const;
     bool Active() const { return _active; }
 
 protected:
@@ -73,6 +73,7 @@ private:
     int64_t _minCount = 0, _maxCount = 0;
     int64_t _count = 0;
     bool _active = false;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

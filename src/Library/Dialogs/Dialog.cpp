@@ -28,7 +28,7 @@ void Dialog::Hide() {
 }
 
 Dialog& Dialog::AddShownHandler(DialogShownHandler handler) {
-    OnDialogShown.Add(std::move(handler));
+    OnDialogShown.Add(std::move(handler)).Release();
     return *this;
 }
 
@@ -38,7 +38,7 @@ Dialog& Dialog::RemoveShownHandler(const DialogShownHandler& handler) {
 }
 
 Dialog& Dialog::AddHiddenHandler(DialogHiddenHandler handler) {
-    OnDialogHidden.Add(std::move(handler));
+    OnDialogHidden.Add(std::move(handler)).Release();
     return *this;
 }
 

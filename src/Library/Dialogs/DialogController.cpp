@@ -18,10 +18,10 @@ void DialogController::ShowDialog(Engine::GameObject& dialogObject) {
     std::weak_ptr<DialogController*> self = _self;
     dialog->OnDialogShown.Add([self](Engine::GameObject& o) {
         if (auto s = self.lock()) (*s)->OnDialogShown(o);
-    });
+    }).Release();
     dialog->OnDialogHidden.Add([self](Engine::GameObject& o) {
         if (auto s = self.lock()) (*s)->OnDialogHidden(o);
-    });
+    }).Release();
     dialog->Show(*_containerRect);
 }
 

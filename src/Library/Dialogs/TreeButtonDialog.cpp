@@ -46,7 +46,7 @@ TreeButtonDialog& TreeButtonDialog::SetNegativeEnabled(bool enabled) {
 }
 
 TreeButtonDialog& TreeButtonDialog::AddPositiveHandler(PositiveHandler handler) {
-    OnPositive.Add(std::move(handler));
+    OnPositive.Add(std::move(handler)).Release();
     return *this;
 }
 
@@ -56,7 +56,7 @@ TreeButtonDialog& TreeButtonDialog::RemovePositiveHandler(const PositiveHandler&
 }
 
 TreeButtonDialog& TreeButtonDialog::AddNeutralHandler(NeutralHandler handler) {
-    OnNeutral.Add(std::move(handler));
+    OnNeutral.Add(std::move(handler)).Release();
     return *this;
 }
 
@@ -66,7 +66,7 @@ TreeButtonDialog& TreeButtonDialog::RemoveNeutralHandler(const NeutralHandler& h
 }
 
 TreeButtonDialog& TreeButtonDialog::AddNegativeHandler(NegativeHandler handler) {
-    OnNegative.Add(std::move(handler));
+    OnNegative.Add(std::move(handler)).Release();
     return *this;
 }
 
@@ -77,9 +77,9 @@ TreeButtonDialog& TreeButtonDialog::RemoveNegativeHandler(const NegativeHandler&
 
 void TreeButtonDialog::OnStart() {
     Dialog::OnStart();
-    if (_positiveButton) _positiveButton->OnClick.Add({this, &TreeButtonDialog::OnPositiveClicked});
-    if (_neutralButton) _neutralButton->OnClick.Add({this, &TreeButtonDialog::OnNeutralClicked});
-    if (_negativeButton) _negativeButton->OnClick.Add({this, &TreeButtonDialog::OnNegativeClicked});
+    if (_positiveButton) _connections += _positiveButton->OnClick.Add({this, &TreeButtonDialog::OnPositiveClicked});
+    if (_neutralButton) _connections += _neutralButton->OnClick.Add({this, &TreeButtonDialog::OnNeutralClicked});
+    if (_negativeButton) _connections += _negativeButton->OnClick.Add({this, &TreeButtonDialog::OnNegativeClicked});
 }
 
 void TreeButtonDialog::RemapReferences(const Engine::CloneMap& map) {

@@ -64,6 +64,7 @@ private:
     Engine::Button* _positiveButton;
     Engine::Button* _neutralButton;
     Engine::Button* _negativeButton;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

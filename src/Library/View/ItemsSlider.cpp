@@ -29,7 +29,7 @@ void ItemsSlider::OnStart() {
     }
     _expanded = false;
     _progress = 0;
-    _button->OnClick.Add({this, &ItemsSlider::OnClicked});
+    _connections += _button->OnClick.Add({this, &ItemsSlider::OnClicked});
 }
 
 void ItemsSlider::OnUpdate() {

@@ -3,6 +3,7 @@
 // flips between open and closed, and the elements move between the button's
 // position and their own over AnimDuration seconds of game time.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 #include "Engine/Core/Math.h"
 
 #include <vector>
@@ -41,6 +42,7 @@ private:
     std::vector<Engine::Vec2> _visiblePositions;
     float _progress = 0;
     bool _expanded = false;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::View

@@ -9,7 +9,7 @@
 namespace Vostrel::Mossgard::Library::View {
 
 void ToggleImageButton::OnStart() {
-    if (_button) _button->OnClick.Add({this, &ToggleImageButton::OnClicked});
+    if (_button) _connections += _button->OnClick.Add({this, &ToggleImageButton::OnClicked});
     else Engine::Log::Error("[ToggleImageButton] '" + Object().Name() + "' has no button to listen to");
 }
 

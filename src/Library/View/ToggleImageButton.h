@@ -41,6 +41,7 @@ private:
     Engine::Image* _checkedImage;
     Engine::Image* _uncheckedImage;
     bool _isChecked;
+    Engine::Connections _connections;
 };
 
 } // namespace Vostrel::Mossgard::Library::View

@@ -24,9 +24,9 @@ TEST(EventTest, RaisesInOrderAndRemovesTheLastOccurrence) {
     std::vector<int> order;
     Event<int>::Handler first = [&](int) { order.push_back(1); };
     Event<int>::Handler second = [&](int) { order.push_back(2); };
-    e.Add(first);
-    e.Add(second);
-    e.Add(first);
+    e.Add(first).Release();
+    e.Add(second).Release();
+    e.Add(first).Release();
     e.Raise(0);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
     order.clear();
@@ -36,8 +36,8 @@ TEST(EventTest, RaisesInOrderAndRemovesTheLastOccurrence) {
 
     Listener l;
     Event<int> m;
-    m.Add({&l, &Listener::On});
-    m.Add(&Hit);
+    m.Add({&l, &Listener::On}).Release();
+    m.Add(&Hit).Release();
     m.Raise(2);
     EXPECT_TRUE(m.Remove({&l, &Listener::On}));   // a new delegate naming the same method
     EXPECT_TRUE(m.Remove(&Hit));
@@ -45,6 +45,68 @@ TEST(EventTest, RaisesInOrderAndRemovesTheLastOccurrence) {
     m.Raise(5);
     EXPECT_EQ(l.got, 2);
     EXPECT_EQ(g_hits, 2);
+}
+
+TEST(EventTest, AConnectionOwnsItsHandler) {
+    Event<int> e;
+    int calls = 0;
+    {
+        Connection c = e.Add([&](int n) { calls += n; });
+        EXPECT_TRUE(c.Connected());
+        e.Raise(1);
+    }   // out of scope: the handler is gone
+    e.Raise(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(e.Empty());
+
+    // Moved connections keep the handler; reassigning drops the old one.
+    Connection kept = e.Add([&](int n) { calls += n; });
+    Connection moved = std::move(kept);
+    EXPECT_FALSE(kept.Connected());
+    e.Raise(2);
+    EXPECT_EQ(calls, 3);
+    moved = e.Add([&](int n) { calls += 100 * n; });
+    EXPECT_EQ(e.Count(), 1u);
+    e.Raise(1);
+    EXPECT_EQ(calls, 103);
+
+    // A released handler stays; a holder drops all of its connections at once.
+    e.Add([&](int) { ++calls; }).Release();
+    {
+        Connections held;
+        held += e.Add([&](int) { calls += 1000; });
+        held += e.Add([&](int) { calls += 1000; });
+        EXPECT_EQ(e.Count(), 4u);
+    }
+    EXPECT_EQ(e.Count(), 2u);
+}
+
+TEST(EventTest, ConnectionsOutliveTheirEventAndRemovalsDuringARaise) {
+    Connection orphan;
+    {
+        Event<> gone;
+        orphan = gone.Add([] {});
+    }
+    EXPECT_FALSE(orphan.Connected());
+    orphan.Disconnect();   // the event is gone: nothing to do, no crash
+
+    // A handler that disconnects a later one keeps that one from being called.
+    Event<> e;
+    std::vector<int> order;
+    Connection second;
+    Connection first = e.Add([&] { order.push_back(1); second.Disconnect(); });
+    second = e.Add([&] { order.push_back(2); });
+    Connection third = e.Add([&] { order.push_back(3); });
+    e.Raise();
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+
+    // A copied event starts without the original's handlers; a moved one keeps them.
+    Event<> copy(e);
+    EXPECT_TRUE(copy.Empty());
+    Event<> taken(std::move(e));
+    EXPECT_EQ(taken.Count(), 2u);
+    first.Disconnect();
+    EXPECT_EQ(taken.Count(), 1u);
 }
 
 TEST(TimeTest, ScaleAndTheUtcClock) {

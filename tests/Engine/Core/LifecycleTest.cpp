@@ -139,7 +139,7 @@ TEST_F(LifecycleTest, FocusReachesActiveComponentsAtTheNextFrame) {
 
 TEST_F(LifecycleTest, KeptAliveObjectsSurviveASceneLoadAndTheLoadedEventIsRaised) {
     int loaded = 0;
-    rt.GetScene().SceneLoaded.Add([&](Scene&) { ++loaded; });
+    rt.GetScene().SceneLoaded.Add([&](Scene&) { ++loaded; }).Release();
     rt.GetScene().Load([](Scene& s) {
         auto& keep = s.CreateObject("keep");
         keep.AddComponent<Recorder>("keep");

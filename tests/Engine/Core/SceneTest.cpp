@@ -48,7 +48,7 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndPointsInnerReferencesIntoTheCopy) {
     root.partner = &inner;
     root.target = outside;
     inner.target = &child;
-    root.OnPing.Add([](int) {});
+    root.OnPing.Add([](int) {}).Release();
 
     GameObject& copy = rt.GetScene().Instantiate(*tmpl);
     auto* cRoot = copy.GetComponent<Part>();

@@ -65,7 +65,7 @@ protected:
             o.SetPosition({3, 4, 2});
             anim = &o.AddComponent<SkeletonAnimation>(data);
         });
-        anim->OnAnimationStart += [this](int track, const std::string& name) { starts.emplace_back(track, name); };
+        anim->OnAnimationStart.Add([this](int track, const std::string& name) { starts.emplace_back(track, name); }).Release();
     }
     void TearDown() override {
         Time::SetTimeScale(1);
@@ -231,7 +231,7 @@ TEST_F(SkeletonAnimationTest, AFadeOutOfAPropertyTheNewAnimationDoesNotKeyGoesTo
 TEST_F(SkeletonAnimationTest, StartNotificationsComeInTheOrderAnimationsBegin) {
     anim->SetDefaultMix(0);
     std::vector<std::string> seenCurrent;
-    anim->OnAnimationStart += [&](int track, const std::string&) { seenCurrent.push_back(anim->CurrentAnimation(track)); };
+    anim->OnAnimationStart.Add([&](int track, const std::string&) { seenCurrent.push_back(anim->CurrentAnimation(track)); }).Release();
     anim->SetAnimation(0, "slide", false);
     anim->AddAnimation(1, "short", false, 0);
     anim->AddAnimation(0, "short", false, 0.2f);
@@ -258,7 +258,7 @@ TEST_F(SkeletonAnimationTest, StartNotificationsComeInTheOrderAnimationsBegin) {
 
 TEST_F(SkeletonAnimationTest, AHandlerCanChangeTheSpeedOfWhatJustStarted) {
     anim->SetDefaultMix(0);
-    anim->OnAnimationStart += [&](int, const std::string& name) { anim->SetTimeScale(name == "slide" ? 1.0f : 2.0f); };
+    anim->OnAnimationStart.Add([&](int, const std::string& name) { anim->SetTimeScale(name == "slide" ? 1.0f : 2.0f); }).Release();
     anim->SetAnimation(0, "short", true);
     EXPECT_FLOAT_EQ(anim->TimeScale(), 2.0f);
     anim->Advance(0.1f);

@@ -23,10 +23,10 @@ protected:
         auto& row = ui.Element("row", {10, 2}, {4, 0}, &viewObject);
         content = row.GetComponent<LayoutRect>();
         view->SetContent(content);
-        view->OnDragBegan.Add([this] { events.push_back("begin"); });
-        view->OnDragEnded.Add([this] { events.push_back("end"); });
-        view->OnValueChanged.Add([this](Vec2 v) { values.push_back(v.x); });
-        view->OnAfterLateUpdate.Add([this] { ++afterFrames; });
+        view->OnDragBegan.Add([this] { events.push_back("begin"); }).Release();
+        view->OnDragEnded.Add([this] { events.push_back("end"); }).Release();
+        view->OnValueChanged.Add([this](Vec2 v) { values.push_back(v.x); }).Release();
+        view->OnAfterLateUpdate.Add([this] { ++afterFrames; }).Release();
         ui.Frame();
     }
     float X() const { return content->AnchoredPosition().x; }

@@ -42,7 +42,7 @@ public:
         auto& o = Element(name, size, position, parent);
         o.AddComponent<Engine::Image>();
         auto& b = o.AddComponent<Engine::Button>();
-        b.OnClick.Add([&clicks] { ++clicks; });
+        b.OnClick.Add([&clicks] { ++clicks; }).Release();
         return b;
     }
     void Tap(Engine::Vec2 world, int id = 0) {

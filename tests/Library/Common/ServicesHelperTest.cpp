@@ -92,7 +92,7 @@ struct Seen {
         return [this](bool ok) { events.push_back(ok ? "handler(true)" : "handler(false)"); };
     }
     void Watch(ServicesHelper& s) {
-        s.OnSignInChanged.Add([this](bool in) { events.push_back(in ? "signed(true)" : "signed(false)"); });
+        s.OnSignInChanged.Add([this](bool in) { events.push_back(in ? "signed(true)" : "signed(false)"); }).Release();
     }
 };
 

@@ -80,7 +80,7 @@ TEST_F(DialogsContainerTest, AOneButtonDialogShowsOnlyItsNeutralButton) {
 
 TEST_F(DialogsContainerTest, TheBackKeyClosesTheTopDialogFirstWithoutCallingHandlers) {
     std::vector<int> counts;
-    s.container->Controller()->CountChangeHandler.Add([&](int n) { counts.push_back(n); });
+    s.container->Controller()->CountChangeHandler.Add([&](int n) { counts.push_back(n); }).Release();
     int handlers = 0;
     auto& first = s.container->ShowTwoButtonsDialog("title", "message", [&] { ++handlers; }, [&] { ++handlers; });
     auto& second = s.container->ShowOneButtonDialog("title", "message", [&] { ++handlers; });

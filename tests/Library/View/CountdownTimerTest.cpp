@@ -25,7 +25,7 @@ protected:
         o.AddComponent<Engine::LayoutRect>(Engine::Vec2{3, 1});
         label = &o.AddComponent<Engine::TextLabel>("", 0.5f);
         timer = &o.AddComponent<CountdownTimer>();
-        timer->OnCountdownEnd.Add([this] { ++ends; });
+        timer->OnCountdownEnd.Add([this] { ++ends; }).Release();
         s.Frame();
     }
     ~CountdownTimerTest() override { Engine::Time::SetUtcClock({}); }
@@ -108,7 +108,7 @@ TEST_F(CountdownTimerTest, ACountdownStartedFromTheEndHandlerRuns) {
     timer->OnCountdownEnd.Add([this] {
         EXPECT_FALSE(timer->IsActive());
         if (ends == 1) timer->StartCountdown(now, 5 * Constants::TicksPerSecond);
-    });
+    }).Release();
     timer->StartCountdown(Start, 2 * Constants::TicksPerSecond);
     At(2 * Constants::TicksPerSecond);
     EXPECT_EQ(ends, 1);

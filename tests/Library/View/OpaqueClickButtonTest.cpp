@@ -23,7 +23,7 @@ TEST(OpaqueClickButtonTest, OnlyPixelsOpaqueEnoughTakeTheClick) {
     auto& image = o.AddComponent<Engine::Image>(sprite);
     auto& button = o.AddComponent<Engine::Button>();
     int clicks = 0;
-    button.OnClick.Add([&] { ++clicks; });
+    button.OnClick.Add([&] { ++clicks; }).Release();
     auto& opaque = o.AddComponent<View::OpaqueClickButton>();
     EXPECT_FLOAT_EQ(opaque.AlphaThreshold(), 0.4f);
     s.Frame();

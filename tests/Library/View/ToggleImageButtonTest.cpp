@@ -27,7 +27,7 @@ TEST(ToggleImageButtonTest, EverySetShowsTheMatchingImageAndIsReported) {
     auto& offImage = off.AddComponent<Engine::Image>();
     auto& toggle = o.AddComponent<View::ToggleImageButton>(&button, &onImage, &offImage);
     std::vector<bool> reported;
-    toggle.OnCheckChanged.Add([&](bool v) { reported.push_back(v); });
+    toggle.OnCheckChanged.Add([&](bool v) { reported.push_back(v); }).Release();
     s.Frame();
     // Until the first set the images show what the scene shows.
     EXPECT_TRUE(on.ActiveSelf());
