@@ -4,15 +4,15 @@
 // letterboxed with vsync. Opening it needs a display; without one it throws
 // WindowError with one line saying so.
 //
-// Where SDL has an accelerated renderer, frames are drawn straight into the
-// window at its real pixel size (AcceleratedRenderer). Otherwise, and from the
-// moment that renderer fails, the software renderer's frames are presented
-// scaled into the letterbox; the log says so in one line.
-//
 // Its place (position, size, fullscreen) can be given, remembered in the
 // preference store and read back: a place that lies off every display opens
 // centred on the primary one, and a damaged stored entry is ignored with a
 // line in the log. Fullscreen uses the desktop's resolution.
+//
+// Where SDL has an accelerated renderer, frames are drawn straight into the
+// window at its real pixel size (AcceleratedRenderer). Otherwise, and from the
+// moment that renderer fails, the software renderer's frames are presented
+// scaled into the letterbox; the log says so in one line.
 #include "Engine/Core/Math.h"
 #include "Engine/Render/RenderList.h"
 #include "Engine/Window/Letterbox.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 using namespace Engine;
@@ -171,6 +172,40 @@ TEST(AssetsTest, RastersAreKeptBetweenRunsAndADamagedOneIsDrawnAgain) {
     log.Clear();
     Assets::LoadTexture("box");
     EXPECT_TRUE(log.Contains("[Assets] drew"));
+}
+
+TEST(AssetsTest, TheRasterCacheStaysWithinItsLimitAndAFailedWriteOnlyCostsSpeed) {
+    Testing::TempDir cache("skyrung-raster-cache");
+    Texture texture(20, 10, "t");   // 800 bytes of pixels
+    const uint64_t entry = 800 + 64;
+    RasterCache small(cache.Path(), 3 * entry, 0);
+    for (int i = 0; i < 6; ++i) {
+        std::string svg = "<svg>" + std::to_string(i) + "</svg>";
+        EXPECT_TRUE(small.Store(svg, "1x", texture, {20, 10})) << i;
+        // Distinct use times, so that the oldest is plain.
+        std::filesystem::last_write_time(small.EntryPath(svg, "1x"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(10 - i));
+        EXPECT_LE(small.SizeOnDisk(), 3 * entry);
+    }
+    // The three used last are kept, the older ones made room.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(small.Find("<svg>" + std::to_string(i) + "</svg>", "1x", "t").has_value(), i >= 3) << i;
+    // An entry larger than the whole cache is not kept, and nothing else is lost for it.
+    Texture big(200, 100, "big");
+    LogCapture log;
+    EXPECT_FALSE(small.Store("<svg>big</svg>", "1x", big, {200, 100}));
+    EXPECT_TRUE(log.Contains("not keeping a raster", LogLevel::Warning));
+    EXPECT_TRUE(small.Find("<svg>5</svg>", "1x", "t").has_value());
+    // A disk that must keep more room free than it has: nothing is written.
+    RasterCache roomy(cache.Path(), RasterCache::DefaultMaxBytes, uint64_t{1} << 62);
+    EXPECT_FALSE(roomy.Store("<svg>x</svg>", "1x", texture, {20, 10}));
+    // A folder that cannot be made: the store says no and the picture is still drawn.
+    Folder f;
+    f.Write("box.svg", RedBox);
+    std::ofstream(cache / "file") << "not a folder";
+    Assets::SetCacheFolder(cache / "file" / "below");
+    auto drawn = Assets::LoadTexture("box");
+    EXPECT_EQ(drawn->Width(), 20);
 }
 
 TEST(AssetsTest, LoadAllReadsAFolderOrASingleFileByName) {
