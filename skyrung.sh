@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev file)
 
 install_missing() {
   local missing=()
@@ -66,7 +67,8 @@ case "$cmd" in
   bench)
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
-    [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true ;;
+    [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
+    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
   *)
     echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
 esac

@@ -2,20 +2,25 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
+#include "Content/Story/BannerRules.h"
 #include "Content/Story/StoryRun.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Game/SkyrungStaticContainer.h"
+#include "Library/Common/AdsHelper.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ServicesHelper.h"
+#include "Library/Common/SoundKey.h"
 #include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/GameServices.h"
+#include "Platform/HouseAds.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -32,10 +37,22 @@ void GameScene::Build(Engine::Scene& scene) {
     // The platform's game services and the game's door to them.
     auto& gameServices = container.AddComponent<Platform::GameServices>();
     container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    // The banner at the bottom, served by the game's own house-ad network; the
+    // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
+    // empty, and every load then fails with the reason).
+    auto& houseAds = container.AddComponent<Platform::HouseAds>();
+    auto& ads = container.AddComponent<Skyrung::Library::Common::AdsHelper>();
+    ads.plugin = &houseAds;
+    try {
+        ads.SetSettings(Skyrung::Library::Common::AdsSettings::Load(Engine::Assets::Resolve(AdsSettingsAsset)));
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GameScene] Build : the advertising settings are not usable: ") + e.what());
+    }
     // Music and sound effects, with the clips synthesised from the recipes in assets/Audio.
-    if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
     container.AddComponent<Common::MusicPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/music.json"));
     container.AddComponent<Common::SoundPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/sounds.json"));
+    // The sound key flips both.
+    container.AddComponent<Common::SoundKey>();
     // The texts: English and Russian from assets/Languages, chosen by the stored
     // choice or the device's language.
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
@@ -43,6 +60,7 @@ void GameScene::Build(Engine::Scene& scene) {
 
     // The playfield dressed in the game's art, and the story climb on it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
+    Story::BannerRules::Apply(houseAds, objects.skins);
     Story::StoryRun::Attach(scene, objects);
 }
 

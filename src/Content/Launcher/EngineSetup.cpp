@@ -7,7 +7,9 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
+#include "Engine/Ui/FocusNavigation.h"
 #include "Engine/Ui/FontLibrary.h"
+#include "Engine/Ui/TextLabel.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
 #include "Engine/Window/WindowModule.h"
@@ -23,13 +25,16 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     std::shared_ptr<Engine::Window> window;
     Engine::Assets::SetPixelDensity(1);
     if (!headless) {
-        window = std::make_shared<Engine::Window>();
+        // The window opens where the player left it.
+        window = std::make_shared<Engine::Window>(Engine::WindowPlace::Load(Engine::WindowOptions{}));
         // The window's texts need the fonts: a missing one stops the start here, in one line.
         Engine::FontLibrary::Get(Engine::FontStyle::Regular, 16);
         Engine::FontLibrary::Get(Engine::FontStyle::Bold, 16);
         Engine::Assets::SetPixelDensity(window->PixelDensity());
         runtime.AddModule<Engine::WindowModule>(window);
     }
+    // The keys: the menus' focus, or taps during play.
+    runtime.AddModule<Engine::FocusNavigation>();
     runtime.AddModule<Engine::InputRouter>();
 
     // Physics and audio: between input and rendering. Audio is silent headless;
@@ -39,10 +44,17 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
 
     // Rendering, last: into memory when headless, into the window otherwise.
     if (headless) runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::SoftwareBackend>());
-    else runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::WindowBackend>(window));
+    else {
+        auto backend = std::make_unique<Engine::WindowBackend>(window);
+        // Texts are laid out in pixels of the density the window draws at, so they stay sharp when it grows.
+        backend->densityChanged = [](float density) {
+            Engine::TextLabel::SetPixelsPerUnit(Engine::Assets::ReferencePixelsPerUnit * density);
+        };
+        runtime.AddModule<Engine::RenderModule>(std::move(backend));
+    }
     runtime.releaseUnusedAssetsHandler = [&runtime] {
         Engine::Assets::ReleaseUnused();
-        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->Backend().Renderer().ReleaseUnused();
+        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->ReleaseUnusedTextures();
     };
 }
 

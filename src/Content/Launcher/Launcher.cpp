@@ -7,12 +7,15 @@
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
 #include "Content/Launcher/StorageNotice.h"
+#include "Engine/Assets/AssetLocation.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
+#include "Library/L10n/DeviceLanguage.h"
+#include "Library/L10n/LocaleHelper.h"
 
 #include <csignal>
 #include <cstdio>
@@ -74,6 +77,13 @@ int Launcher::Main(const std::vector<std::string>& args) {
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
 
     try {
+        paths.SetAssetDir(Engine::AssetLocation::Find(options.assetDir, Engine::AssetLocation::ProgramFile(), "skyrung"));
+    } catch (const Engine::AssetError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
+    }
+
+    try {
         // One process owns the data folder for its whole life.
         DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Engine::RuntimeOptions rto;
@@ -82,10 +92,15 @@ int Launcher::Main(const std::vector<std::string>& args) {
         rto.headless = options.headless;
         Engine::Runtime runtime(rto);
         Engine::Log::SetFile(paths.LogFile());
+        // The texts' language: the one asked for on the command line, else the desktop's.
+        runtime.deviceLanguageHandler = [language = options.language] {
+            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
+        };
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
 
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
 
-        Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+        Engine::Assets::SetRoot(paths.AssetDir());
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
@@ -109,6 +124,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
         int status = result.commandsOk ? 0 : 1;
         runtime.GetScene().Clear();
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
         Engine::Log::SetFile({});
         return status;
     } catch (const DataFolderBusy& e) {

@@ -3,6 +3,7 @@
 #include "App/Ui/Menus/MenusController.h"
 #include "Content/Story/RunPanel.h"
 #include "Engine/Core/CloneMap.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Game/GameController.h"
@@ -66,6 +67,12 @@ void StoryRun::SetUpBackgrounds() {
     }
     for (auto* menuBack : {_objects.menuNormalBack, _objects.menuParallaxBack})
         if (menuBack) menuBack->Object().SetActive(false);
+}
+
+void StoryRun::OnUpdate() {
+    if (!_controller || !Engine::Input::BackKeyReleased()) return;
+    _controller->SetPaused(!_controller->Paused());
+    Engine::Log::Info(std::string("[StoryRun] paused : ") + (_controller->Paused() ? "True" : "False"));
 }
 
 void StoryRun::RemapReferences(const Engine::CloneMap& map) {

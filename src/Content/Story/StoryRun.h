@@ -2,9 +2,10 @@
 // The story climb straight from the start of the process, with a plain panel:
 // builds the column of story positions from the world catalogue, installs the
 // story rules in the game controller, sets up and shows the two story
-// background layers, starts a run and, a moment after each
-// run's result, resets and starts the next one. The main menu takes this
-// place once the game has its menus.
+// background layers, starts a run and, a moment after each run's result,
+// resets and starts the next one. Until the pause menu is in the scene, the
+// back key (and the pause key, which is the back key during play) pauses and
+// resumes the run. The main menu takes this place once the game has its menus.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -47,6 +48,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:

@@ -260,3 +260,75 @@ TEST(AssetsTest, ReleaseUnusedKeepsWhatIsStillHeld) {
     EXPECT_EQ(Assets::LoadedPictureCount(), 1u);
     EXPECT_EQ(Assets::LoadSprite("a"), held);
 }
+
+TEST(AssetsTest, APictureSizeKeptInTheCacheNeedsNoParse) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    Assets::SetCacheFolder(cache.Path());
+    // Bytes that are no SVG at all: only a kept raster can tell their size.
+    const std::string bytes = "not a picture, but kept";
+    f.Write("kept.svg", bytes);
+    RasterCache(cache.Path()).Store(bytes, "32x16", *Texture::Solid(32, 16, 0xFF0000FF), {64, 32});
+    EXPECT_EQ(Assets::PictureSize("kept"), (Vec2{64, 32}));
+    EXPECT_EQ(RasterCache(cache.Path()).FindIntrinsicSize(bytes), (Vec2{64, 32}));
+    // Without the entry, the bytes are parsed and found wanting.
+    Assets::Clear();
+    Assets::SetCacheFolder({});
+    EXPECT_NE(ErrorOf([] { Assets::PictureSize("kept"); }).find("is not a readable SVG picture"), std::string::npos);
+    EXPECT_FALSE(RasterCache(cache.Path()).FindIntrinsicSize("other bytes").has_value());
+    EXPECT_FALSE(RasterCache().FindIntrinsicSize(bytes).has_value());
+}
+
+TEST(AssetsTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    f.Write("box.svg", RedBox);
+    f.Write("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><rect width="50" height="50"/></svg>)");
+    f.Write("broken.svg", "this is not a picture");
+    // The same pictures loaded one by one, as the reference.
+    auto own = Assets::LoadTexture("box");
+    auto sized = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture();
+    const auto ownPixels = own->Pixels(), sizedPixels = sized->Pixels();
+    const std::string brokenError = ErrorOf([] { Assets::LoadTexture("broken"); });
+    own.reset();
+    sized.reset();
+
+    for (const char* folder : {"", "cache"}) {
+        SCOPED_TRACE(*folder ? "with a raster cache" : "without a raster cache");
+        Assets::Clear();
+        Assets::SetCacheFolder(*folder ? cache.Path() : std::filesystem::path());
+        Assets::Prefetch({{"box", std::nullopt},
+                          {"square", Vec2{2.2f, 0.7f}},
+                          {"broken", std::nullopt},
+                          {"missing", std::nullopt},
+                          {"box", std::nullopt}});
+        EXPECT_EQ(Assets::PendingPictureCount(), 3u);   // the missing one and the repeat are left out
+        EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
+        EXPECT_EQ(Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture()->Pixels(), sizedPixels);
+        EXPECT_EQ(ErrorOf([] { Assets::LoadTexture("broken"); }), brokenError);
+        EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+        EXPECT_NE(ErrorOf([] { Assets::LoadTexture("missing"); }).find("does not exist"), std::string::npos);
+    }
+    // Asked for and then forgotten: nothing is left waiting.
+    Assets::Clear();
+    Assets::Prefetch({{"box", std::nullopt}, {"square", std::nullopt}});
+    Assets::Clear();
+    EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+    EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
+}
+
+TEST(AssetsTest, ALoadedPictureCanBeDrawnAgainAtAnotherSize) {
+    Folder f;
+    f.Write("box.svg", RedBox);
+    auto t = Assets::LoadTexture("box");
+    ASSERT_TRUE(t->CanRedraw());
+    auto sharp = t->RedrawAt(40, 20);
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(sharp->Width(), 40);
+    EXPECT_EQ(sharp->Height(), 20);
+    EXPECT_EQ(sharp->Pixel(5, 10), 0xFF0000FFu);
+    EXPECT_EQ(sharp->Pixel(19, 10), 0xFF0000FFu);   // the edge stays sharp: red up to x = 20
+    EXPECT_EQ(sharp->Pixel(20, 10) & 255, 128u);
+    EXPECT_FALSE(Texture::Solid(2, 2, 0xFFFFFFFF)->CanRedraw());
+    EXPECT_EQ(Texture::Solid(2, 2, 0xFFFFFFFF)->RedrawAt(4, 4), nullptr);
+}

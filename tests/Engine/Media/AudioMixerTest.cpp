@@ -51,7 +51,7 @@ TEST(AudioMixerTest, HeadlessRunsGetTheSilentOutput) {
 
 TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {
     MixerAudioOutput out("dummy");
-    auto shortClip = Tone("short", 22050, 0.05);   // converted to 44.1 kHz stereo on first use
+    auto shortClip = Tone("short", 22050, 0.5);    // converted to 44.1 kHz stereo on first use
     auto longClip = Tone("long", 44100, 5);
     auto a = out.Start(*shortClip, false, 0.5f);
     auto b = out.Start(*longClip, true, 1.0f);
