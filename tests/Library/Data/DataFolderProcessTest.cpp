@@ -215,12 +215,8 @@ TEST_F(DataFolderProcessTest, AnImportThatDoesNotFitOnTheDiskChangesNothing) {
 }
 
 TEST_F(DataFolderProcessTest, AGameThatCannotWriteTellsThePlayerOnceAndKeepsPlaying) {
-    // The database file may not grow past its first pages: the game's first
-    // save point cannot be written.
-    {
-        Testing::DataStore store(dir.Path());
-        store.data->SetLong("money", 1);
-    }
+    // No file may grow past 32 KiB: the new database takes its tables, and the
+    // game's first saves cannot be written.
     auto r = RunLimited("ulimit -f 64", {"--headless", "--autoplay", "--autoplay-floors", "25", "--seed", "3",
                                          "--frames", "5000", "--data-dir", dir.Path().string()});
     std::string log = ReadAll(dir / "skyrung.log");
