@@ -1,5 +1,6 @@
 #pragma once
-// Runs the climb straight from the start of the process: dresses the
+// A bare climb for the benchmarks and the built-in player's tests, with no
+// menus and no rules: it dresses the
 // character, shows the tap hint, starts the blocks at the first jump, lets the
 // camera follow every stacked block and, after a break, starts a new run two
 // seconds later. The towers stand on the ground in the first world's pictures.

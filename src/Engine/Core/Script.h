@@ -5,6 +5,8 @@
 //   3 key back           the back key released
 //   4 focus lost         4.2 focus gained
 //   5 screenshot out.png the current frame as PNG
+//   6 press main.play    tap the centre of the shown, interactable widget of that name
+//   7 ui widgets.json    the shown named widgets as JSON
 //   9 quit
 // Blank lines and lines starting with '#' are skipped.
 #include "Engine/Core/Math.h"
@@ -17,11 +19,12 @@
 namespace Engine {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, KeyBack, FocusLost, FocusGained, Screenshot, Quit };
+    enum class Kind { Tap, Down, Move, Up, KeyBack, FocusLost, FocusGained, Screenshot, Press, Ui, Quit };
     double time = 0;
     Kind kind = Kind::Quit;
     Vec2 point;               // tap, down, move, up
-    std::filesystem::path file;   // screenshot
+    std::filesystem::path file;   // screenshot, ui
+    std::string widget;           // press
     int line = 0;
 };
 
