@@ -16,34 +16,40 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-MenusController::MenusController(const MenusController& other)
-    : Cloneable(other), _mainMenu(other._mainMenu), _shopMenu(other._shopMenu), _gameMenu(other._gameMenu),
-      _pauseMenu(other._pauseMenu), _resultMenu(other._resultMenu), _rateMenu(other._rateMenu),
-      _noMenuBlocker(other._noMenuBlocker) {}
+// A copy switches no menus: the menus are the original scene's.
+MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
 
 void MenusController::SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
                                PauseMenuController* pauseMenu, ResultMenuController* resultMenu,
                                RateMenuController* rateMenu) {
     _mainMenu = mainMenu;
     _shopMenu = shopMenu;
-    _gameMenu = gameMenu;
-    _pauseMenu = pauseMenu;
-    _resultMenu = resultMenu;
+    SetGameMenu(gameMenu, gameMenu);
+    SetPauseMenu(pauseMenu, pauseMenu);
+    SetResultMenu(resultMenu, resultMenu);
     _rateMenu = rateMenu;
 }
+
+void MenusController::SetGameMenu(IMenuController* menu, IGamePanelContoller* panel) {
+    _gameMenu = menu;
+    _gamePanel = panel;
+}
+
+void MenusController::SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel) {
+    _pauseMenu = menu;
+    _pausePanel = panel;
+}
+
+void MenusController::SetResultMenu(IMenuController* menu, IGameInfoPanel* panel) {
+    _resultMenu = menu;
+    _resultPanel = panel;
+}
+
+IMenuController* MenusController::RateMenu() const { return _rateMenu; }
 
 void MenusController::SetNoMenuBlocker(Engine::GameObject* blocker) {
     _noMenuBlocker = blocker;
     UpdateBlocker();
-}
-
-void MenusController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_mainMenu);
-    map.Remap(_gameMenu);
-    map.Remap(_pauseMenu);
-    map.Remap(_resultMenu);
-    map.Remap(_rateMenu);
-    map.Remap(_noMenuBlocker);
 }
 
 void MenusController::UpdateBlocker() {
@@ -69,30 +75,33 @@ void MenusController::ShowShopMenu() {
 
 IGamePanelContoller* MenusController::ShowGameMenu() {
     Show(_gameMenu);
-    return _gameMenu;
+    return _gamePanel;
 }
 
 void MenusController::ShowPauseMenu(int64_t score, int64_t progress) {
     Show(_pauseMenu);
-    _pauseMenu->SetScore(score);
-    _pauseMenu->SetProgress(progress);
+    if (!_pausePanel) return;
+    _pausePanel->SetScore(score);
+    _pausePanel->SetProgress(progress);
 }
 
 void MenusController::ShowResultMenu(int64_t score, int64_t progress) {
     Engine::Log::Info("[MenusController] ShowResultMenu : score=" + std::to_string(score) +
                       "; progress=" + std::to_string(progress));
-    if (RateMenuController::NeedToShow()) {
+    OnResultShown.Raise(score, progress);
+    if (_rateMenu && RateMenuController::NeedToShow()) {
         ShowRateMenu([this, score, progress] { ShowResultMenu(score, progress); });
         return;
     }
     Show(_resultMenu);
-    _resultMenu->SetScore(score);
-    _resultMenu->SetProgress(progress);
+    if (!_resultPanel) return;
+    _resultPanel->SetScore(score);
+    _resultPanel->SetProgress(progress);
 }
 
 void MenusController::ShowRateMenu(Engine::Delegate<void()> closeHandler) {
     Show(_rateMenu);
-    _rateMenu->SetCloseHandler(std::move(closeHandler));
+    if (_rateMenu) _rateMenu->SetCloseHandler(std::move(closeHandler));
 }
 
 void MenusController::HideCurrentMenu() { Show(nullptr); }

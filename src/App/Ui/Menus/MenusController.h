@@ -7,6 +7,7 @@
 // released, and does nothing while no menu is current.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
+#include "Engine/Core/Event.h"
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ namespace Engine { class GameObject; }
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
+class IGameInfoPanel;
 class IGamePanelContoller;
 class IMenuController;
 class GameMenuController;
@@ -27,10 +29,17 @@ public:
     MenusController() = default;
     MenusController(const MenusController& other);
 
-    // The designer's menus. The shop is reached through the menu contract only.
+    // The designer's menus, reached only through the menu and panel contracts
+    // (and the rate prompt's own two operations). Any may be left out: a
+    // menu that is not there is shown as no menu.
     void SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
                   PauseMenuController* pauseMenu, ResultMenuController* resultMenu, RateMenuController* rateMenu);
+    void SetMainMenu(IMenuController* mainMenu) { _mainMenu = mainMenu; }
     void SetShopMenu(IMenuController* shopMenu) { _shopMenu = shopMenu; }
+    void SetGameMenu(IMenuController* menu, IGamePanelContoller* panel);
+    void SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel);
+    void SetResultMenu(IMenuController* menu, IGameInfoPanel* panel);
+    void SetRateMenu(RateMenuController* rateMenu) { _rateMenu = rateMenu; }
     // An element shown while no menu is current, so that a press then reaches nothing.
     void SetNoMenuBlocker(Engine::GameObject* blocker);
 
@@ -43,12 +52,15 @@ public:
     void HideCurrentMenu();
 
     IMenuController* CurrentMenu() const { return _currentMenu; }
-    MainMenuController* MainMenu() const { return _mainMenu; }
+    IMenuController* MainMenu() const { return _mainMenu; }
     IMenuController* ShopMenu() const { return _shopMenu; }
-    GameMenuController* GameMenu() const { return _gameMenu; }
-    PauseMenuController* PauseMenu() const { return _pauseMenu; }
-    ResultMenuController* ResultMenu() const { return _resultMenu; }
-    RateMenuController* RateMenu() const { return _rateMenu; }
+    IMenuController* GameMenu() const { return _gameMenu; }
+    IMenuController* PauseMenu() const { return _pauseMenu; }
+    IMenuController* ResultMenu() const { return _resultMenu; }
+    IMenuController* RateMenu() const;
+
+    // Raised by ShowResultMenu with (score, progress), before the prompt or the result is shown.
+    Engine::Event<int64_t, int64_t> OnResultShown;
 
     // A player's action on a menu (a button, the back key) goes through here:
     // false when one has already been taken in this frame, so a double press
@@ -57,17 +69,19 @@ public:
 
 protected:
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void Show(IMenuController* menu);
     void UpdateBlocker();
 
-    MainMenuController* _mainMenu = nullptr;
+    IMenuController* _mainMenu = nullptr;
     IMenuController* _shopMenu = nullptr;
-    GameMenuController* _gameMenu = nullptr;
-    PauseMenuController* _pauseMenu = nullptr;
-    ResultMenuController* _resultMenu = nullptr;
+    IMenuController* _gameMenu = nullptr;
+    IGamePanelContoller* _gamePanel = nullptr;
+    IMenuController* _pauseMenu = nullptr;
+    IGameInfoPanel* _pausePanel = nullptr;
+    IMenuController* _resultMenu = nullptr;
+    IGameInfoPanel* _resultPanel = nullptr;
     RateMenuController* _rateMenu = nullptr;
     IMenuController* _currentMenu = nullptr;
     Engine::GameObject* _noMenuBlocker = nullptr;
