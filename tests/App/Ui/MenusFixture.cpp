@@ -26,7 +26,7 @@ namespace Testing {
 
 using namespace Vostrel::Skyrung;
 
-MenusFixture::MenusFixture(std::function<void()> beforeStart) : _dir("skyrung-menus") {
+MenusFixture::MenusFixture(std::function<void()> beforeStart, Engine::Vec2 screen) : _dir("skyrung-menus") {
     Engine::Log::SetStderrLevel(Engine::LogLevel::None);
     Engine::RuntimeOptions options;
     options.dataDir = _dir.Path();
@@ -42,6 +42,7 @@ MenusFixture::MenusFixture(std::function<void()> beforeStart) : _dir("skyrung-me
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         Content::GameScene::Build(scene);
         _menus.menus = scene.FindComponent<App::Ui::Menus::MenusController>();
+        scene.FindComponent<Game::AppController>()->SetScreenSize(screen);
     });
     auto& scene = _runtime->GetScene();
     _menus.app = scene.FindComponent<Game::AppController>();

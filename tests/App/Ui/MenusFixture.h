@@ -15,8 +15,9 @@ namespace Testing {
 
 class MenusFixture {
 public:
-    // `prepare` runs on the store before the game's first frame (nothing when empty).
-    explicit MenusFixture(std::function<void()> beforeStart = {});
+    // `beforeStart` runs on the store before the game's first frame (nothing
+    // when empty); `screen` is the screen's size in pixels as the platform reports it.
+    explicit MenusFixture(std::function<void()> beforeStart = {}, Engine::Vec2 screen = {600, 800});
     ~MenusFixture();
 
     Engine::Runtime& Runtime() { return *_runtime; }

@@ -15,6 +15,7 @@
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Ui/Canvas.h"
 #include "Game/AppController.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -105,13 +107,30 @@ TEST(MenusFlowTest, PlayHidesTheMenuAndTheRunStartsWhenTheCameraHasDescended) {
 }
 
 TEST(MenusFlowTest, ATapStartsTheJumpInThePhysicsStepOfItsOwnFrame) {
-    MenusFixture f;
-    f.PlayToRun();
-    auto* person = f.Runtime().GetScene().FindComponent<Game::PersonController>();
-    float before = person->Object().Position().y;
-    f.Tap(300, 400);
-    EXPECT_GT(person->Object().Position().y, before + 0.05f);
-    EXPECT_GT(person->GetComponent<Engine::Rigidbody>()->Velocity().y, 0);
+    // Frames of 1/60 s meet physics steps of 0.02 s in a cycle of six frames:
+    // a tap in any of them has the character rising in its own frame's step
+    // (one frame in six has no step: it rises in the next frame's).
+    int stepped = 0;
+    for (int phase = 0; phase < 6; ++phase) {
+        MenusFixture f;
+        f.PlayToRun();
+        auto* person = f.Runtime().GetScene().FindComponent<Game::PersonController>();
+        auto* body = person->GetComponent<Engine::Rigidbody>();
+        auto* physics = f.Runtime().GetModule<Engine::PhysicsWorld>();
+        f.Frames(30 + phase);   // standing still on the floor
+        float before = person->Object().Position().y;
+        uint64_t steps = physics->StepsRun();
+        f.Tap(300, 400);
+        EXPECT_GT(body->Velocity().y, 1) << phase;
+        if (physics->StepsRun() > steps) {
+            ++stepped;
+            EXPECT_GT(person->Object().Position().y, before + 0.05f) << phase;
+        } else {
+            f.Frames(1);
+            EXPECT_GT(person->Object().Position().y, before + 0.05f) << phase;
+        }
+    }
+    EXPECT_GE(stepped, 5);
 }
 
 TEST(MenusFlowTest, PauseStopsTimeAndShowsTheFiguresResumeGoesOnTheBackKeyLeaves) {
