@@ -214,7 +214,8 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const Game::AppLin
     Name(w.moneyText->Object(), "main.money");
 
     w.playButton = &RoundButton(*view, art, "Play", "main.play", 176, At(300, 412), Look::Green, "play");
-    auto& playText = Text(*view, "PlayText", "menu_play", Px(200, 34), At(300, 522), Look::Button, Look::Cream);
+    Picture(*view, art, "PlayTextBack", "label_pill.svg", Px(150, 40), At(300, 522));
+    auto& playText = Text(*view, "PlayText", "menu_play", Px(130, 32), At(300, 522), Look::Button, Look::Cream);
     playText.Object().AddComponent<App::Ui::BlinkingText>(0.55f, 3.0f);
 
     struct Entry {
@@ -230,16 +231,17 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const Game::AppLin
                          {"Achievements", "main.achievements", 480, Look::Blue, "achievements", "menu_achievements"}};
     for (const auto& e : row) {
         auto& button = RoundButton(*view, art, e.name, e.widget, 100, At(e.x, 596), e.color, e.icon);
-        Text(*view, std::string(e.name) + "Text", e.key, Px(170, 26), At(e.x, 660), Look::Caption, Look::Cream);
+        Picture(*view, art, std::string(e.name) + "TextBack", "caption_pill.svg", Px(156, 27), At(e.x, 656));
+        Text(*view, std::string(e.name) + "Text", e.key, Px(142, 22), At(e.x, 656), Look::Caption, Look::Cream);
         if (e.widget == std::string("main.shop")) w.shopButton = &button;
         else if (e.widget == std::string("main.leaderboards")) w.leaderboardsButton = &button;
         else w.achievsButton = &button;
     }
-    w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 60, At(52, 702), Look::Violet, "social_1");
-    w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 60, At(124, 702), Look::Violet, "social_2");
-    auto& sound = RoundButton(*view, art, "Sound", "main.sound", 60, At(548, 702), Look::Blue, "");
-    auto& on = Picture(sound.Object(), art, "On", "icon_sound_on.svg", Px(32, 32), {0, Px(0, 2).y});
-    auto& off = Picture(sound.Object(), art, "Off", "icon_sound_off.svg", Px(32, 32), {0, Px(0, 2).y});
+    w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 56, At(46, 708), Look::Violet, "social_1");
+    w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 56, At(112, 708), Look::Violet, "social_2");
+    auto& sound = RoundButton(*view, art, "Sound", "main.sound", 56, At(554, 708), Look::Blue, "");
+    auto& on = Picture(sound.Object(), art, "On", "icon_sound_on.svg", Px(30, 30), {0, Px(0, 2).y});
+    auto& off = Picture(sound.Object(), art, "Off", "icon_sound_off.svg", Px(30, 30), {0, Px(0, 2).y});
     w.soundButton = &sound.Object().AddComponent<Mossgard::Library::View::ToggleImageButton>(&sound, &on, &off, true);
 
     auto& menu = place.AddComponent<MainMenuController>();
@@ -302,8 +304,8 @@ PauseMenuController& BuildPauseMenu(GameObject& root, Art& art) {
     // The card: 460 x 470 around (300, 380); its own y runs from +235 (top) to -235.
     auto& card = Card(*view, art, "card_pause.svg", {460, 470}, At(300, 380));
     Text(card, "Title", "pause_title", Px(400, 56), Px(0, 180), Look::Title, Look::Ink);
-    w.scoreText = &Stat(card, "Score", "pause_score", 95, 235, "pause.score");
-    w.progressText = &Stat(card, "Progress", "pause_progress", 190, 235, "pause.progress");
+    w.scoreText = &Stat(card, "Score", "pause_score", 112, 235, "pause.score");
+    w.progressText = &Stat(card, "Progress", "pause_progress", 200, 235, "pause.progress");
     w.resumeButton = &PillButton(card, art, "Resume", "pause.resume", {330, 84}, Px(0, -95), Look::Green, "resume",
                                  "pause_resume");
     w.exitButton = &PillButton(card, art, "Exit", "pause.exit", {330, 66}, Px(0, -180), Look::Blue, "exit",
@@ -336,9 +338,11 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     Text(card, "RestartText", "result_restart", Px(170, 28), Px(80, -212), Look::Caption, Look::Soft);
     // The seconds left before the restart unlocks, on a badge over the button.
     auto& lockBadge = Picture(card, art, "Countdown", "badge_countdown.svg", Px(56, 56), Px(140, -78));
-    auto& seconds = Label(lockBadge.Object(), "Seconds", Px(44, 44), {0, 0}, 0.5f, Look::Ink);
-    Name(seconds.Object(), "result.countdown");
-    w.restartCountdown = &seconds.Object().AddComponent<Mossgard::Library::View::CountdownTimer>();
+    auto& seconds = lockBadge.Object().AddComponent<TextLabel>("", 0.5f, FontStyle::Bold);
+    seconds.SetColor(Look::Ink);
+    seconds.SetRaycastTarget(false);
+    Name(lockBadge.Object(), "result.countdown");
+    w.restartCountdown = &lockBadge.Object().AddComponent<Mossgard::Library::View::CountdownTimer>();
     auto& menu = place.AddComponent<ResultMenuController>();
     menu.SetWidgets(w);
     return menu;
