@@ -10,10 +10,13 @@
 #include "Game/CameraController.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
+#include "Game/MainMenuBackground.h"
 #include "Game/Params.h"
 #include "Game/SkinItem.h"
 #include "Game/SkinsContainer.h"
 #include "Game/StoryGameLogic.h"
+#include "Game/StoryNormalBackground.h"
+#include "Game/StoryParallaxBackground.h"
 #include "Game/StorySkinsSpritesList.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/StaticContainer.h"
@@ -61,8 +64,8 @@ void AppController::SetComponents(GameController* gameController, CameraControll
     _canvas = canvas;
 }
 
-void AppController::SetBackgroundObjects(Engine::GameObject* storyNormalBack, Engine::GameObject* storyFarBack,
-                                         Engine::GameObject* menuNormalBack, Engine::GameObject* menuParallaxBack) {
+void AppController::SetBackgrounds(StoryNormalBackground* storyNormalBack, StoryParallaxBackground* storyFarBack,
+                                   MainMenuBackground* menuNormalBack, MainMenuBackground* menuParallaxBack) {
     _storyNormalBack = storyNormalBack;
     _storyFarBack = storyFarBack;
     _menuNormalBack = menuNormalBack;
@@ -94,8 +97,9 @@ void AppController::OnCreate() {
         });
     }
     _skinsSpritesList = std::make_shared<StorySkinsSpritesList>(_skinsContainer->Skins());
-    // The near and the far story layers are laid out here over the column, each
-    // with its own copy of the catalogue's worlds, once the scene has them.
+    // The near layer first, then the far one, each with its own copy of the catalogue's worlds.
+    if (_storyNormalBack) _storyNormalBack->Setup(_skinsContainer->Skins(), _skinsSpritesList);
+    if (_storyFarBack) _storyFarBack->Setup(_skinsContainer->Skins(), _skinsSpritesList);
 }
 
 void AppController::OnStart() {
@@ -145,21 +149,17 @@ void AppController::OnCameraArrived() {
 }
 
 void AppController::SetMenuBackSkin(const SkinItem& skinItem) {
-    auto normal = MenuBacks(skinItem.NormalBacks());
-    // The near menu background is set up with `normal` here once the scene has it.
-    (void)normal;
-    if (!skinItem.ParallaxBacks().empty()) {
-        auto parallax = MenuBacks(skinItem.ParallaxBacks());
-        // The far one with `parallax`; a world without parallax backs leaves it as it was.
-        (void)parallax;
-    }
+    if (_menuNormalBack) _menuNormalBack->Setup(MenuBacks(skinItem.NormalBacks()));
+    // A world without parallax backs leaves the far one as it was.
+    if (_menuParallaxBack && !skinItem.ParallaxBacks().empty())
+        _menuParallaxBack->Setup(MenuBacks(skinItem.ParallaxBacks()));
 }
 
 void AppController::SetBackgroundsForMenu(bool menu) {
-    if (_menuNormalBack) _menuNormalBack->SetActive(menu);
-    if (_menuParallaxBack) _menuParallaxBack->SetActive(menu);
-    if (_storyNormalBack) _storyNormalBack->SetActive(!menu);
-    if (_storyFarBack) _storyFarBack->SetActive(!menu);
+    if (_menuNormalBack) _menuNormalBack->Object().SetActive(menu);
+    if (_menuParallaxBack) _menuParallaxBack->Object().SetActive(menu);
+    if (_storyNormalBack) _storyNormalBack->Object().SetActive(!menu);
+    if (_storyFarBack) _storyFarBack->Object().SetActive(!menu);
 }
 
 } // namespace Vostrel::Skyrung::Game

@@ -21,6 +21,9 @@ namespace Vostrel::Skyrung::Game {
 
 class CameraController;
 class GameController;
+class MainMenuBackground;
+class StoryNormalBackground;
+class StoryParallaxBackground;
 class SkinItem;
 class SkinsContainer;
 class StoryGameLogic;
@@ -43,10 +46,10 @@ public:
     // The designer's references.
     void SetComponents(GameController* gameController, CameraController* cameraController, SkinsContainer* skins,
                        Engine::Canvas* canvas);
-    // The objects of the two story layers and the two menu backgrounds, switched
-    // on and off between the menus and a run (any may be left out).
-    void SetBackgroundObjects(Engine::GameObject* storyNormalBack, Engine::GameObject* storyFarBack,
-                              Engine::GameObject* menuNormalBack, Engine::GameObject* menuParallaxBack);
+    // The two story layers and the two menu backgrounds: set up here, and
+    // switched on and off between the menus and a run (any may be left out).
+    void SetBackgrounds(StoryNormalBackground* storyNormalBack, StoryParallaxBackground* storyFarBack,
+                        MainMenuBackground* menuNormalBack, MainMenuBackground* menuParallaxBack);
     float MenuCameraOffset() const { return _menuCameraOffset; }
     void SetMenuCameraOffset(float offset) { _menuCameraOffset = offset; }
     // The screen's size in pixels, as the platform reports it (600 x 800 unless set).
@@ -75,11 +78,11 @@ private:
     CameraController* _cameraController = nullptr;
     float _menuCameraOffset = 6;
     SkinsContainer* _skinsContainer = nullptr;
-    Engine::GameObject* _storyNormalBack = nullptr;
-    Engine::GameObject* _storyFarBack = nullptr;
+    StoryNormalBackground* _storyNormalBack = nullptr;
+    StoryParallaxBackground* _storyFarBack = nullptr;
     Engine::Canvas* _canvas = nullptr;
-    Engine::GameObject* _menuNormalBack = nullptr;
-    Engine::GameObject* _menuParallaxBack = nullptr;
+    MainMenuBackground* _menuNormalBack = nullptr;
+    MainMenuBackground* _menuParallaxBack = nullptr;
     Engine::Vec3 _initCanvasPosition{};
     std::shared_ptr<StorySkinsSpritesList> _skinsSpritesList;
     std::unique_ptr<StoryGameLogic> _storyGameLogic;

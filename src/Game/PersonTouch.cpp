@@ -20,7 +20,11 @@ void PersonTouch::OnCreate() {
 
 void PersonTouch::OnStart() { _personController = GetScene()->FindComponent<PersonController>(); }
 
-void PersonTouch::OnPointerDown(const Engine::PointerEvent& /*e*/) { _personController->TryJump(); }
+// A press that comes before the first frame has found the character (a tap
+// while the window opens) is ignored: there is no character to jump yet.
+void PersonTouch::OnPointerDown(const Engine::PointerEvent& /*e*/) {
+    if (_personController) _personController->TryJump();
+}
 
 void PersonTouch::OnCameraPositionChanged(float cameraY) {
     _currPosition.y = cameraY;

@@ -33,12 +33,14 @@ public:
     void SetParticleEffect(Engine::ParticleSystem* effect) { _particleEffect = effect; }
 
     Game::Skin Skin() const { return _skin; }
-    // Copies, so that no reader can change the catalogue.
-    const SpriteList NormalBacks() const { return _normalBacks; }
+    // Read-only views of the designer's lists: no reader can change the
+    // catalogue, and reading one allocates nothing (the backgrounds read them
+    // on every camera move).
+    const SpriteList& NormalBacks() const { return _normalBacks; }
     // nullptr when the world has no transition picture.
     const SpritePtr& NormalBackTransition() const { return _normalBackTransition; }
-    const SpriteList ParallaxBacks() const { return _parallaxBacks; }
-    const SpriteList Blocks() const { return _blocks; }
+    const SpriteList& ParallaxBacks() const { return _parallaxBacks; }
+    const SpriteList& Blocks() const { return _blocks; }
     int32_t StoryCycles() const { return _storyCycles; }
 
     // Background positions the world takes up in the climb.

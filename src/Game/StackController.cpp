@@ -57,6 +57,11 @@ void StackController::RemapReferences(const Engine::CloneMap& map) {
 void StackController::OnCreate() {
     _lastBlockPosition = {NoPosition, NoPosition};
     if (_floors.empty() || !_floors[0]) throw std::logic_error("[StackController] OnCreate : no floor tiles are set");
+    // Every tile slides in at a save point: a tile without its mover is refused now, not at the first save point.
+    for (size_t i = 0; i < _floors.size(); ++i)
+        if (!_floors[i] || !_floors[i]->GetComponent<GameMovingObject>())
+            throw std::logic_error("[StackController] OnCreate : the floor tile " + std::to_string(i) +
+                                   (_floors[i] ? " has no GameMovingObject" : " is missing"));
     _initFloorPosition = _floors[0]->Object().Position() + Engine::Vec3(0, Params::BlockHeight, 0);
 }
 

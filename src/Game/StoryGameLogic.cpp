@@ -17,6 +17,9 @@
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace Vostrel::Skyrung::Game {
 
 using Mossgard::Library::Common::StaticContainer;
@@ -43,8 +46,17 @@ void StoryGameLogic::ParticleEffectsPool::DestroyObject(Engine::GameObject* pool
     if (auto* scene = poolObject->GetScene()) scene->Destroy(*poolObject);
 }
 
+// Every world must have its particle effect: a world without one is refused
+// here, before any run, instead of failing at its first precise stack.
 StoryGameLogic::StoryGameLogic(std::shared_ptr<const StorySkinsSpritesList> skinSprites)
-    : _skinSprites(std::move(skinSprites)) {}
+    : _skinSprites(std::move(skinSprites)) {
+    if (!_skinSprites) throw std::invalid_argument("[StoryGameLogic] the story column of worlds is missing");
+    for (const auto& skin : _skinSprites->Skins())
+        if (!skin || !skin->ParticleEffect())
+            throw std::invalid_argument("[StoryGameLogic] the world " +
+                                        std::to_string(skin ? static_cast<int32_t>(skin->Skin()) : -1) +
+                                        " has no particle effect");
+}
 
 void StoryGameLogic::Setup(CameraController* cameraController, StackController* stackController,
                            PersonController* personController) {
@@ -157,11 +169,13 @@ Engine::Routine StoryGameLogic::ShowEffect(Engine::Vec3 postion) {
 void StoryGameLogic::OnPersonBroken() {
     int64_t score = _score.Value;
     int64_t s = _stacks.Value;
+    // The records first: whatever fails in the reports after them (no game
+    // services, a refused report) never costs the player the run's records.
+    GameStats::SetHightcoreIfNeeded(score);
+    GameStats::SetHighestStackIfNeeded(s);
     SendScore(Params::RunLeaderboardId, score);
     SendScore(Params::StoryLeaderboardId, s);
     AchievsUtils::OnSkinChange(_skinItem->Skin());
-    GameStats::SetHightcoreIfNeeded(score);
-    GameStats::SetHighestStackIfNeeded(s);
     AchievsUtils::OnStackUp(score, s, _personController->GetPerson());
     AchievsUtils::OnGetCoin(GameStats::GetMoney());
 }

@@ -3,6 +3,7 @@
 #include "Engine/Render/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Vostrel::Skyrung::Game {
@@ -54,7 +55,7 @@ StorySkinsSpritesList::SpritePtr StorySkinsSpritesList::GetSprite(int32_t index,
                                                                   const std::vector<SpritePtr>& sprites) {
     if (index < 0) throw std::out_of_range("a story position cannot be negative");
     if (static_cast<size_t>(index) < sprites.size()) return sprites[static_cast<size_t>(index)];
-    auto backs = skins.back()->NormalBacks();
+    const auto& backs = skins.back()->NormalBacks();
     size_t n = backs.size();
     return backs[(static_cast<size_t>(index) - sprites.size()) % n];
 }
@@ -84,27 +85,39 @@ float StorySkinsSpritesList::GetBotYForPosition(int32_t position) const {
 }
 
 int32_t StorySkinsSpritesList::GetPositionForCameraY(float cameraY) const {
+    if (std::isnan(cameraY)) return -1;
     ExtendSums(1);
     // Sums are non-decreasing: a binary search finds the first S(i + 1) >= cameraY.
-    while (_sums.back() < cameraY && _sums.size() < static_cast<size_t>(Count))
-        ExtendSums(static_cast<int32_t>(std::min<size_t>(_sums.size() * 2 + 64, Count)));
+    GrowTo(cameraY, false);
     auto it = std::lower_bound(_sums.begin() + 1, _sums.end(), cameraY);
     if (it == _sums.end()) return -1;
     return static_cast<int32_t>(it - _sums.begin()) - 1;
 }
 
 std::vector<int32_t> StorySkinsSpritesList::GetVisiblePositions(float cameraY) const {
+    std::vector<int32_t> result;
+    GetVisiblePositions(cameraY, result);
+    return result;
+}
+
+void StorySkinsSpritesList::GetVisiblePositions(float cameraY, std::vector<int32_t>& result) const {
+    result.clear();
+    if (std::isnan(cameraY)) return;
     float low = cameraY - 6.4f;
     float high = cameraY + 12.8f;
     ExtendSums(1);
-    while (_sums.back() <= high && _sums.size() < static_cast<size_t>(Count))
-        ExtendSums(static_cast<int32_t>(std::min<size_t>(_sums.size() * 2 + 64, Count)));
+    GrowTo(high, true);
     auto first = std::lower_bound(_sums.begin() + 1, _sums.end(), low);
     auto stop = std::upper_bound(_sums.begin() + 1, _sums.end(), high);
-    std::vector<int32_t> result;
     if (stop == _sums.end()) --stop;
     for (auto it = first; it <= stop; ++it) result.push_back(static_cast<int32_t>(it - _sums.begin()) - 1);
-    return result;
+}
+
+void StorySkinsSpritesList::GrowTo(float height, bool beyond) const {
+    // Doubling steps, never past the height limit nor the last position.
+    auto short_ = [&] { return beyond ? _sums.back() <= height : _sums.back() < height; };
+    while (short_() && _sums.back() <= HeightLimit && _sums.size() < static_cast<size_t>(Count))
+        ExtendSums(static_cast<int32_t>(std::min<size_t>(_sums.size() * 2 + 64, Count)));
 }
 
 StorySkinsSpritesList::SkinItemPtr StorySkinsSpritesList::GetSkin(int32_t index) const {

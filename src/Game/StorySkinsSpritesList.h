@@ -26,6 +26,10 @@ public:
     explicit StorySkinsSpritesList(std::vector<SkinItemPtr> skins);
 
     // The column is endless: Count is the largest 32-bit value.
+    // The searches by height only look this far up (about 1.4 million floors):
+    // a camera above it, or at a height that is not a number, finds no
+    // position instead of growing the column without bound.
+    static constexpr float HeightLimit = 1.0e6f;
     static constexpr int32_t Count = 2147483647;
     bool IsReadOnly() const { return true; }
     SpritePtr operator[](int32_t index) const { return GetSprite(index, _skins, _normalSprites); }
@@ -65,7 +69,12 @@ public:
     float GetBotYForPosition(int32_t position) const;
     int32_t GetPositionForCameraY(float cameraY) const;
     std::vector<int32_t> GetVisiblePositions(float cameraY) const;
+    // The same into `result` (emptied first), so that a caller that keeps its
+    // list allocates nothing once the list has grown to its size.
+    void GetVisiblePositions(float cameraY, std::vector<int32_t>& result) const;
     SkinItemPtr GetSkin(int32_t index) const;
+    // The worlds of the climb, bottom first.
+    const std::vector<SkinItemPtr>& Skins() const { return _skins; }
     SkinItemPtr GetSkinForCameraY(float cameraY) const;
     int32_t GetFirstSkinNormalBackPosition(int32_t index) const;
     bool IsBackground(int32_t index) const;
@@ -80,6 +89,9 @@ private:
     // S(i) for i = 0..n, extended on demand; S(0) = 0.
     float TopSum(int32_t positionPlusOne) const;
     void ExtendSums(int32_t upTo) const;
+    // Extends the sums until the last one reaches `height` (passes it, with
+    // `beyond`), up to the height limit.
+    void GrowTo(float height, bool beyond) const;
 
     const std::vector<SkinItemPtr> _skins;
     const std::vector<SpritePtr> _normalSprites;

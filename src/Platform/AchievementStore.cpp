@@ -18,17 +18,22 @@ const SqlTable& AchievementStore::Table() {
     return table;
 }
 
-AchievementStore::AchievementStore(std::shared_ptr<SqliteDatabase> database) : _database(std::move(database)) {
-    _database->CreateTable(Table());
+AchievementStore::AchievementStore(std::shared_ptr<SqliteDatabase> database)
+    : AchievementStore(StoreWriter(std::move(database))) {}
+
+AchievementStore::AchievementStore(StoreWriter writer) : _writer(std::move(writer)) {
+    _writer.Open(Table(), [&](const SqlRow& row) {
+        Progress progress;
+        progress.steps =
+            static_cast<int32_t>(std::clamp<int64_t>(row.Int64("Steps"), 0, std::numeric_limits<int32_t>::max()));
+        if (!row.IsNull("Unlocked")) progress.unlocked = row.Int64("Unlocked");
+        _progress[row.Text("AchievementId").value_or("")] = progress;
+    });
 }
 
 AchievementStore::Progress AchievementStore::Get(const std::string& achievementId) {
-    Progress progress;
-    _database->QueryWhere(Table(), "AchievementId", achievementId, [&](const SqlRow& row) {
-        progress.steps = static_cast<int32_t>(std::clamp<int64_t>(row.Int64("Steps"), 0, std::numeric_limits<int32_t>::max()));
-        if (!row.IsNull("Unlocked")) progress.unlocked = row.Int64("Unlocked");
-    });
-    return progress;
+    auto it = _progress.find(achievementId);
+    return it == _progress.end() ? Progress{} : it->second;
 }
 
 AchievementStore::Progress AchievementStore::Report(const std::string& achievementId, int32_t steps,
@@ -38,14 +43,13 @@ AchievementStore::Progress AchievementStore::Report(const std::string& achieveme
     if (reached <= progress.steps && (progress.unlocked || reached < totalSteps)) return progress;
     progress.steps = std::max(progress.steps, reached);
     if (!progress.unlocked && progress.steps >= totalSteps) progress.unlocked = dateTicks;
+    _progress[achievementId] = progress;
     SqlParams params{achievementId, static_cast<int64_t>(progress.steps)};
     if (progress.unlocked)
         params.emplace_back(*progress.unlocked);
     else
         params.emplace_back(std::monostate{});
-    _database->Execute("INSERT OR REPLACE INTO " + SqlTable::Quote(Table().name) +
-                           " (\"AchievementId\", \"Steps\", \"Unlocked\") VALUES (?, ?, ?);",
-                       params);
+    _writer.Write(Table(), achievementId, std::move(params));
     return progress;
 }
 

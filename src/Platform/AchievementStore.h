@@ -3,7 +3,10 @@
 // achievement and the date it was unlocked, in a table of their own in the
 // save database. Progress only ever goes up; an achievement unlocks when its
 // steps reach the total, and keeps that first date.
+#include "Platform/StoreWriter.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +26,9 @@ public:
         bool operator==(const Progress&) const = default;
     };
 
-    // Creates the table when it is missing. Throws SqlError.
+    // Creates the table when it is missing and reads it. Throws SqlError.
     explicit AchievementStore(std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> database);
+    explicit AchievementStore(StoreWriter writer);
 
     Progress Get(const std::string& achievementId);
     // Raises the stored steps to `steps` (at most `totalSteps`) when they are
@@ -35,7 +39,8 @@ public:
     static const Mossgard::Library::Data::SqlTable& Table();
 
 private:
-    std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> _database;
+    StoreWriter _writer;
+    std::map<std::string, Progress> _progress;
 };
 
 } // namespace Vostrel::Skyrung::Platform

@@ -6,6 +6,8 @@
 #include "Engine/Core/Preferences.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Library/Data/DataHelper.h"
+#include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteDatabase.h"
 #include "Library/Data/SqliteManager.h"
 #include "Platform/AchievementStore.h"
@@ -125,7 +127,13 @@ void GameServices::SignOutLocalPlayer(ResultCompletion completion) {
 }
 
 void GameServices::OpenDatabase() {
-    if (_database) return;
+    if (_database || _writer) return;
+    // With the stored values on this object, the tables live in their database
+    // and every write goes through their writer thread.
+    if (auto* data = GetComponent<Mossgard::Library::Data::DataHelper>(); data && data->Container()) {
+        _writer = data->Container();
+        return;
+    }
     auto* manager = GetComponent<SqliteManager>();
     std::filesystem::path file = manager ? manager->DatabasePath() : std::filesystem::path();
     if (file.empty()) {
@@ -140,10 +148,15 @@ void GameServices::OpenDatabase() {
     }
 }
 
+StoreWriter GameServices::Writer() {
+    OpenDatabase();
+    return _writer ? StoreWriter(*_writer) : StoreWriter(_database);
+}
+
 LeaderboardStore& GameServices::Leaderboards() {
     if (!_leaderboards) {
         OpenDatabase();
-        _leaderboards = std::make_unique<LeaderboardStore>(_database);
+        _leaderboards = std::make_unique<LeaderboardStore>(Writer());
     }
     return *_leaderboards;
 }
@@ -151,7 +164,7 @@ LeaderboardStore& GameServices::Leaderboards() {
 AchievementStore& GameServices::Achievements() {
     if (!_achievements) {
         OpenDatabase();
-        _achievements = std::make_unique<AchievementStore>(_database);
+        _achievements = std::make_unique<AchievementStore>(Writer());
     }
     return *_achievements;
 }
@@ -293,6 +306,7 @@ void GameServices::OnDestroy() {
     _leaderboards.reset();
     _achievements.reset();
     _database.reset();
+    _writer = nullptr;
 }
 
 } // namespace Vostrel::Skyrung::Platform

@@ -16,8 +16,10 @@
 // The player stays signed in across runs of the game; a sign-out (asked for,
 // or with the screens' sign-out button) is kept until the next sign-in
 // (preference "GameServices_signed_in").
-// The database is the file of the SqliteManager on this object, through a
-// connection of its own; without a SqliteManager it lives in memory.
+// The tables live in the save database of the DataHelper on this object, and
+// their writes go through its writer thread. Without one they live in the file
+// of the SqliteManager on this object, through a connection of their own, or
+// in memory when there is no SqliteManager either.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Routine.h"
 #include "Library/Common/IGameServicesPlugin.h"
@@ -32,12 +34,16 @@
 #include <string>
 #include <string_view>
 
-namespace Vostrel::Mossgard::Library::Data { class SqliteDatabase; }
+namespace Vostrel::Mossgard::Library::Data {
+class SqliteDatabase;
+class SqliteDataContainer;
+} // namespace Vostrel::Mossgard::Library::Data
 
 namespace Vostrel::Skyrung::Platform {
 
 class AchievementStore;
 class LeaderboardStore;
+class StoreWriter;
 
 class GameServices : public Engine::Cloneable<GameServices>, public Mossgard::Library::Common::IGameServicesPlugin {
 public:
@@ -90,6 +96,7 @@ private:
     // Why an operation cannot be done now; empty when it can.
     std::optional<std::string> Refusal(bool needsSignIn);
     void OpenDatabase();
+    StoreWriter Writer();
     void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
                     CloseCompletion completion);
     std::vector<GameServicesScreen::Row> LeaderboardRows(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
@@ -98,6 +105,7 @@ private:
     bool _catalogTried = false;
     bool _environmentWarned = false;
     std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> _database;
+    Mossgard::Library::Data::SqliteDataContainer* _writer = nullptr;
     std::unique_ptr<LeaderboardStore> _leaderboards;
     std::unique_ptr<AchievementStore> _achievements;
     GameServicesScreen* _screen = nullptr;

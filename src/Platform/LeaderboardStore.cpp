@@ -15,23 +15,26 @@ const SqlTable& LeaderboardStore::Table() {
     return table;
 }
 
-LeaderboardStore::LeaderboardStore(std::shared_ptr<SqliteDatabase> database) : _database(std::move(database)) {
-    _database->CreateTable(Table());
+LeaderboardStore::LeaderboardStore(std::shared_ptr<SqliteDatabase> database)
+    : LeaderboardStore(StoreWriter(std::move(database))) {}
+
+LeaderboardStore::LeaderboardStore(StoreWriter writer) : _writer(std::move(writer)) {
+    _writer.Open(Table(), [&](const SqlRow& row) {
+        _bests[row.Text("LeaderboardId").value_or("")] = Entry{row.Int64("Score"), row.Int64("Date")};
+    });
 }
 
 std::optional<LeaderboardStore::Entry> LeaderboardStore::Best(const std::string& leaderboardId) {
-    std::optional<Entry> best;
-    _database->QueryWhere(Table(), "LeaderboardId", leaderboardId,
-                          [&](const SqlRow& row) { best = Entry{row.Int64("Score"), row.Int64("Date")}; });
-    return best;
+    auto it = _bests.find(leaderboardId);
+    if (it == _bests.end()) return std::nullopt;
+    return it->second;
 }
 
 bool LeaderboardStore::Submit(const std::string& leaderboardId, int64_t score, int64_t dateTicks) {
     auto best = Best(leaderboardId);
     if (best && score <= best->score) return false;
-    _database->Execute("INSERT OR REPLACE INTO " + SqlTable::Quote(Table().name) +
-                           " (\"LeaderboardId\", \"Score\", \"Date\") VALUES (?, ?, ?);",
-                       {leaderboardId, score, dateTicks});
+    _bests[leaderboardId] = Entry{score, dateTicks};
+    _writer.Write(Table(), leaderboardId, {leaderboardId, score, dateTicks});
     return true;
 }
 

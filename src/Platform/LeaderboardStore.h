@@ -1,8 +1,13 @@
 #pragma once
 // The local leaderboards: the local player's best score on each leaderboard
 // and the date it was first reached, in a table of their own in the save
-// database. A score that does not beat the stored best changes nothing.
+// database. A score that does not beat the stored best changes nothing. The
+// bests are read once, when the store opens, and then kept in memory; writes
+// go through its StoreWriter.
+#include "Platform/StoreWriter.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +27,9 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    // Creates the table when it is missing. Throws SqlError.
+    // Creates the table when it is missing and reads it. Throws SqlError.
     explicit LeaderboardStore(std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> database);
+    explicit LeaderboardStore(StoreWriter writer);
 
     // Keeps `score`, dated `dateTicks`, when nothing is stored yet or it beats the
     // stored best; returns whether it was kept. Throws SqlError.
@@ -33,7 +39,8 @@ public:
     static const Mossgard::Library::Data::SqlTable& Table();
 
 private:
-    std::shared_ptr<Mossgard::Library::Data::SqliteDatabase> _database;
+    StoreWriter _writer;
+    std::map<std::string, Entry> _bests;
 };
 
 } // namespace Vostrel::Skyrung::Platform

@@ -17,6 +17,27 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(_path, ec);
 }
 
+namespace {
+
+// The programs that tests start (the game itself) keep their cache in a
+// folder of the test run, never in the player's cache folder.
+struct TestCacheFolder {
+    TestCacheFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyrung-test-cache-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        path = pattern;
+        ::setenv("XDG_CACHE_HOME", pattern.c_str(), 1);
+    }
+    ~TestCacheFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+TestCacheFolder g_testCacheFolder;
+
+} // namespace
+
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("SKYRUNG_SOURCE_DIR"); dir && *dir) return dir;
     return std::filesystem::current_path();

@@ -31,6 +31,22 @@ struct GameplayLayout {
     static constexpr Engine::Vec2 TapHintSize{1.6f, 1.6f};
 
     static constexpr Engine::Vec3 Camera{0, 0, 0};
+
+    // The backgrounds draw on their own sorting layer, below the playfield's.
+    // Within it depth decides (further first): the far layers' objects stand
+    // behind the near ones; a near picture that is the whole background at its
+    // place goes to the near layer's own depth, a little behind its others.
+    static constexpr int BackgroundSortingLayer = -10;
+    static constexpr float StoryNormalBackZ = 10;
+    static constexpr float StoryNormalBackWholeZ = 1;   // local depth of the near layer's first renderer
+    static constexpr float StoryFarBackZ = 20;
+    static constexpr float MenuNormalBackZ = 10;
+    static constexpr float MenuParallaxBackZ = 20;
+    // Renderers of each menu background: a world's list doubled holds up to four pictures.
+    static constexpr int MenuBackRenderers = 4;
+    // Scrolling speeds of the menu backgrounds, units per second; the far one is slower.
+    static constexpr float MenuNormalBackSpeed = 0.8f;
+    static constexpr float MenuParallaxBackSpeed = 0.4f;
     static constexpr Engine::Vec2 TouchArea{9.6f, 12.8f};
 };
 

@@ -14,6 +14,9 @@ class PersonController;
 class PersonTouch;
 class SkinsContainer;
 class StackController;
+class StoryNormalBackground;
+class StoryParallaxBackground;
+class MainMenuBackground;
 } // namespace Vostrel::Skyrung::Game
 
 namespace Vostrel::Skyrung::Content::Gameplay {
@@ -27,6 +30,12 @@ struct GameplayObjects {
     Game::SkinsContainer* skins = nullptr;
     Engine::GameObject* blockSample = nullptr;
     std::vector<Engine::SpriteRenderer*> floors;
+    // The two story layers behind the tower and the two menu backgrounds, all
+    // following the camera; none has pictures until it is set up.
+    Game::StoryNormalBackground* storyNormalBack = nullptr;
+    Game::StoryParallaxBackground* storyFarBack = nullptr;
+    Game::MainMenuBackground* menuNormalBack = nullptr;
+    Game::MainMenuBackground* menuParallaxBack = nullptr;
 };
 
 } // namespace Vostrel::Skyrung::Content::Gameplay

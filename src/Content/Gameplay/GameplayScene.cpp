@@ -17,7 +17,10 @@
 #include "Game/PersonTouch.h"
 #include "Game/PersonTrigger.h"
 #include "Game/SkinsContainer.h"
+#include "Game/MainMenuBackground.h"
 #include "Game/StackController.h"
+#include "Game/StoryNormalBackground.h"
+#include "Game/StoryParallaxBackground.h"
 
 #include <stdexcept>
 #include <string>
@@ -153,6 +156,46 @@ void BuildWorlds(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& 
     out.skins = &skins.AddComponent<Game::SkinsContainer>(std::move(items));
 }
 
+// A background object at depth `z` with `count` child renderers; the first
+// child's local depth is `firstZ`.
+Engine::GameObject& BackgroundObject(Engine::Scene& scene, const char* name, float z, int count, float firstZ) {
+    auto& o = scene.CreateObject(name);
+    o.SetPosition({0, 0, z});
+    for (int i = 0; i < count; ++i) {
+        auto& child = scene.CreateObject(std::string(name) + " " + std::to_string(i + 1), &o);
+        child.SetLocalPosition({0, 0, i == 0 ? firstZ : 0.0f});
+        auto& renderer = child.AddComponent<Engine::SpriteRenderer>();
+        renderer.SetSortingLayer(Layout::BackgroundSortingLayer);
+    }
+    return o;
+}
+
+// The backgrounds are built switched on, so that their creation step finds
+// their renderers and follows the camera; the flow switches them as it needs.
+void BuildBackgrounds(Engine::Scene& scene, GameplayObjects& out) {
+    auto& far = BackgroundObject(scene, "StoryFarBack", Layout::StoryFarBackZ, Game::StoryParallaxBackground::Count, 0);
+    out.storyFarBack = &far.AddComponent<Game::StoryParallaxBackground>();
+    out.storyFarBack->SetCameraController(out.camera);
+    auto& near = BackgroundObject(scene, "StoryNormalBack", Layout::StoryNormalBackZ,
+                                  Game::StoryNormalBackground::Count, Layout::StoryNormalBackWholeZ);
+    out.storyNormalBack = &near.AddComponent<Game::StoryNormalBackground>();
+    out.storyNormalBack->SetCameraController(out.camera);
+
+    auto& menuFar = BackgroundObject(scene, "MenuParallaxBack", Layout::MenuParallaxBackZ, Layout::MenuBackRenderers, 0);
+    out.menuParallaxBack = &menuFar.AddComponent<Game::MainMenuBackground>();
+    out.menuParallaxBack->SetCameraController(out.camera);
+    out.menuParallaxBack->SetSpeed(Layout::MenuParallaxBackSpeed);
+    auto& menuNear = BackgroundObject(scene, "MenuNormalBack", Layout::MenuNormalBackZ, Layout::MenuBackRenderers, 0);
+    out.menuNormalBack = &menuNear.AddComponent<Game::MainMenuBackground>();
+    out.menuNormalBack->SetCameraController(out.camera);
+    out.menuNormalBack->SetSpeed(Layout::MenuNormalBackSpeed);
+}
+
+Game::MainMenuBackground* MenuBackground(const Engine::Scene& scene, const char* name) {
+    auto* o = scene.FindObject(name);
+    return o ? o->GetComponent<Game::MainMenuBackground>() : nullptr;
+}
+
 } // namespace
 
 GameplayObjects GameplayScene::Build(Engine::Scene& scene, const GameplayArt& art) {
@@ -166,6 +209,7 @@ GameplayObjects GameplayScene::Build(Engine::Scene& scene, const GameplayArt& ar
     BuildPerson(scene, art, out);
     BuildTouchArea(scene, out);
     BuildWorlds(scene, art, out);
+    BuildBackgrounds(scene, out);
     return out;
 }
 
@@ -178,6 +222,10 @@ GameplayObjects GameplayScene::Find(const Engine::Scene& scene) {
     out.touch = scene.FindComponent<Game::PersonTouch>();
     out.skins = scene.FindComponent<Game::SkinsContainer>();
     if (out.stack) out.floors = out.stack->Floors();
+    out.storyNormalBack = scene.FindComponent<Game::StoryNormalBackground>();
+    out.storyFarBack = scene.FindComponent<Game::StoryParallaxBackground>();
+    out.menuNormalBack = MenuBackground(scene, "MenuNormalBack");
+    out.menuParallaxBack = MenuBackground(scene, "MenuParallaxBack");
     return out;
 }
 

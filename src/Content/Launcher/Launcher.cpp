@@ -4,12 +4,16 @@
 #include "Content/Autoplay/MenuPlayer.h"
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
+#include "Content/Launcher/DataFolderLock.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
+#include "Content/Launcher/StorageNotice.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/UiInspector.h"
 
@@ -25,6 +29,26 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Signals that end the game the orderly way: the frame loop stops and the
+// scene is cleared, so every queued save reaches the disk first.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Earlier versions kept the drawn pictures in the data folder; they are
+// rebuilt in the cache folder, so the old ones only take up room. Only the
+// cache's own files are removed, and the folder when nothing else is in it.
+void RemoveOldCache(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    auto old = dataDir / Engine::Paths::OldCacheFolderName;
+    if (!std::filesystem::is_directory(old, ec)) return;
+    for (auto it = std::filesystem::directory_iterator(old, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        auto name = it->path().filename().string();
+        if (it->is_regular_file(ec) && (name.ends_with(".raster") || name.find(".raster.tmp") != std::string::npos))
+            std::filesystem::remove(it->path(), ec);
+    }
+    std::filesystem::remove(old, ec);   // only when empty
+}
 
 } // namespace
 
@@ -50,16 +74,19 @@ int Launcher::Main(const std::vector<std::string>& args) {
         return 2;
     }
 
+    Engine::Paths paths("skyrung", options.dataDir);
     // The save tools need no window and leave without starting the game.
-    if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options);
+    if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
 
     try {
+        // One process owns the data folder for its whole life.
+        DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Engine::RuntimeOptions rto;
-        rto.dataDir = options.dataDir.empty() ? Engine::DefaultDataDir("skyrung") : options.dataDir;
+        rto.dataDir = paths.DataDir();
         rto.seed = options.seed;
         rto.headless = options.headless;
         Engine::Runtime runtime(rto);
-        Engine::Log::SetFile(rto.dataDir / "skyrung.log");
+        Engine::Log::SetFile(paths.LogFile());
         // Headless, the clock moves with the frames (1/60 s each) from the moment
         // of the start, so timed screens (the result menu's countdown) run as in play.
         if (options.headless) {
@@ -69,13 +96,16 @@ int Launcher::Main(const std::vector<std::string>& args) {
             });
         }
 
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
+        for (int signal : StopSignals) std::signal(signal, OnStopSignal);
 
         Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
-        Engine::Assets::SetCacheFolder(rto.dataDir / "cache");
+        Engine::Assets::SetCacheFolder(paths.CacheDir());
+        RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load(GameScene::Build);
+        runtime.GetScene().Load([](Engine::Scene& scene) {
+            GameScene::Build(scene);
+            StorageNotice::Attach(scene);
+        });
 
         Engine::DriverOptions drive;
         drive.script = std::move(script);
@@ -111,6 +141,9 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Time::SetUtcClock({});
         Engine::Log::SetFile({});
         return status;
+    } catch (const DataFolderBusy& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 1;

@@ -1,7 +1,9 @@
 #include "Content/Launcher/SaveCommands.h"
 
 #include "Content/Launcher/CommandLine.h"
+#include "Content/Launcher/DataFolderLock.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Library/Data/DataHelper.h"
@@ -9,6 +11,8 @@
 #include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteDatabase.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/AchievementStore.h"
+#include "Platform/LeaderboardStore.h"
 
 #include <cerrno>
 #include <csignal>
@@ -28,10 +32,10 @@ using namespace Mossgard::Library::Data;
 // A runtime over the data folder with the store alone on one object.
 class Store {
 public:
-    explicit Store(const std::filesystem::path& dataDir) : _runtime(Options(dataDir)) {
+    explicit Store(const Engine::Paths& paths) : _runtime(Options(paths.DataDir())) {
         // The store's own lines go to the log file only; the tool says what it did.
         Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
-        Engine::Log::SetFile(dataDir / "skyrung.log");
+        Engine::Log::SetFile(paths.LogFile());
         _runtime.GetScene().Load([this](Engine::Scene& scene) {
             auto& object = scene.CreateObject("SaveStore");
             _manager = &object.AddComponent<SqliteManager>();
@@ -46,6 +50,7 @@ public:
     Store& operator=(const Store&) = delete;
 
     DataHelper& Data() { return *_data; }
+    SqliteDataContainer& Container() { return *_data->Container(); }
     bool Open() const { return _data->HasStore(); }
     std::filesystem::path DatabasePath() const { return _manager->DatabasePath(); }
 
@@ -61,15 +66,15 @@ private:
     DataHelper* _data = nullptr;
 };
 
-// Holds back SIGINT and SIGTERM (in this thread and every thread it starts)
-// for as long as it lives; one that came meanwhile is delivered afterwards.
+// Holds back the signals that ask a process to stop (in this thread and every
+// thread it starts) for as long as it lives; one that came meanwhile is
+// delivered afterwards.
 class SignalsHeld {
 public:
     SignalsHeld() {
         sigset_t stop;
         sigemptyset(&stop);
-        sigaddset(&stop, SIGINT);
-        sigaddset(&stop, SIGTERM);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stop, signal);
         pthread_sigmask(SIG_BLOCK, &stop, &_old);
     }
     ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &_old, nullptr); }
@@ -145,39 +150,72 @@ bool ReadFile(const std::filesystem::path& file, std::string& text, std::string&
     return true;
 }
 
-// The rows now in the database file, by key: value text and hash.
-std::map<std::string, std::pair<std::optional<std::string>, std::string>> StoredRows(const std::filesystem::path& db,
-                                                                                     const SqlTable& table,
-                                                                                     bool isLong) {
-    std::map<std::string, std::pair<std::optional<std::string>, std::string>> rows;
-    SqliteDatabase database(db.string());
-    database.QueryAll(table, [&](const SqlRow& row) {
-        std::optional<std::string> value =
-            isLong ? std::optional<std::string>(std::to_string(row.Int64("Value"))) : row.Text("Value");
-        rows[row.Text("PrefName").value_or("")] = {value, row.Text("Hash").value_or("")};
-    });
-    return rows;
+// The game services' tables, which travel in the snapshot beside the stored values.
+std::vector<SqlTable> ServiceTables() {
+    return {Platform::LeaderboardStore::Table(), Platform::AchievementStore::Table()};
 }
+
+bool TableExists(SqliteDatabase& db, const std::string& name) {
+    bool found = false;
+    db.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?;", {name},
+             [&](const SqlRow&) { found = true; });
+    return found;
+}
+
+SqlValue Cell(const SqlRow& row, const SqlTable::Column& column) {
+    if (row.IsNull(column.name)) return std::monostate{};
+    if (column.declaredType.rfind("bigint", 0) == 0) return row.Int64(column.name);
+    return row.Text(column.name).value_or("");
+}
+
+// The rows of the game services' tables as they stand (none for a table not made yet).
+SnapshotTables ReadServiceTables(SqliteDatabase& db) {
+    SnapshotTables out;
+    for (auto& table : ServiceTables()) {
+        SnapshotTable t{table, {}};
+        if (TableExists(db, table.name))
+            db.QueryAll(table, [&](const SqlRow& row) {
+                SqlParams values;
+                for (auto& column : table.columns) values.push_back(Cell(row, column));
+                t.rows.push_back(std::move(values));
+            });
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string InsertStatement(const SqlTable& table) {
+    std::string columns, marks;
+    for (auto& c : table.columns) {
+        columns += (columns.empty() ? "" : ", ") + SqlTable::Quote(c.name);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    return "INSERT OR REPLACE INTO " + SqlTable::Quote(table.name) + " (" + columns + ") VALUES (" + marks + ");";
+}
+
+std::string LogHint(const Engine::Paths& paths) { return " (see " + paths.LogFile().string() + ")"; }
 
 } // namespace
 
-int SaveCommands::Run(const LaunchOptions& options) {
-    std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataDir("skyrung") : options.dataDir;
-    if (!options.exportSave.empty()) return Export(dataDir, options.exportSave);
-    return Import(dataDir, options.importSave);
+int SaveCommands::Run(const LaunchOptions& options, const Engine::Paths& paths) {
+    if (!options.exportSave.empty()) return Export(paths, options.exportSave);
+    return Import(paths, options.importSave);
 }
 
-int SaveCommands::Export(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+int SaveCommands::Export(const Engine::Paths& paths, const std::filesystem::path& file) {
     try {
-        Store store(dataDir);
+        DataFolderLock lock(paths.LockFile(), paths.DataDir());
+        Store store(paths);
         if (!store.Open()) {
-            std::cerr << "skyrung: cannot open the save database in '" << dataDir.string() << "' (see "
-                      << (dataDir / "skyrung.log").string() << ")\n";
+            std::cerr << "skyrung: cannot open the save database in '" << paths.DataDir().string() << "'"
+                      << LogHint(paths) << "\n";
             return 1;
         }
         auto longs = store.Data().GetHashedLongs();
         auto strings = store.Data().GetHashedStrings();
-        std::string json = JsonDataUtils::ToJsonString(longs, strings);
+        SnapshotTables tables;
+        store.Container().RunNow([&](SqliteDatabase& db) { tables = ReadServiceTables(db); });
+        std::string json = JsonDataUtils::ToJsonString(longs, strings, tables);
         std::string error;
         if (!WriteFileAtomically(file, json, error)) {
             std::cerr << "skyrung: cannot export the save: " << error << "\n";
@@ -186,60 +224,72 @@ int SaveCommands::Export(const std::filesystem::path& dataDir, const std::filesy
         std::cerr << "skyrung: exported " << longs.size() << " numbers and " << strings.size() << " texts to "
                   << file.string() << "\n";
         return 0;
+    } catch (const DataFolderBusy& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "skyrung: cannot export the save: " << e.what() << "\n";
         return 1;
     }
 }
 
-int SaveCommands::Import(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+int SaveCommands::Import(const Engine::Paths& paths, const std::filesystem::path& file) {
+    const std::string unchanged = "; nothing stored was changed";
     std::string text;
     std::string error;
     if (!ReadFile(file, text, error)) {
-        std::cerr << "skyrung: cannot import the save: " << error << "\n";
+        std::cerr << "skyrung: cannot import the save: " << error << unchanged << "\n";
         return 1;
     }
     HashedLongList longs;
     HashedStringList strings;
+    std::optional<SnapshotTables> tables;
     try {
         // Checked completely before anything stored is touched.
-        JsonDataUtils::FromJsonString(text, longs, strings);
-    } catch (const JsonDataError& e) {
-        std::cerr << "skyrung: cannot import '" << file.string() << "': " << e.what()
-                  << "; nothing stored was changed\n";
+        JsonDataUtils::FromJsonString(text, longs, strings, ServiceTables(), tables);
+    } catch (const std::exception& e) {
+        std::cerr << "skyrung: cannot import '" << file.string() << "': " << e.what() << unchanged << "\n";
         return 1;
     }
-    // Ctrl-C or SIGTERM while the values are replaced would leave only part of
-    // the snapshot stored; they wait until the store is closed.
+    // Ctrl-C or SIGTERM while the values are replaced wait until the store is
+    // closed; a kill cannot be held back, and the transaction covers that.
     SignalsHeld held;
     try {
-        std::filesystem::path database;
-        {
-            Store store(dataDir);
-            if (!store.Open()) {
-                std::cerr << "skyrung: cannot open the save database in '" << dataDir.string() << "' (see "
-                          << (dataDir / "skyrung.log").string() << ")\n";
-                return 1;
-            }
-            database = store.DatabasePath();
-            store.Data().Reset(longs, strings);
-        }   // closing the store runs every queued write
-        // A write that failed is only logged by the store; the tool looks at
-        // what reached the file, so that a failure is never reported as success.
-        std::map<std::string, std::pair<std::optional<std::string>, std::string>> wantLongs, wantStrings;
-        for (auto& r : longs) wantLongs[r->PrefName] = {std::to_string(r->Value), r->Hash};
-        for (auto& r : strings) wantStrings[r->PrefName] = {r->Value, r->Hash};
-        if (StoredRows(database, SqliteDataContainer::LongTable(), true) != wantLongs ||
-            StoredRows(database, SqliteDataContainer::StringTable(), false) != wantStrings) {
-            std::cerr << "skyrung: the save database did not take every imported value (see "
-                      << (dataDir / "skyrung.log").string() << ")\n";
+        DataFolderLock lock(paths.LockFile(), paths.DataDir());
+        Store store(paths);
+        if (!store.Open()) {
+            std::cerr << "skyrung: cannot open the save database in '" << paths.DataDir().string() << "'"
+                      << LogHint(paths) << unchanged << "\n";
             return 1;
         }
+        // One transaction: the old values go and the snapshot's come, or nothing changes.
+        store.Container().RunInTransaction([&](SqliteDatabase& db) {
+            db.Execute("DELETE FROM 'HashedLong';");
+            db.Execute("DELETE FROM 'HashedString';");
+            for (auto& r : longs)
+                db.Execute("INSERT OR REPLACE INTO 'HashedLong' (PrefName, Value, Hash) VALUES(?, ?, ?);",
+                           {r->PrefName, r->Value, r->Hash});
+            for (auto& r : strings)
+                db.Execute("INSERT OR REPLACE INTO 'HashedString' (PrefName, Value, Hash) VALUES(?, ?, ?);",
+                           {r->PrefName, r->Value ? SqlValue(*r->Value) : SqlValue(std::monostate{}), r->Hash});
+            // The game services' tables are made in a new folder; a snapshot of
+            // an earlier version, which has none of their rows, leaves them as they are.
+            for (auto& table : ServiceTables()) db.CreateTable(table);
+            if (tables)
+                for (auto& t : *tables) {
+                    db.Execute("DELETE FROM " + SqlTable::Quote(t.table.name) + ";");
+                    std::string insert = InsertStatement(t.table);
+                    for (auto& row : t.rows) db.Execute(insert, row);
+                }
+        });
         std::cerr << "skyrung: imported " << longs.size() << " numbers and " << strings.size() << " texts from "
                   << file.string() << "\n";
         return 0;
+    } catch (const DataFolderBusy& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
-        std::cerr << "skyrung: cannot import the save: " << e.what() << "\n";
+        std::cerr << "skyrung: cannot import the save: " << e.what() << unchanged << "\n";
         return 1;
     }
 }

@@ -60,6 +60,10 @@ constexpr Color Grey{0.58f, 0.61f, 0.69f, 1};         // no
 constexpr Color Red{0.90f, 0.36f, 0.32f, 1};          // close
 constexpr Color Dim{0.03f, 0.05f, 0.12f, 0.55f};      // behind a card
 
+// A dark outline keeps figures over the playfield readable on every world's pictures.
+constexpr Color Outline{0.04f, 0.03f, 0.08f, 0.85f};
+constexpr float OutlineWidth = 0.035f;
+
 constexpr float Title = 0.72f;     // 45 px
 constexpr float Figure = 0.62f;    // 39 px
 constexpr float Button = 0.42f;    // 26 px
@@ -261,15 +265,18 @@ GameMenuController& BuildGamePanel(GameObject& root, Art& art) {
     Picture(*view, art, "ScoreBack", "hud_score.svg", Px(240, 90), At(300, 58));
     w.scoreText = &Label(*view, "Score", Px(210, 66), At(300, 55), 0.95f, Look::Cream);
     Name(w.scoreText->Object(), "panel.score");
+    w.scoreText->SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     Picture(*view, art, "ProgressBack", "hud_pill.svg", Px(170, 44), At(300, 132));
     Picture(*view, art, "FloorsIcon", "icon_floors_light.svg", Px(26, 26), At(238, 132));
     w.progressText = &Label(*view, "Progress", Px(110, 34), At(312, 132), 0.4f, Look::Cream);
     Name(w.progressText->Object(), "panel.progress");
+    w.progressText->SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     Picture(*view, art, "MoneyBack", "hud_pill.svg", Px(156, 50), At(508, 54));
     auto& coinIcon = Picture(*view, art, "CoinIcon", "coin.svg", Px(40, 40), At(562, 54));
     w.moneyIcon = coinIcon.Object().GetComponent<LayoutRect>();
     w.moneyText = &Label(*view, "Money", Px(100, 34), At(489, 54), 0.42f, Look::Gold, HorizontalAlign::Right);
     Name(w.moneyText->Object(), "panel.money");
+    w.moneyText->SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
 
     // The flying coin and bonus, hidden templates that the panel copies.
     auto& coin = Picture(*view, art, "Coin", "coin.svg", Px(40, 40), {0, 0});
@@ -279,6 +286,7 @@ GameMenuController& BuildGamePanel(GameObject& root, Art& art) {
     bonusLabel.SetColor(Look::Gold);
     bonusLabel.SetRaycastTarget(false);
     bonusLabel.SetWrap(false);
+    bonusLabel.SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     w.bonus = &bonusObject.AddComponent<App::Ui::MovingEffect>(0.6f);
 
     auto& panel = place.AddComponent<GameMenuController>();
@@ -405,6 +413,8 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<Game::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
+    out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
+                            gameplay.menuParallaxBack);
     return out;
 }
 

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -23,7 +26,58 @@ struct Header {
     float intrinsicWidth, intrinsicHeight;
 };
 
+bool IsEntry(const std::filesystem::path& file) { return file.extension() == ".raster"; }
+
 } // namespace
+
+uint64_t RasterCache::SizeOnDisk() const {
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code sizeError;
+        if (IsEntry(it->path()) && it->is_regular_file(sizeError)) {
+            auto size = it->file_size(sizeError);
+            if (!sizeError) total += size;
+        }
+    }
+    return total;
+}
+
+bool RasterCache::MakeRoom(uint64_t bytes) const {
+    if (bytes > _maxBytes) return false;
+    struct Kept {
+        std::filesystem::path path;
+        std::filesystem::file_time_type used;
+        uint64_t size;
+    };
+    std::vector<Kept> entries;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code e;
+        if (!IsEntry(it->path()) || !it->is_regular_file(e)) continue;
+        Kept k{it->path(), it->last_write_time(e), it->file_size(e)};
+        if (e) continue;
+        total += k.size;
+        entries.push_back(std::move(k));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (auto& k : entries) {
+        if (total + bytes <= _maxBytes) break;
+        std::error_code e;
+        if (std::filesystem::remove(k.path, e)) total -= k.size;
+    }
+    if (total + bytes > _maxBytes) return false;
+    // The disk keeps its room for what matters more (the saves).
+    struct statvfs disk {};
+    if (::statvfs(_folder.c_str(), &disk) == 0) {
+        uint64_t available = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (available < bytes + _keepFreeBytes) return false;
+    }
+    return true;
+}
 
 uint64_t RasterCache::Hash(std::string_view bytes) {
     uint64_t h = 1469598103934665603ull;
@@ -65,6 +119,11 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
     }
     std::fclose(f);
     if (!entry) Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
+    else {
+        // Marks the entry as used now, so that the oldest-used entries go first when room is needed.
+        std::error_code ec;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    }
     return entry;
 }
 
@@ -74,6 +133,12 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
     auto path = EntryPath(svg, request);
+    uint64_t bytes = sizeof(Header) + static_cast<uint64_t>(texture.Pixels().size()) * sizeof(uint32_t);
+    if (!ec && !MakeRoom(bytes)) {
+        Log::Warning("[Assets] not keeping a raster in " + _folder.string() +
+                     ": the cache is full or the disk is short of room");
+        return false;
+    }
     auto temp = path;
     temp += ".tmp" + std::to_string(::getpid());
     FILE* f = ec ? nullptr : std::fopen(temp.c_str(), "wb");

@@ -3,7 +3,10 @@
 // both parsing and drawing. An entry is keyed by a hash of the SVG file's
 // content, the request (the pixel density or the pixel size asked for) and the
 // librsvg version; a missing, stale or damaged entry is simply drawn again and
-// rewritten.
+// rewritten. The cache never fills the disk: it holds at most `maxBytes`
+// (the entries used longest ago go first), and an entry is not written when it
+// would leave the disk with less than `keepFreeBytes`. A write that fails only
+// costs speed: the picture is drawn again next time.
 #include "Engine/Core/Math.h"
 #include "Engine/Render/Texture.h"
 
@@ -23,8 +26,13 @@ public:
         Vec2 intrinsicSize;   // the picture's own size in pixels
     };
 
+    static constexpr uint64_t DefaultMaxBytes = 128ull * 1024 * 1024;
+    static constexpr uint64_t DefaultKeepFreeBytes = 256ull * 1024 * 1024;
+
     // An empty folder turns the cache off.
-    explicit RasterCache(std::filesystem::path folder = {}) : _folder(std::move(folder)) {}
+    explicit RasterCache(std::filesystem::path folder = {}, uint64_t maxBytes = DefaultMaxBytes,
+                         uint64_t keepFreeBytes = DefaultKeepFreeBytes)
+        : _folder(std::move(folder)), _maxBytes(maxBytes), _keepFreeBytes(keepFreeBytes) {}
 
     bool Enabled() const { return !_folder.empty(); }
     const std::filesystem::path& Folder() const { return _folder; }
@@ -39,8 +47,17 @@ public:
     // 64-bit FNV-1a of the bytes.
     static uint64_t Hash(std::string_view bytes);
 
+    // The bytes the cache's entries take now.
+    uint64_t SizeOnDisk() const;
+
 private:
+    // Makes room for `bytes` more: removes the entries used longest ago while
+    // the cache would pass its limit. False when the entry cannot fit at all.
+    bool MakeRoom(uint64_t bytes) const;
+
     std::filesystem::path _folder;
+    uint64_t _maxBytes;
+    uint64_t _keepFreeBytes;
 };
 
 } // namespace Engine

@@ -11,6 +11,9 @@ struct LogState {
     std::mutex mutex;
     LogLevel stderrLevel = LogLevel::Info;
     std::ofstream file;
+    std::filesystem::path path;
+    uint64_t maxBytes = Log::DefaultMaxFileBytes;
+    uint64_t written = 0;   // bytes in the open file
     bool capturing = false;
     std::vector<LogLine> captured;
 };
@@ -20,7 +23,24 @@ LogState& State() {
     return state;
 }
 
+// Moves a full log file aside (replacing the older one) and opens a new one;
+// the caller holds the state's mutex.
+bool OpenFile(LogState& s, bool rotateWhenFull) {
+    std::error_code ec;
+    uint64_t size = std::filesystem::exists(s.path, ec) ? std::filesystem::file_size(s.path, ec) : 0;
+    if (ec) size = 0;
+    if (rotateWhenFull && size >= s.maxBytes) {
+        std::filesystem::rename(s.path, Log::RotatedFile(s.path), ec);
+        if (!ec) size = 0;
+    }
+    s.file.open(s.path, std::ios::app);
+    s.written = size;
+    return s.file.is_open();
+}
+
 } // namespace
+
+std::filesystem::path Log::RotatedFile(const std::filesystem::path& path) { return path.string() + ".1"; }
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
@@ -40,8 +60,16 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
-        s.file << LogLevelName(level) << ": " << text << '\n';
-        s.file.flush();
+        if (s.written >= s.maxBytes) {
+            s.file.close();
+            OpenFile(s, true);
+        }
+        if (s.file.is_open()) {
+            const char* name = LogLevelName(level);
+            s.file << name << ": " << text << '\n';
+            s.file.flush();
+            s.written += std::char_traits<char>::length(name) + 3 + text.size();
+        }
     }
     if (s.capturing) s.captured.push_back({level, std::string(text)});
 }
@@ -51,13 +79,15 @@ void Log::SetStderrLevel(LogLevel level) {
     State().stderrLevel = level;
 }
 
-bool Log::SetFile(const std::filesystem::path& path) {
+bool Log::SetFile(const std::filesystem::path& path, uint64_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.path = path;
+    s.maxBytes = maxBytes > 0 ? maxBytes : 1;
+    s.written = 0;
     if (path.empty()) return true;
-    s.file.open(path, std::ios::app);
-    if (!s.file.is_open()) {
+    if (!OpenFile(s, true)) {
         std::fprintf(stderr, "error: cannot open the log file %s\n", path.string().c_str());
         return false;
     }

@@ -32,7 +32,14 @@ public:
     static void SetStderrLevel(LogLevel level);
     // Appends every line to this file from now on; an empty path closes it.
     // Returns false (and says so on stderr) when the file cannot be opened.
-    static bool SetFile(const std::filesystem::path& path);
+    // The file is rotated: once it holds `maxBytes` or more (at opening or
+    // while lines are written) it becomes "<file>.1", replacing the older one,
+    // and a new file is started; so the log never takes more than about twice
+    // `maxBytes` of the disk.
+    static constexpr uint64_t DefaultMaxFileBytes = 1024 * 1024;
+    static bool SetFile(const std::filesystem::path& path, uint64_t maxBytes = DefaultMaxFileBytes);
+    // The kept older file of a log file.
+    static std::filesystem::path RotatedFile(const std::filesystem::path& path);
 
     // In-memory capture of every line, for tests.
     static void StartCapture();

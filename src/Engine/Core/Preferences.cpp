@@ -1,6 +1,7 @@
 #include "Engine/Core/Preferences.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 
 #include <nlohmann/json.hpp>
@@ -41,16 +42,10 @@ std::filesystem::path FileIn(const std::filesystem::path& folder) {
     return folder.empty() ? std::filesystem::path() : folder / Preferences::FileName;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Reads the file into `out`; false with `why` set when it is not a store we wrote.
+// Reads the file into `out`; false with `why` set when it is not a store we
+// wrote. A setting of a kind the store does not keep (a boolean, a fraction, a
+// list) is left out with a line in the log, so that it alone goes back to its
+// default and every other setting is kept.
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& out, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -84,8 +79,8 @@ bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& o
                               value.get<int64_t>() <= std::numeric_limits<int>::max())) {
             out[key] = static_cast<int>(value.get<int64_t>());
         } else {
-            why = "the value of '" + key + "' is neither a 32-bit integer nor a string";
-            return false;
+            Log::Error("[Preferences] Load : the value of '" + key + "' in '" + file.string() +
+                       "' is neither a 32-bit integer nor a string; that setting is back to its default");
         }
     }
     return true;
@@ -114,8 +109,7 @@ void Load(Store& s, const std::filesystem::path& folder) {
         s.values = std::move(read);
         return;
     }
-    std::filesystem::path kept = file.string() + ".damaged-" + UtcStamp();
-    for (int n = 2; std::filesystem::exists(kept, ec); ++n) kept = file.string() + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+    std::filesystem::path kept = Paths::KeptAsideName(file, "damaged");
     std::filesystem::rename(file, kept, ec);
     if (ec) {
         Log::Error("[Preferences] Load : the preferences file '" + file.string() + "' is damaged (" + why +

@@ -109,11 +109,4 @@ void Runtime::ReleaseUnusedAssets() {
     if (releaseUnusedAssetsHandler) releaseUnusedAssetsHandler();
 }
 
-std::filesystem::path DefaultDataDir(const std::string& appName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / appName;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / appName;
-    return std::filesystem::current_path() / appName;
-}
-
 } // namespace Engine

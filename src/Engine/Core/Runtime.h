@@ -92,7 +92,4 @@ private:
     int _sleepTimeout = 0;
 };
 
-// Path of the player's data folder: $XDG_DATA_HOME/skyrung or ~/.local/share/skyrung.
-std::filesystem::path DefaultDataDir(const std::string& appName);
-
 } // namespace Engine

@@ -89,10 +89,13 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
 }
 
 std::vector<ScriptCommand> Script::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ScriptError(file.string() + ": is a folder, not a script file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot read the script");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw ScriptError(file.string() + ": cannot read the script");
     return Parse(text.str(), file.string());
 }
 

@@ -50,7 +50,8 @@ TextLabel::TextLabel(std::string text, float fontSize, FontStyle style)
 TextLabel::TextLabel(const TextLabel& other)
     : Cloneable(other), _text(other._text), _fontSize(other._fontSize), _style(other._style), _hAlign(other._hAlign),
       _vAlign(other._vAlign), _wrap(other._wrap), _lineSpacing(other._lineSpacing), _bestFit(other._bestFit),
-      _minFontSize(other._minFontSize) {}
+      _minFontSize(other._minFontSize), _effect(other._effect), _effectColor(other._effectColor),
+      _effectDistance(other._effectDistance) {}
 
 void TextLabel::SetText(std::string text) { _text = std::move(text); }
 void TextLabel::SetFontSize(float worldUnits) { _fontSize = std::max(0.0f, worldUnits); }
@@ -64,6 +65,12 @@ void TextLabel::SetLineSpacing(float factor) { _lineSpacing = std::max(0.1f, fac
 void TextLabel::SetBestFit(bool bestFit, float minFontSize) {
     _bestFit = bestFit;
     _minFontSize = std::max(0.0f, minFontSize);
+}
+
+void TextLabel::SetEffect(TextEffect effect, Color color, float distance) {
+    _effect = effect;
+    _effectColor = color;
+    _effectDistance = std::isfinite(distance) ? std::max(0.0f, distance) : 0.0f;
 }
 
 float TextLabel::PixelsPerUnit() { return g_pixelsPerUnit; }
@@ -206,10 +213,29 @@ void TextLabel::CollectQuads(RenderList& list, const CanvasDrawContext& context)
     case VerticalAlign::Middle: item.center.y = box.Center().y; break;
     case VerticalAlign::Bottom: item.center.y = box.y + size.y / 2; break;
     }
-    item.color = color;
     item.layer = context.layer;
     item.order = context.order;
     item.depth = context.depth;
+    // The outline or shadow first: copies of the glyphs in the effect's colour,
+    // moved by its distance, which the text then covers.
+    Color effectColor = _effectColor;
+    effectColor.a *= color.a;
+    if (_effect != TextEffect::None && effectColor.a > 0 && _effectDistance > 0) {
+        const float d = _effectDistance;
+        const float k = d * 0.7071f;
+        static constexpr int OutlineSteps = 8;
+        const Vec2 outline[OutlineSteps] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+        const Vec2 shadow[1] = {{d, -d}};
+        const Vec2* offsets = _effect == TextEffect::Outline ? outline : shadow;
+        const int count = _effect == TextEffect::Outline ? OutlineSteps : 1;
+        RenderItem copy = item;
+        copy.color = effectColor;
+        for (int i = 0; i < count; ++i) {
+            copy.center = {item.center.x + offsets[i].x, item.center.y + offsets[i].y};
+            list.Add(copy);
+        }
+    }
+    item.color = color;
     list.Add(item);
 }
 

@@ -19,6 +19,9 @@ namespace Engine {
 
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
+// Keeps a text readable over any picture: an outline all around the glyphs, or
+// a shadow below and to the right of them, in the effect's colour.
+enum class TextEffect { None, Outline, Shadow };
 
 class TextLabel : public Cloneable<TextLabel, Graphic> {
 public:
@@ -43,6 +46,13 @@ public:
     void SetLineSpacing(float factor);
     bool BestFit() const { return _bestFit; }
     void SetBestFit(bool bestFit, float minFontSize = 0.2f);
+    // The outline or shadow: its colour (its alpha times the label's) and its
+    // distance from the glyphs in world units (0.03 is about two pixels of the
+    // reference screen). None by default.
+    TextEffect Effect() const { return _effect; }
+    Color EffectColor() const { return _effectColor; }
+    float EffectDistance() const { return _effectDistance; }
+    void SetEffect(TextEffect effect, Color color = {0, 0, 0, 0.8f}, float distance = 0.03f);
 
     // Pixels of the text texture per world unit, for every label (62.5, the
     // reference screen's density, unless the window asks for more).
@@ -80,6 +90,9 @@ private:
     float _lineSpacing = 1;
     bool _bestFit = false;
     float _minFontSize = 0.2f;
+    TextEffect _effect = TextEffect::None;
+    Color _effectColor{0, 0, 0, 0.8f};
+    float _effectDistance = 0.03f;
 
     // The rendering of the last key.
     mutable bool _rendered = false;

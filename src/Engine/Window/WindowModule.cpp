@@ -70,7 +70,12 @@ std::filesystem::path WindowModule::ScreenshotFile(const std::filesystem::path& 
 
 void WindowModule::TakeScreenshot() {
     Runtime* rt = Runtime::Current();
-    std::filesystem::path folder = rt->DataDir().empty() ? std::filesystem::current_path() : rt->DataDir();
+    // Screenshots go to the data folder, never the working folder.
+    if (rt->DataDir().empty()) {
+        Log::Error("[Window] screenshot failed: there is no data folder to keep it in");
+        return;
+    }
+    std::filesystem::path folder = rt->DataDir();
     auto file = ScreenshotFile(folder, std::time(nullptr));
     std::string error;
     if (rt->Screenshot(file, error)) Log::Info("[Window] screenshot : " + file.string());

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
+#include "Library/Common/AdsHelper.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ServicesHelper.h"
@@ -16,7 +17,7 @@ StaticContainer* StaticContainer::_instance = nullptr;
 MusicPlayer* StaticContainer::_musicPlayer = nullptr;
 SoundPlayer* StaticContainer::_soundPlayer = nullptr;
 ServicesHelper* StaticContainer::_servicesHelper = nullptr;
-AdsHelper* StaticContainer::_adsHelper = nullptr;
+Skyrung::Library::Common::AdsHelper* StaticContainer::_adsHelper = nullptr;
 L10n::LocaleHelper* StaticContainer::_localeHelper = nullptr;
 Data::DataHelper* StaticContainer::_dataHelper = nullptr;
 ThreadHelper* StaticContainer::_threadHelper = nullptr;
@@ -37,7 +38,7 @@ void StaticContainer::OnCreate() {
     _musicPlayer = o.GetComponent<Common::MusicPlayer>();
     _soundPlayer = o.GetComponent<Common::SoundPlayer>();
     _servicesHelper = o.GetComponent<Common::ServicesHelper>();
-    _adsHelper = nullptr;
+    _adsHelper = o.GetComponent<Skyrung::Library::Common::AdsHelper>();
     _localeHelper = o.GetComponent<L10n::LocaleHelper>();
     _dataHelper = o.GetComponent<Data::DataHelper>();
     _threadHelper = o.GetComponent<Common::ThreadHelper>();

@@ -9,11 +9,11 @@ namespace Vostrel::Mossgard::Library::Common {
 class MusicPlayer;
 class SoundPlayer;
 class ServicesHelper;
-class AdsHelper;
 class ThreadHelper;
 class SceneData;
 } // namespace Vostrel::Mossgard::Library::Common
 namespace Vostrel::Mossgard::Library::L10n { class LocaleHelper; }
+namespace Vostrel::Skyrung::Library::Common { class AdsHelper; }
 namespace Vostrel::Mossgard::Library::Data { class DataHelper; }
 
 namespace Vostrel::Mossgard::Library::Common {
@@ -28,7 +28,7 @@ public:
     static Common::MusicPlayer* MusicPlayer() { return _musicPlayer; }
     static Common::SoundPlayer* SoundPlayer() { return _soundPlayer; }
     static Common::ServicesHelper* ServicesHelper() { return _servicesHelper; }
-    static Common::AdsHelper* AdsHelper() { return _adsHelper; }
+    static Skyrung::Library::Common::AdsHelper* AdsHelper() { return _adsHelper; }
     static L10n::LocaleHelper* LocaleHelper() { return _localeHelper; }
     static Data::DataHelper* DataHelper() { return _dataHelper; }
     static Common::ThreadHelper* ThreadHelper() { return _threadHelper; }
@@ -48,7 +48,7 @@ private:
     static Common::MusicPlayer* _musicPlayer;
     static Common::SoundPlayer* _soundPlayer;
     static Common::ServicesHelper* _servicesHelper;
-    static Common::AdsHelper* _adsHelper;
+    static Skyrung::Library::Common::AdsHelper* _adsHelper;
     static L10n::LocaleHelper* _localeHelper;
     static Data::DataHelper* _dataHelper;
     static Common::ThreadHelper* _threadHelper;

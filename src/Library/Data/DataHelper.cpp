@@ -3,11 +3,13 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Library/Data/Md5Hasher.h"
+#include "Library/Data/SqlError.h"
 #include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteManager.h"
 #include "Library/Utils/MathA.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace Vostrel::Mossgard::Library::Data {
 namespace {
@@ -37,11 +39,48 @@ void DataHelper::OnCreate() {
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
                                  "' has no SqliteManager, so nothing can be stored");
-    _data = std::make_unique<SqliteDataContainer>(*sqlManager);
-    // 3.
-    Load();
+    // Failures to open the file end the creation step here, as they always did.
+    sqlManager->Database();
+    try {
+        Open();
+    } catch (const SqlError& e) {
+        if (e.CannotWriteNow()) throw;   // nothing can be written: nothing will be overwritten either
+        KeepAsideAndStartAfresh(*sqlManager, e.what());
+    } catch (const std::exception& e) {
+        KeepAsideAndStartAfresh(*sqlManager, e.what());
+    }
     // 4.
     if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
+}
+
+void DataHelper::KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why) {
+    {
+        // The store opened but what it holds could not be read. Writing now
+        // would put defaults over values the game never saw: the file is kept
+        // aside as a damaged one and a fresh store is started.
+        _data.reset();
+        Engine::Log::Error("[DataHelper] OnCreate : the stored values cannot be read (" + why + ")");
+        _keptAside = sqlManager.StartAfresh(why);
+        Open();
+    }
+}
+
+// 2.-3.
+void DataHelper::Open() {
+    _data = std::make_unique<SqliteDataContainer>(*GetComponent<SqliteManager>());
+    try {
+        Load();
+    } catch (...) {
+        _data.reset();
+        throw;
+    }
+}
+
+SqliteDataContainer* DataHelper::Container() const { return dynamic_cast<SqliteDataContainer*>(_data.get()); }
+
+bool DataHelper::WritesFailing() const {
+    auto* container = Container();
+    return container && container->WritesFailing();
 }
 
 void DataHelper::Load() {
@@ -88,6 +127,19 @@ template <class Record> std::string DataHelper::GetHash(const Record& record) {
 }
 
 template <class Record> void DataHelper::Check(Record& record) {
+    if constexpr (std::is_same_v<Record, HashedLong>) {
+        if (record.UnreadValue) {
+            // A text where the number belongs: reported like a value whose hash does not match.
+            std::string key = record.PrefName;
+            std::string value = *record.UnreadValue;
+            std::string storedHash = record.Hash;
+            record.UnreadValue.reset();
+            record.Reset();
+            Save(record);
+            throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash +
+                                      "; hs=" + key + value);
+        }
+    }
     if (record.IsDefault()) return;
     std::string_view computed = HashInto(record) ? std::string_view(_hash, sizeof _hash) : std::string_view();
     if (computed == record.Hash) return;
@@ -97,7 +149,7 @@ template <class Record> void DataHelper::Check(Record& record) {
     std::string forHash = record.GetStringForHash();
     record.Reset();
     Save(record);
-    throw std::runtime_error("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+    throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
 }
 
 int64_t DataHelper::GetLong(std::string_view prefName) {

@@ -11,7 +11,9 @@
 #include "Library/Data/RecordMap.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,16 @@ namespace Vostrel::Mossgard::Library::Data {
 
 class IDataContainer;
 class Md5Hasher;
+class SqliteDataContainer;
+class SqliteManager;
+
+// A stored value that fails its check (its hash does not match, or a text
+// stands where a number belongs). The value has been reset to its default and
+// written back by the time this is thrown.
+class CorruptedValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class DataHelper : public Engine::Cloneable<DataHelper> {
 public:
@@ -56,6 +68,14 @@ public:
 
     // Whether the back-end was opened by the creation step.
     bool HasStore() const { return _data != nullptr; }
+    // The SQLite back-end, for other tables of the same database; nullptr without one.
+    SqliteDataContainer* Container() const;
+    // Where the stored values went when the store opened but could not be read
+    // at creation: the file was kept aside and a fresh store started. Empty otherwise.
+    const std::filesystem::path& KeptAside() const { return _keptAside; }
+    // Whether stored values cannot be written now (a full disk, a read-only or
+    // locked file); the back-end keeps them and tries again.
+    bool WritesFailing() const;
 
 protected:
     void OnCreate() override;
@@ -65,6 +85,8 @@ protected:
     virtual void ApplyInitialValues() {}
 
 private:
+    void Open();
+    void KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why);
     void Load();
     HashedLong& GetHashedLong(std::string_view prefName);
     HashedString& GetHashedString(std::string_view prefName);
@@ -81,6 +103,7 @@ private:
     std::unique_ptr<IDataContainer> _data;
     std::string _hashInput;   // reused buffer for the string for hash
     char _hash[32] = {};
+    std::filesystem::path _keptAside;
 };
 
 } // namespace Vostrel::Mossgard::Library::Data

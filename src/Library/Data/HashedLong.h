@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
         : HashedData(std::move(name), value, std::move(hash)) {}
 
     bool IsDefault() const override { return Value == 0; }
+
+    // The stored text, when the stored row held something other than a number
+    // where the value belongs. Not stored itself: the first read of the key
+    // reports it as corrupted, like a value whose hash does not match.
+    std::optional<std::string> UnreadValue;
 
 protected:
     int64_t GetDefault() const override { return 0; }

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace Vostrel::Mossgard::Library::Data {
 namespace {
@@ -45,9 +47,92 @@ std::string Where(const char* array, size_t index, const char* member) {
     return std::string("'") + member + "' of element " + std::to_string(index) + " of '" + array + "'";
 }
 
+// Parses the text, refusing a member named twice in one object (the parser
+// itself would keep the last one and drop the other without a word).
+Json ParseStrict(const std::string& text) {
+    std::vector<std::set<std::string>> open;   // member names of the objects being read
+    std::string repeated;
+    Json::parser_callback_t watch = [&](int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) open.emplace_back();
+        else if (event == E::object_end && !open.empty()) open.pop_back();
+        else if (event == E::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
+                 repeated.empty())
+            repeated = parsed.get<std::string>();
+        return true;
+    };
+    Json root;
+    try {
+        root = Json::parse(text, watch);
+    } catch (const Json::parse_error& e) {
+        Bad(std::string("not valid JSON: ") + e.what());
+    } catch (const Json::exception& e) {
+        // A number beyond what the reader can hold (1e400) and the like.
+        Bad(std::string("a value cannot be read: ") + e.what());
+    }
+    if (!repeated.empty()) Bad("the member '" + repeated + "' is given twice in one object");
+    return root;
+}
+
+bool IsInteger(const SqlTable::Column& column) { return column.declaredType.rfind("bigint", 0) == 0; }
+
+Json ToJson(const SqlValue& value) {
+    if (auto* n = std::get_if<int64_t>(&value)) return *n;
+    if (auto* t = std::get_if<std::string>(&value)) return *t;
+    return nullptr;
+}
+
+SqlValue ReadCell(const Json& value, const SqlTable::Column& column, const std::string& where) {
+    if (value.is_null()) {
+        if (column.notNull || column.primaryKey) Bad(where + " cannot be null");
+        return std::monostate{};
+    }
+    if (IsInteger(column)) return ReadInt64(value, where);
+    return ReadText(value, where);
+}
+
+SnapshotTables ReadTables(const Json& member, const std::vector<SqlTable>& known) {
+    if (!member.is_object()) Bad("'Tables' is not an object");
+    SnapshotTables out;
+    for (auto& [name, rows] : member.items()) {
+        const SqlTable* table = nullptr;
+        for (auto& t : known)
+            if (t.name == name) table = &t;
+        if (!table) Bad("'Tables' holds the unknown table '" + name + "'");
+        if (!rows.is_array()) Bad("the table '" + name + "' is not an array");
+        SnapshotTable read{*table, {}};
+        std::set<std::string> keys;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Json& row = rows[i];
+            std::string where = "row " + std::to_string(i) + " of the table '" + name + "'";
+            if (!row.is_object()) Bad(where + " is not an object");
+            if (row.size() != table->columns.size()) Bad(where + " does not have exactly the table's columns");
+            SqlParams values;
+            for (auto& column : table->columns) {
+                std::string cell = "'" + column.name + "' of " + where;
+                values.push_back(ReadCell(Member(row, column.name.c_str(), where), column, cell));
+                if (column.primaryKey) {
+                    std::string key = std::holds_alternative<int64_t>(values.back())
+                                          ? std::to_string(std::get<int64_t>(values.back()))
+                                          : std::get<std::string>(values.back());
+                    if (!keys.insert(key).second) Bad(where + " repeats the key '" + key + "'");
+                }
+            }
+            read.rows.push_back(std::move(values));
+        }
+        out.push_back(std::move(read));
+    }
+    return out;
+}
+
 } // namespace
 
 std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings) {
+    return ToJsonString(hashedLongs, hashedStrings, {});
+}
+
+std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings,
+                                        const SnapshotTables& tables) {
     // 1.
     HashedJsonWrappersContainer container;
     for (auto& record : hashedLongs)
@@ -77,6 +162,20 @@ std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const
     root["TimeTicks"] = container.TimeTicks;
     root["HashedLongs"] = std::move(longs);
     root["HashedStrings"] = std::move(strings);
+    if (!tables.empty()) {
+        Json all = Json::object();
+        for (auto& t : tables) {
+            Json rows = Json::array();
+            for (auto& values : t.rows) {
+                Json row = Json::object();
+                for (size_t c = 0; c < t.table.columns.size() && c < values.size(); ++c)
+                    row[t.table.columns[c].name] = ToJson(values[c]);
+                rows.push_back(std::move(row));
+            }
+            all[t.table.name] = std::move(rows);
+        }
+        root["Tables"] = std::move(all);
+    }
     try {
         return root.dump();
     } catch (const Json::exception& e) {
@@ -86,13 +185,20 @@ std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const
 
 void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList& hashedLongs,
                                    HashedStringList& hashedStrings) {
+    std::optional<SnapshotTables> ignored;
+    Read(jsonString, hashedLongs, hashedStrings, nullptr, ignored);
+}
+
+void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList& hashedLongs,
+                                   HashedStringList& hashedStrings, const std::vector<SqlTable>& known,
+                                   std::optional<SnapshotTables>& tables) {
+    Read(jsonString, hashedLongs, hashedStrings, &known, tables);
+}
+
+void JsonDataUtils::Read(const std::string& jsonString, HashedLongList& hashedLongs, HashedStringList& hashedStrings,
+                         const std::vector<SqlTable>* known, std::optional<SnapshotTables>& tables) {
     // 1.
-    Json root;
-    try {
-        root = Json::parse(jsonString);
-    } catch (const Json::parse_error& e) {
-        Bad(std::string("not valid JSON: ") + e.what());
-    }
+    Json root = ParseStrict(jsonString);
     if (!root.is_object()) Bad("the text is not a JSON object");
     ReadInt64(Member(root, "TimeTicks", "the snapshot"), "'TimeTicks'");
     const Json& longArray = ReadArray(root, "HashedLongs");
@@ -122,12 +228,16 @@ void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList
         strings.push_back(std::make_shared<HashedString>(std::move(name), std::move(value), std::move(hash)));
     }
 
+    std::optional<SnapshotTables> readTables;
+    if (auto it = root.find("Tables"); known && it != root.end()) readTables = ReadTables(*it, *known);
+
     // 3.
     Engine::Log::Info("[JsonUtils] FromJsonString: hlc=(" + std::to_string(longArray.size()) + "; " +
                       std::to_string(longs.size()) + "), hsc=(" + std::to_string(stringArray.size()) + "; " +
                       std::to_string(strings.size()) + "),");
     hashedLongs = std::move(longs);
     hashedStrings = std::move(strings);
+    tables = std::move(readTables);
 }
 
 } // namespace Vostrel::Mossgard::Library::Data

@@ -13,6 +13,9 @@ public:
     int ExtendedCode() const { return _code; }
     // The file is not a database, or its content is damaged.
     bool IsDamage() const;
+    // Nothing can be written now (a full disk, a read-only, locked or missing
+    // file, an I/O error), as opposed to a fault of the statement itself.
+    bool CannotWriteNow() const;
 
 private:
     int _code;

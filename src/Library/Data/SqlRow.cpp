@@ -12,7 +12,7 @@ int SqlRow::Index(std::string_view column) const {
     int n = sqlite3_column_count(_statement);
     for (int i = 0; i < n; ++i) {
         const char* name = sqlite3_column_name(_statement, i);
-        if (name && column == name) return i;
+        if (name && sqlite3_stricmp(name, std::string(column).c_str()) == 0) return i;
     }
     throw SqlError(SQLITE_ERROR, "the query has no column '" + std::string(column) + "'");
 }
@@ -28,6 +28,10 @@ std::optional<std::string> SqlRow::Text(std::string_view column) const {
     int bytes = sqlite3_column_bytes(_statement, i);
     if (!text) return std::string();
     return std::string(text, static_cast<size_t>(bytes));
+}
+
+bool SqlRow::IsInteger(std::string_view column) const {
+    return sqlite3_column_type(_statement, Index(column)) == SQLITE_INTEGER;
 }
 
 bool SqlRow::IsNull(std::string_view column) const {

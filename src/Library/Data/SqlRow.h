@@ -16,12 +16,15 @@ public:
     // The column as text (UTF-8); NULL reads as missing.
     std::optional<std::string> Text(std::string_view column) const;
     bool IsNull(std::string_view column) const;
+    // Whether the column holds an integer (not text, a real number, a blob or NULL).
+    bool IsInteger(std::string_view column) const;
     int ColumnCount() const;
 
 private:
     friend class SqliteDatabase;
     explicit SqlRow(sqlite3_stmt* statement) : _statement(statement) {}
-    // The index of the named column; SqlError when the query has no such column.
+    // The index of the named column, its name compared without regard to case
+    // as SQL does; SqlError when the query has no such column.
     int Index(std::string_view column) const;
 
     sqlite3_stmt* _statement;

@@ -6,6 +6,9 @@
 #include "Library/Data/SqliteManager.h"
 
 #include <chrono>
+#include <set>
+#include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace Vostrel::Mossgard::Library::Data {
@@ -26,9 +29,12 @@ SqlTable MakeTable(const char* name, const char* valueType) {
                      {"Hash", "varchar(140)", false, false}}};
 }
 
+// A row's value where a number belongs: an integer, or a missing one (0). Any
+// other content is kept as text, so that the first read reports it.
 void Fill(HashedLong& record, const SqlRow& row) {
     record.PrefName = row.Text("PrefName").value_or("");
-    record.Value = row.Int64("Value");
+    if (row.IsInteger("Value") || row.IsNull("Value")) record.Value = row.Int64("Value");
+    else record.UnreadValue = row.Text("Value").value_or("");
     record.Hash = row.Text("Hash").value_or("");
 }
 
@@ -42,6 +48,14 @@ SqlValue TextOrNull(const std::optional<std::string>& text) {
     if (text) return *text;
     return std::monostate{};
 }
+
+// A failure that says nothing can be written now, as opposed to one of the command itself.
+bool CannotWriteNow(const std::exception& e) {
+    auto* sql = dynamic_cast<const SqlError*>(&e);
+    return sql && sql->CannotWriteNow();
+}
+
+constexpr auto RetryPause = std::chrono::seconds(1);
 
 } // namespace
 
@@ -75,83 +89,111 @@ SqliteDataContainer::~SqliteDataContainer() {
     if (_thread.joinable()) OnDestroy();
 }
 
-void SqliteDataContainer::Enqueue(std::string sql, SqlParams params) {
+void SqliteDataContainer::Enqueue(Command command) {
+    std::deque<Command> one;
+    one.push_back(std::move(command));
+    EnqueueAll(std::move(one));
+}
+
+void SqliteDataContainer::EnqueueAll(std::deque<Command> commands) {
     std::unique_lock lock(_lockObject);
-    Command command{std::move(sql), std::move(params), _counter++};
+    for (auto& c : commands) c.Number = _counter++;
     if (!_ended) {
-        _commandsQueue.push_back(std::move(command));
+        for (auto& c : commands) _commandsQueue.push_back(std::move(c));
         return;
     }
     // The writer has ended (shutdown is under way): nothing would run a queued
-    // command any more, so this one runs at once.
+    // command any more, so these run at once.
     lock.unlock();
     std::lock_guard run(_runLock);
-    std::deque<Command> batch;
-    batch.push_back(std::move(command));
-    RunBatch(batch);
+    RunBatch(commands);
 }
 
 void SqliteDataContainer::Save(const HashedLong& hashedLong) {
-    Enqueue(InsertLong, {hashedLong.PrefName, hashedLong.Value, hashedLong.Hash});
+    Enqueue({InsertLong, {hashedLong.PrefName, hashedLong.Value, hashedLong.Hash}, 0, "HashedLong", hashedLong.PrefName});
 }
 
 void SqliteDataContainer::Save(const HashedString& hashedString) {
-    Enqueue(InsertString, {hashedString.PrefName, TextOrNull(hashedString.Value), hashedString.Hash});
+    Enqueue({InsertString, {hashedString.PrefName, TextOrNull(hashedString.Value), hashedString.Hash}, 0, "HashedString",
+             hashedString.PrefName});
 }
 
 void SqliteDataContainer::Reset() {
-    std::unique_lock lock(_lockObject);
+    // Both under one holding of the lock: nothing comes between them.
     std::deque<Command> both;
-    both.push_back(Command{DeleteLongs, {}, _counter++});
-    both.push_back(Command{DeleteStrings, {}, _counter++});
-    if (!_ended) {
-        for (auto& c : both) _commandsQueue.push_back(std::move(c));
-        return;
-    }
-    lock.unlock();
-    std::lock_guard run(_runLock);
-    RunBatch(both);
+    both.push_back(Command{DeleteLongs, {}, 0, "HashedLong", std::nullopt});
+    both.push_back(Command{DeleteStrings, {}, 0, "HashedString", std::nullopt});
+    EnqueueAll(std::move(both));
 }
 
-HashedLongList SqliteDataContainer::GetLongs() {
-    HashedLongList out;
-    _database->QueryAll(LongTable(), [&](const SqlRow& row) {
-        auto record = std::make_shared<HashedLong>();
+void SqliteDataContainer::Queue(std::string sql, SqlParams params, std::string table, std::optional<std::string> key) {
+    Enqueue({std::move(sql), std::move(params), 0, std::move(table), std::move(key)});
+}
+
+template <class Record> std::vector<std::shared_ptr<Record>> SqliteDataContainer::ReadAll(const SqlTable& table) {
+    std::vector<std::shared_ptr<Record>> out;
+    _database->QueryAll(table, [&](const SqlRow& row) {
+        auto record = std::make_shared<Record>();
         Fill(*record, row);
         out.push_back(std::move(record));
     });
     return out;
 }
 
-HashedStringList SqliteDataContainer::GetStrings() {
-    HashedStringList out;
-    _database->QueryAll(StringTable(), [&](const SqlRow& row) {
-        auto record = std::make_shared<HashedString>();
-        Fill(*record, row);
-        out.push_back(std::move(record));
-    });
-    return out;
-}
-
-std::shared_ptr<HashedLong> SqliteDataContainer::GetLong(const std::string& name) {
-    std::shared_ptr<HashedLong> found;
-    _database->QueryWhere(LongTable(), "PrefName", name, [&](const SqlRow& row) {
+template <class Record>
+std::shared_ptr<Record> SqliteDataContainer::ReadOne(const SqlTable& table, const std::string& name) {
+    std::shared_ptr<Record> found;
+    _database->QueryWhere(table, "PrefName", name, [&](const SqlRow& row) {
         if (found) return;
-        found = std::make_shared<HashedLong>();
+        found = std::make_shared<Record>();
         Fill(*found, row);
     });
-    return found ? found : std::make_shared<HashedLong>(name);
+    return found ? found : std::make_shared<Record>(name);
+}
+
+HashedLongList SqliteDataContainer::GetLongs() { return ReadAll<HashedLong>(LongTable()); }
+
+HashedStringList SqliteDataContainer::GetStrings() { return ReadAll<HashedString>(StringTable()); }
+
+std::shared_ptr<HashedLong> SqliteDataContainer::GetLong(const std::string& name) {
+    return ReadOne<HashedLong>(LongTable(), name);
 }
 
 std::shared_ptr<HashedString> SqliteDataContainer::GetString(const std::string& name) {
-    std::shared_ptr<HashedString> found;
-    _database->QueryWhere(StringTable(), "PrefName", name, [&](const SqlRow& row) {
-        if (found) return;
-        found = std::make_shared<HashedString>();
-        Fill(*found, row);
-    });
-    return found ? found : std::make_shared<HashedString>(name);
+    return ReadOne<HashedString>(StringTable(), name);
 }
+
+void SqliteDataContainer::RunNow(const std::function<void(SqliteDatabase&)>& work) {
+    std::lock_guard run(_runLock);
+    std::deque<Command> batch;
+    {
+        std::lock_guard lock(_lockObject);
+        batch.swap(_commandsQueue);
+    }
+    if (!batch.empty() || !_kept.empty()) RunBatch(batch);
+    work(*_database);
+}
+
+void SqliteDataContainer::RunInTransaction(const std::function<void(SqliteDatabase&)>& work) {
+    RunNow([&](SqliteDatabase& db) {
+        db.Execute("BEGIN IMMEDIATE;");
+        try {
+            work(db);
+            db.Execute("COMMIT;");
+        } catch (...) {
+            if (db.InTransaction()) {
+                try {
+                    db.Execute("ROLLBACK;");
+                } catch (const std::exception& undo) {
+                    Log::Warning(std::string("[SqliteDataContainer] RunInTransaction : rollback failed : ") + undo.what());
+                }
+            }
+            throw;
+        }
+    });
+}
+
+size_t SqliteDataContainer::KeptCount() { return _keptCount.load(); }
 
 size_t SqliteDataContainer::QueuedCount() {
     std::lock_guard lock(_lockObject);
@@ -160,19 +202,36 @@ size_t SqliteDataContainer::QueuedCount() {
 
 void SqliteDataContainer::ExecuteCommands() {
     Log::Info("[SqliteDataContainer] ================= ExecuteCommands init :  =================");
+    auto lastTry = std::chrono::steady_clock::now();
     for (;;) {
         {
             std::lock_guard run(_runLock);
             std::deque<Command> batch;
+            bool last = false;
             {
                 std::lock_guard lock(_lockObject);
-                if (_destroying && _commandsQueue.empty()) {
+                batch.swap(_commandsQueue);
+                last = _destroying.load();
+            }
+            // While nothing can be written, the kept commands are tried about once a second.
+            bool retry = !_kept.empty() && (last || std::chrono::steady_clock::now() - lastTry >= RetryPause);
+            if (!batch.empty() || retry) {
+                RunBatch(batch);
+                lastTry = std::chrono::steady_clock::now();
+            }
+            if (last) {
+                std::lock_guard lock(_lockObject);
+                if (_commandsQueue.empty()) {
+                    if (!_kept.empty()) {
+                        Log::Error("[SqliteDataContainer] ExecuteCommands : " + std::to_string(_kept.size()) +
+                                   " writes could not be stored before the end and are lost");
+                        _kept.clear();
+                        _keptCount = 0;
+                    }
                     _ended = true;
                     break;
                 }
-                batch.swap(_commandsQueue);
             }
-            if (!batch.empty()) RunBatch(batch);
         }
         if (!_destroying) {
             std::unique_lock lock(_lockObject);
@@ -187,14 +246,17 @@ void SqliteDataContainer::OnPause() {
         // Also with nothing queued: a batch that the writer is running right
         // now is finished before this returns.
         std::lock_guard run(_runLock);
+        bool first = true;
         for (;;) {
             std::deque<Command> batch;
             {
                 std::lock_guard lock(_lockObject);
                 batch.swap(_commandsQueue);
             }
-            if (batch.empty()) break;
-            RunBatch(batch);
+            // The kept commands get one more try; while nothing can be written they stay kept.
+            if (batch.empty() && !(first && !_kept.empty())) break;
+            first = false;
+            if (!RunBatch(batch)) break;
         }
     }
     Log::Info("[SqliteDataContainer] OnPause end : commands left count = " + std::to_string(QueuedCount()));
@@ -217,20 +279,26 @@ void SqliteDataContainer::ReportFailure(const Command& command, const std::excep
                " failed and was dropped : " + e.what());
 }
 
-bool SqliteDataContainer::RunInSavepoint(const Command& command) {
+SqliteDataContainer::Outcome SqliteDataContainer::RunInSavepoint(const Command& command, std::string& storageError) {
     SqliteDatabase& db = *_database;
     try {
         db.Execute("SAVEPOINT command;");
     } catch (const std::exception& e) {
+        if (CannotWriteNow(e)) {
+            storageError = e.what();
+            return Outcome::Kept;
+        }
         ReportFailure(command, e);
-        return false;
+        return Outcome::Dropped;
     }
     try {
         db.Execute(command.Sql, command.Params);
         db.Execute("RELEASE command;");
-        return true;
+        return Outcome::Done;
     } catch (const std::exception& e) {
-        ReportFailure(command, e);
+        bool later = CannotWriteNow(e);
+        if (later) storageError = e.what();
+        else ReportFailure(command, e);
         if (db.InTransaction()) {
             try {
                 db.Execute("ROLLBACK TO command;");
@@ -239,52 +307,124 @@ bool SqliteDataContainer::RunInSavepoint(const Command& command) {
                 Log::Warning(std::string("[SqliteDataContainer] ExecuteCommands : undoing a failed command : ") + undo.what());
             }
         }
-        return false;
+        return later ? Outcome::Kept : Outcome::Dropped;
     }
 }
 
-void SqliteDataContainer::RunAlone(const Command& command) {
+SqliteDataContainer::Outcome SqliteDataContainer::RunAlone(const Command& command, std::string& storageError) {
     try {
         _database->Execute(command.Sql, command.Params);
+        return Outcome::Done;
     } catch (const std::exception& e) {
+        if (CannotWriteNow(e)) {
+            storageError = e.what();
+            return Outcome::Kept;
+        }
         ReportFailure(command, e);
+        return Outcome::Dropped;
     }
 }
 
-// One transaction for the whole batch, one savepoint per command. Should
+bool SqliteDataContainer::WaitsBehind(const Command& command, const std::deque<Command>& kept) {
+    for (const auto& k : kept) {
+        if (k.Table.empty() || command.Table.empty()) return true;
+        if (k.Table != command.Table) continue;
+        if (!k.Key || !command.Key || *k.Key == *command.Key) return true;
+    }
+    return false;
+}
+
+void SqliteDataContainer::Compact(std::deque<Command>& kept) {
+    std::set<std::pair<std::string, std::string>> rows;   // rows written later
+    std::set<std::string> tables;                         // tables changed whole later
+    std::deque<Command> out;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        Command& c = *it;
+        if (c.Table.empty()) {
+            rows.clear();
+            tables.clear();
+        } else if (tables.count(c.Table) || (c.Key && rows.count({c.Table, *c.Key}))) {
+            continue;   // a later kept command replaces what this one would write
+        } else if (c.Key) {
+            rows.insert({c.Table, *c.Key});
+        } else {
+            tables.insert(c.Table);
+        }
+        out.push_front(std::move(c));
+    }
+    kept.swap(out);
+}
+
+void SqliteDataContainer::RunOneByOne(std::deque<const Command*>& commands, std::deque<Command>& kept,
+                                      std::string& storageError) {
+    for (const Command* command : commands) {
+        if (WaitsBehind(*command, kept) || RunAlone(*command, storageError) == Outcome::Kept) kept.push_back(*command);
+    }
+}
+
+void SqliteDataContainer::NoteWriting(size_t kept, const std::string& storageError) {
+    if (kept > 0 && !_writesFailing) {
+        Log::Error("[SqliteDataContainer] ExecuteCommands : stored values cannot be written now (" + storageError +
+                   "); " + std::to_string(kept) + " writes are kept and tried again until writing works");
+    } else if (kept == 0 && _writesFailing) {
+        Log::Info("[SqliteDataContainer] ExecuteCommands : writing works again; every kept write was stored");
+    }
+    _writesFailing = kept > 0;
+    _keptCount = kept;
+}
+
+// One transaction for the kept commands and the batch, one savepoint per
+// command. A command that cannot be written now is kept, and so is every later
+// command of the same row, so that rows are always written in order. Should
 // SQLite give up the transaction itself (it may, on a full disk or an I/O
-// error) or the commit fail, the commands that had worked are run again one
-// transaction each, in their order, followed by the rest: only a command that
-// fails itself is ever dropped.
-void SqliteDataContainer::RunBatch(std::deque<Command>& batch) {
+// error) or the commit fail, the commands are run again one transaction each,
+// in their order: only a command that fails itself is ever dropped.
+bool SqliteDataContainer::RunBatch(std::deque<Command>& batch) {
     SqliteDatabase& db = *_database;
-    std::vector<const Command*> done;
+    std::deque<Command> all = std::move(_kept);
+    _kept.clear();
+    for (auto& c : batch) all.push_back(std::move(c));
+    batch.clear();
+    std::deque<Command> kept;
+    std::deque<const Command*> done;
+    std::string storageError;
     size_t next = 0;
     bool transaction = true;
     try {
         db.Execute("BEGIN IMMEDIATE;");
     } catch (const std::exception& e) {
-        Log::Warning(std::string("[SqliteDataContainer] ExecuteCommands : cannot begin a transaction, running ") +
-                     std::to_string(batch.size()) + " commands one by one : " + e.what());
+        if (CannotWriteNow(e)) storageError = e.what();
+        else
+            Log::Warning(std::string("[SqliteDataContainer] ExecuteCommands : cannot begin a transaction, running ") +
+                         std::to_string(all.size()) + " commands one by one : " + e.what());
         transaction = false;
     }
-    while (transaction && next < batch.size()) {
-        const Command& command = batch[next++];
-        if (RunInSavepoint(command)) {
+    while (transaction && next < all.size()) {
+        const Command& command = all[next++];
+        Outcome outcome = WaitsBehind(command, kept) ? Outcome::Kept : RunInSavepoint(command, storageError);
+        if (outcome == Outcome::Done) {
             done.push_back(&command);
+        } else if (outcome == Outcome::Kept && db.InTransaction()) {
+            kept.push_back(command);
         } else if (!db.InTransaction()) {
+            // The transaction is gone with everything done in it.
+            if (outcome == Outcome::Kept) --next;
             Log::Warning("[SqliteDataContainer] ExecuteCommands : the batch's transaction was rolled back, running " +
-                         std::to_string(done.size() + batch.size() - next) + " commands one by one");
+                         std::to_string(done.size() + kept.size() + all.size() - next) + " commands one by one");
             transaction = false;
         }
     }
     if (transaction) {
         try {
             db.Execute("COMMIT;");
-            return;
+            Compact(kept);
+            _kept = std::move(kept);
+            NoteWriting(_kept.size(), storageError);
+            return _kept.empty();
         } catch (const std::exception& e) {
+            if (CannotWriteNow(e)) storageError = e.what();
             Log::Warning("[SqliteDataContainer] ExecuteCommands : the batch's commit failed, running " +
-                         std::to_string(done.size()) + " commands one by one : " + e.what());
+                         std::to_string(done.size() + kept.size()) + " commands one by one : " + e.what());
             if (db.InTransaction()) {
                 try {
                     db.Execute("ROLLBACK;");
@@ -294,8 +434,22 @@ void SqliteDataContainer::RunBatch(std::deque<Command>& batch) {
             }
         }
     }
-    for (const Command* command : done) RunAlone(*command);
-    while (next < batch.size()) RunAlone(batch[next++]);
+    // Everything not committed, in its order: the done ones, the kept ones and the rest.
+    std::deque<const Command*> again;
+    std::set<const Command*> doneSet(done.begin(), done.end());
+    std::set<int64_t> keptNumbers;
+    for (auto& k : kept) keptNumbers.insert(k.Number);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Command* c = &all[i];
+        if (i < next && !doneSet.count(c) && !keptNumbers.count(c->Number)) continue;   // dropped for its own fault
+        again.push_back(c);
+    }
+    std::deque<Command> keptAgain;
+    RunOneByOne(again, keptAgain, storageError);
+    Compact(keptAgain);
+    _kept = std::move(keptAgain);
+    NoteWriting(_kept.size(), storageError);
+    return _kept.empty();
 }
 
 } // namespace Vostrel::Mossgard::Library::Data

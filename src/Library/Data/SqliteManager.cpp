@@ -1,6 +1,7 @@
 #include "Library/Data/SqliteManager.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Library/Data/SqlError.h"
 #include "Library/Data/SqliteDatabase.h"
@@ -13,15 +14,6 @@
 
 namespace Vostrel::Mossgard::Library::Data {
 namespace {
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
 
 bool CannotWrite(const SqlError& e) { return e.Code() == SQLITE_READONLY || e.Code() == SQLITE_CANTOPEN; }
 
@@ -97,10 +89,7 @@ std::shared_ptr<SqliteDatabase> SqliteManager::Open(const std::filesystem::path&
 }
 
 std::filesystem::path SqliteManager::KeepAside(const std::filesystem::path& file) {
-    std::string base = file.string() + ".damaged-" + UtcStamp();
-    std::filesystem::path kept = base;
-    for (int n = 2; std::filesystem::exists(kept) || std::filesystem::exists(WithSuffix(kept, "-wal")); ++n)
-        kept = base + "-" + std::to_string(n);
+    std::filesystem::path kept = Engine::Paths::KeptAsideName(file, "damaged");
     std::error_code ec;
     std::filesystem::rename(file, kept, ec);
     if (ec)
@@ -118,6 +107,21 @@ std::filesystem::path SqliteManager::KeepAside(const std::filesystem::path& file
         }
     }
     std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+    return kept;
+}
+
+std::filesystem::path SqliteManager::StartAfresh(const std::string& why) {
+    std::filesystem::path file = DatabasePath();
+    if (file.empty()) {
+        _database = std::make_shared<SqliteDatabase>(SqliteDatabase::InMemory);
+        return {};
+    }
+    // Every other holder has let go by now; the connection closes here, before the move.
+    _database.reset();
+    std::filesystem::path kept = KeepAside(file);
+    Engine::Log::Error("[SqliteManager] StartAfresh : the database file '" + file.string() + "' could not be read (" +
+                       why + "); it was kept as '" + kept.string() + "' and a new database was started");
+    _database = std::make_shared<SqliteDatabase>(file.string());
     return kept;
 }
 

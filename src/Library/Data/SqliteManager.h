@@ -32,6 +32,13 @@ public:
     // opened or a damaged file cannot be kept aside.
     std::shared_ptr<SqliteDatabase> Database();
 
+    // Closes the database, keeps its file aside as a damaged one (as Database()
+    // does for a file that is not a database) and opens a fresh one; for a
+    // database that opened but whose content could not be read. Returns where
+    // the old file went (empty for a database in memory). Throws when the file
+    // cannot be moved: it is then left untouched and no store is opened.
+    std::filesystem::path StartAfresh(const std::string& why);
+
     // Moves a damaged database file (with its write-ahead log and journal) to
     // a free name beside it, "<name>.damaged-<UTC time>[-n]", and returns that
     // name. Throws when the file cannot be moved.

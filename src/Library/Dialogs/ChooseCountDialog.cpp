@@ -5,8 +5,27 @@
 #include "Library/Utils/MathA.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Vostrel::Mossgard::Library::Dialogs {
+
+namespace {
+
+// Two's-complement arithmetic, which wraps instead of overflowing.
+int64_t WrappingSum(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
+int64_t WrappingDifference(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
+// Sums that stop at the 64-bit limits: a step never carries the count round to the other end.
+int64_t SaturatingSum(int64_t a, int64_t b) {
+    int64_t out;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return out;
+}
+
+} // namespace
 
 ChooseCountDialog::ChooseCountDialog() : ChooseCountDialog(Widgets{}) {}
 
@@ -49,7 +68,7 @@ ChooseCountDialog& ChooseCountDialog::Setup(int64_t rate, int64_t minCount, int6
     m = std::clamp<int64_t>(m, 1, 2147483647);
     int64_t r = Utils::MathA::Random(1, m);
     _rate1 = r;
-    _rate2 = rate - r;
+    _rate2 = WrappingDifference(rate, r);   // wraps back to the price in the sum, as the platform's integers do
     // 2.
     if (_rateText) _rateText->SetText(_rateTextKey, {rate});
     // 3.
@@ -69,9 +88,11 @@ ChooseCountDialog& ChooseCountDialog::SetApplyHandler(ApplyHandler onApply) {
 void ChooseCountDialog::RefreshCounts() {
     if (_countText) _countText->SetText(_countTextKey, {_count});
     // A 64-bit product that wraps like the platform's integers instead of overflowing.
-    auto total = static_cast<int64_t>(static_cast<uint64_t>(_count) * static_cast<uint64_t>(_rate1 + _rate2));
+    auto total = static_cast<int64_t>(static_cast<uint64_t>(_count) * static_cast<uint64_t>(Rate()));
     if (_moneyText) _moneyText->SetText(_moneyTextKey, {total});
 }
+
+int64_t ChooseCountDialog::Rate() const { return WrappingSum(_rate1, _rate2); }
 
 void ChooseCountDialog::Show(Engine::LayoutRect& parentRect) {
     Dialog::Show(parentRect);
@@ -93,7 +114,7 @@ void ChooseCountDialog::More() {
                    : _count < 10000000  ? 1000000
                    : _count < 100000000 ? 10000000
                                         : 100000000;
-    _count = std::min(_count + step, _maxCount);
+    _count = std::min(SaturatingSum(_count, step), _maxCount);
     RefreshCounts();
 }
 
@@ -107,7 +128,7 @@ void ChooseCountDialog::Less() {
                    : _count <= 10000000  ? 1000000
                    : _count <= 100000000 ? 10000000
                                          : 100000000;
-    _count = std::max(_count - step, _minCount);
+    _count = std::max(SaturatingSum(_count, -step), _minCount);
     RefreshCounts();
 }
 
@@ -119,7 +140,7 @@ void ChooseCountDialog::OnZero() {
 void ChooseCountDialog::OnConfirm() {
     if (!_active) return;
     _active = false;
-    if (_onApply) _onApply(_rate1 + _rate2, _count);
+    if (_onApply) _onApply(Rate(), _count);
     Hide();
 }
 

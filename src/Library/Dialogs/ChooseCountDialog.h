@@ -44,7 +44,7 @@ public:
     void Less();
 
     int64_t Count() const { return _count; }
-    int64_t Rate() const { return _rate1 + _rate2; }
+    int64_t Rate() const;
     bool Active() const { return _active; }
 
 protected:

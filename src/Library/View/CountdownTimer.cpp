@@ -5,9 +5,33 @@
 #include "Library/Utils/CompositeFormat.h"
 #include "Library/Utils/Constants.h"
 
+#include <limits>
+
 namespace Vostrel::Mossgard::Library::View {
 
 using Utils::Constants;
+
+namespace {
+
+constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+constexpr int64_t Least = std::numeric_limits<int64_t>::min();
+
+int64_t SaturatingSum(int64_t a, int64_t b) {
+    int64_t out;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? Most : Least;
+    return out;
+}
+
+} // namespace
+
+// Start + duration - now, held at the 64-bit limits: a countdown of any length
+// (or one dated far away) counts without overflowing.
+int64_t CountdownTimer::Remaining(int64_t startTimeTicks, int64_t durationTicks, int64_t nowTicks) {
+    int64_t end = SaturatingSum(startTimeTicks, durationTicks);
+    int64_t left;
+    if (!__builtin_sub_overflow(end, nowTicks, &left)) return left;
+    return nowTicks < 0 ? Most : Least;
+}
 
 void CountdownTimer::StartCountdown(int64_t startTimeTicks, int64_t durationTicks,
                                     std::optional<std::string> customTimeFormatHours,
@@ -30,7 +54,7 @@ void CountdownTimer::OnUpdate() {
     // 1.
     if (!_inProgress || _stopped) return;
     // 2.
-    int64_t remaining = _startTimeTicks + _durationTicks - Engine::Time::UtcNowTicks();
+    int64_t remaining = Remaining(_startTimeTicks, _durationTicks, Engine::Time::UtcNowTicks());
     _skipTimeDeltaTicks = remaining;
     // 3.
     if (remaining <= 0) {

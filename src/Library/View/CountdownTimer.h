@@ -29,6 +29,8 @@ public:
     CountdownTimer() = default;
     CountdownTimer(const CountdownTimer& other) : Cloneable(other) {}
 
+    // The time left: start + duration - now, held at the 64-bit limits.
+    static int64_t Remaining(int64_t startTimeTicks, int64_t durationTicks, int64_t nowTicks);
     // The label changes at the next frame. An absent format means the default one.
     void StartCountdown(int64_t startTimeTicks, int64_t durationTicks,
                         std::optional<std::string> customTimeFormatHours = std::nullopt,

@@ -114,9 +114,6 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedKeptAsideAndTheDefaultsAreUsed) {
         {"truncated", "{\"MusicPlayer_enabled\": 0, \"Sound"},
         {"not an object", "[1, 2, 3]"},
         {"binary", std::string("\x00\xff\x10garbage", 10)},
-        {"float value", "{\"MusicPlayer_enabled\": 0.5}"},
-        {"too large", "{\"MusicPlayer_enabled\": 4294967296}"},
-        {"nested value", "{\"MusicPlayer_enabled\": {\"x\": 1}}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -140,6 +137,38 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedKeptAsideAndTheDefaultsAreUsed) {
         EXPECT_TRUE(log.Contains(kept.string(), Engine::LogLevel::Error));
         Engine::Runtime runtime(In(d));
         EXPECT_EQ(Preferences::GetInt("MusicPlayer_enabled", 1), 0);
+    }
+}
+
+TEST_F(PreferencesTest, OneMistypedSettingGoesBackToItsDefaultAndTheOthersAreKept) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"boolean", "true"},
+        {"fraction", "0.5"},
+        {"too large", "4294967296"},
+        {"object", "{\"x\": 1}"},
+        {"list", "[1]"},
+        {"null", "null"},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        Testing::TempDir d;
+        std::ofstream(d / "preferences.json", std::ios::binary)
+            << "{\"LocaleHelper_key\": \"ru\", \"MusicPlayer_enabled\": " << value << ", \"SoundPlayer_enabled\": 0}";
+        Engine::LogCapture log;
+        {
+            Engine::Runtime runtime(In(d));
+            EXPECT_EQ(Preferences::GetInt("MusicPlayer_enabled", 1), 1);
+            EXPECT_EQ(Preferences::GetInt("SoundPlayer_enabled", 1), 0);
+            EXPECT_EQ(Preferences::GetString("LocaleHelper_key"), "ru");
+            EXPECT_TRUE(log.Contains("the value of 'MusicPlayer_enabled'", Engine::LogLevel::Error));
+            EXPECT_FALSE(log.Contains("is damaged"));
+            Preferences::SetInt("SoundPlayer_enabled", 1);
+        }
+        for (auto& f : Files(d.Path())) EXPECT_EQ(f.string().find("damaged"), std::string::npos) << f;
+        Engine::Runtime runtime(In(d));
+        EXPECT_EQ(Preferences::GetInt("SoundPlayer_enabled", 0), 1);
+        EXPECT_EQ(Preferences::GetString("LocaleHelper_key"), "ru");
+        EXPECT_FALSE(Preferences::HasKey("MusicPlayer_enabled"));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Engine;
@@ -95,6 +97,54 @@ TEST_F(TextLabelTest, IsPlacedByItsAlignmentAndDrawnInItsColour) {
     RenderList none;
     label.CollectQuads(none, {});
     EXPECT_TRUE(none.Items().empty());
+}
+
+TEST_F(TextLabelTest, AnOutlineOrAShadowIsDrawnUnderTheTextInTheEffectsColour) {
+    auto& o = ui.Element("label", {6, 2});
+    auto& label = o.AddComponent<TextLabel>("Score", 0.5f);
+    label.SetColor({1, 1, 1, 0.5f});
+    auto items = [&] {
+        RenderList list;
+        label.CollectQuads(list, {});
+        return list.Items();
+    };
+    ASSERT_EQ(items().size(), 1u);
+    const Vec2 centre = items()[0].center;
+
+    label.SetEffect(TextEffect::Outline, {0, 0, 0.2f, 0.8f}, 0.04f);
+    auto outline = items();
+    ASSERT_EQ(outline.size(), 9u);
+    // The text itself last, over eight copies all around it at the distance.
+    EXPECT_EQ(outline.back().color, (Color{1, 1, 1, 0.5f}));
+    EXPECT_EQ(outline.back().center, centre);
+    float left = 0, right = 0, up = 0, down = 0;
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        EXPECT_EQ(outline[i].color, (Color{0, 0, 0.2f, 0.4f}));   // its alpha times the label's
+        Vec2 d{outline[i].center.x - centre.x, outline[i].center.y - centre.y};
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 0.04f, 1e-4f);
+        left = std::min(left, d.x), right = std::max(right, d.x), down = std::min(down, d.y), up = std::max(up, d.y);
+        EXPECT_EQ(outline[i].size, outline.back().size);
+    }
+    EXPECT_NEAR(left, -0.04f, 1e-5f);
+    EXPECT_NEAR(right, 0.04f, 1e-5f);
+    EXPECT_NEAR(down, -0.04f, 1e-5f);
+    EXPECT_NEAR(up, 0.04f, 1e-5f);
+
+    label.SetEffect(TextEffect::Shadow, {0, 0, 0, 1}, 0.05f);
+    auto shadow = items();
+    ASSERT_EQ(shadow.size(), 2u);
+    EXPECT_NEAR(shadow[0].center.x, centre.x + 0.05f, 1e-5f);
+    EXPECT_NEAR(shadow[0].center.y, centre.y - 0.05f, 1e-5f);
+    EXPECT_EQ(shadow[0].color, (Color{0, 0, 0, 0.5f}));
+
+    // A copy keeps the effect; none, a clear colour or no distance draw only the text.
+    EXPECT_EQ(static_cast<const TextLabel&>(*label.Clone()).Effect(), TextEffect::Shadow);
+    label.SetEffect(TextEffect::Outline, Color::Clear());
+    EXPECT_EQ(items().size(), 1u);
+    label.SetEffect(TextEffect::Outline, Color::Black(), -1);
+    EXPECT_EQ(items().size(), 1u);
+    label.SetEffect(TextEffect::None);
+    EXPECT_EQ(items().size(), 1u);
 }
 
 TEST_F(TextLabelTest, BestFitShrinksTheTextUntilItFits) {

@@ -170,7 +170,7 @@ TEST_F(SqliteDataContainerTest, AFailingCommandIsLoggedAndDroppedAloneInsideItsB
     EXPECT_TRUE(log.Contains("refused by the test", Engine::LogLevel::Error));
 }
 
-TEST_F(SqliteDataContainerTest, ADatabaseThatBecameReadOnlyDropsWritesAndStillReads) {
+TEST_F(SqliteDataContainerTest, ADatabaseThatBecameReadOnlyKeepsItsWritesAndStoresThemOnceItCanAgain) {
     SqliteDataContainer container(Open());
     container.Save(Long("a", 1));
     container.OnPause();
@@ -180,18 +180,27 @@ TEST_F(SqliteDataContainerTest, ADatabaseThatBecameReadOnlyDropsWritesAndStillRe
     container.Save(Long("b", 2));
     container.Reset();
     container.OnPause();
-    EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 4u);
+    container.OnPause();   // tried again: still failing, still said once
+    EXPECT_EQ(log.Count("stored values cannot be written now", Engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("readonly", Engine::LogLevel::Error));
-    auto longs = container.GetLongs();   // reads still work
+    EXPECT_EQ(log.Count("failed and was dropped"), 0u);
+    EXPECT_TRUE(container.WritesFailing());
+    EXPECT_EQ(container.KeptCount(), 2u);   // the removal replaces the two writes before it
+    auto longs = container.GetLongs();      // reads still work
     ASSERT_EQ(longs.size(), 1u);
     EXPECT_EQ(longs[0]->Value, 1);
     container.Database()->Execute("PRAGMA query_only = OFF;");
     container.Save(Long("c", 3));
     container.OnPause();
-    EXPECT_EQ(container.GetLongs().size(), 2u);
+    EXPECT_FALSE(container.WritesFailing());
+    EXPECT_EQ(container.KeptCount(), 0u);
+    EXPECT_TRUE(log.Contains("writing works again"));
+    auto rows = ReadRows(Db(), "HashedLong");   // the kept removal ran first, then the new write
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.count("c"), 1u);
 }
 
-TEST_F(SqliteDataContainerTest, AFullDiskDropsTheCommandThatDoesNotFit) {
+TEST_F(SqliteDataContainerTest, AWriteThatDoesNotFitOnTheDiskWaitsWhileTheOthersAreStored) {
     SqliteDataContainer container(Open());
     container.Save(Long("small", 1));
     container.OnPause();
@@ -203,10 +212,36 @@ TEST_F(SqliteDataContainerTest, AFullDiskDropsTheCommandThatDoesNotFit) {
     container.Save(HashedString("huge", std::string(1 << 20, 'x'), "")); // does not fit
     container.Save(Long("small", 3));
     container.OnPause();
-    EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count("failed and was dropped"), 0u);
+    EXPECT_EQ(log.Count("stored values cannot be written now", Engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("full", Engine::LogLevel::Error));
     EXPECT_EQ(container.GetLong("small")->Value, 3);
     EXPECT_TRUE(container.GetStrings().empty());
+    EXPECT_EQ(container.KeptCount(), 1u);
+    // Room again: the kept write is stored at the next try.
+    container.Database()->Execute("PRAGMA max_page_count = 1000000;");
+    container.OnPause();
+    EXPECT_EQ(container.KeptCount(), 0u);
+    ASSERT_EQ(container.GetStrings().size(), 1u);
+    EXPECT_EQ(container.GetString("huge")->Value->size(), size_t{1} << 20);
+}
+
+TEST_F(SqliteDataContainerTest, ALaterWriteOfAKeptRowWaitsBehindItAndReplacesIt) {
+    SqliteDataContainer container(Open());
+    container.Save(Long("a", 1));
+    container.OnPause();
+    container.Database()->Execute("PRAGMA query_only = ON;");
+    container.Save(Long("a", 2));
+    container.OnPause();
+    container.Save(Long("a", 3));
+    container.Save(Long("b", 1));
+    container.OnPause();
+    EXPECT_EQ(container.KeptCount(), 2u);   // a=2 is replaced by a=3
+    container.Database()->Execute("PRAGMA query_only = OFF;");
+    container.OnPause();
+    auto rows = ReadRows(Db(), "HashedLong");
+    EXPECT_EQ(rows.at("a").value, "3");
+    EXPECT_EQ(rows.at("b").value, "1");
 }
 
 TEST_F(SqliteDataContainerTest, OnPauseDuringABatchWaitsForIt) {
@@ -272,20 +307,25 @@ TEST_F(SqliteDataContainerTest, CommandNumbersFollowQueueOrder) {
     EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
 
-TEST_F(SqliteDataContainerTest, ADatabaseOpenedReadOnlyIsReadAndItsWritesAreDropped) {
+TEST_F(SqliteDataContainerTest, ADatabaseOpenedReadOnlyIsReadAndItsWritesAreKeptUntilTheEnd) {
     {
         SqliteDataContainer container(Open());
         container.Save(Long("a", 1));
     }
     for (auto access : {SqliteDatabase::Access::ReadOnly, SqliteDatabase::Access::ReadOnlyAsItIs}) {
-        SqliteDataContainer container(std::make_shared<SqliteDatabase>(Db().string(), access));
-        ASSERT_EQ(container.GetLongs().size(), 1u);
         Engine::LogCapture log;
-        container.Save(Long("a", 2));
-        container.Save(Long("b", 3));
-        container.OnPause();
-        EXPECT_EQ(log.Count("failed and was dropped", Engine::LogLevel::Error), 2u);
-        EXPECT_EQ(container.GetLong("a")->Value, 1);
+        {
+            SqliteDataContainer container(std::make_shared<SqliteDatabase>(Db().string(), access));
+            ASSERT_EQ(container.GetLongs().size(), 1u);
+            container.Save(Long("a", 2));
+            container.Save(Long("b", 3));
+            container.OnPause();
+            EXPECT_TRUE(container.WritesFailing());
+            EXPECT_EQ(container.KeptCount(), 2u);
+            EXPECT_EQ(container.GetLong("a")->Value, 1);
+        }
+        EXPECT_EQ(log.Count("failed and was dropped"), 0u);
+        EXPECT_EQ(log.Count("2 writes could not be stored before the end and are lost", Engine::LogLevel::Error), 1u);
     }
     EXPECT_EQ(ReadRows(Db(), "HashedLong").size(), 1u);
 }

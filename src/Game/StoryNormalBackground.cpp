@@ -1,0 +1,62 @@
+#include "Game/StoryNormalBackground.h"
+
+#include "Engine/Core/CloneMap.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Game/BackgroundSupport.h"
+#include "Game/CameraController.h"
+#include "Game/StorySkinsSpritesList.h"
+
+namespace Vostrel::Skyrung::Game {
+
+namespace {
+constexpr const char* Owner = "StoryNormalBackground";
+}
+
+StoryNormalBackground::StoryNormalBackground(const StoryNormalBackground& other)
+    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
+      _storySkinsSprites(other._storySkinsSprites), _z(other._z) {}
+
+void StoryNormalBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
+
+void StoryNormalBackground::FindRenderers() {
+    _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);
+    if (!_spriteRenderers.empty()) _z = _spriteRenderers.front()->Object().LocalPosition().z;
+}
+
+void StoryNormalBackground::OnCreate() {
+    FindRenderers();
+    // Stays on for the life of the layer, also while it is switched off.
+    if (_cameraController)
+        _connections += _cameraController->OnPositionChanged.Add({this, &StoryNormalBackground::OnCameraPositionChanged});
+}
+
+void StoryNormalBackground::Setup(std::vector<SkinItemPtr> skins,
+                                  std::shared_ptr<const StorySkinsSpritesList> skinsSpritesList) {
+    BackgroundSupport::CheckWorlds(Owner, skins);
+    if (!skinsSpritesList) throw std::invalid_argument("[StoryNormalBackground] Setup : no story column is given");
+    // Set up before the layer's own creation step: it finds its renderers now.
+    if (_spriteRenderers.empty()) FindRenderers();
+    _skins = std::move(skins);
+    _storySkinsSprites = std::move(skinsSpritesList);
+    if (_cameraController) OnCameraPositionChanged(_cameraController->CurrY());
+}
+
+void StoryNormalBackground::OnCameraPositionChanged(float cameraY) {
+    if (!_storySkinsSprites) return;
+    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    const auto& column = *_storySkinsSprites;
+    int32_t p = column.GetPositionForCameraY(cameraY);
+    if (p < 0) return;
+    for (auto* renderer : _spriteRenderers) {
+        auto sprite = column[p];
+        float height = StorySkinsSpritesList::Height(sprite);
+        float y = column.GetBotYForPosition(p) + height * 0.5f;
+        renderer->SetSprite(std::move(sprite));
+        renderer->Object().SetLocalPosition({0, y, column.IsBackground(p) ? _z : 0.0f});
+        ++p;
+    }
+}
+
+} // namespace Vostrel::Skyrung::Game

@@ -1,0 +1,99 @@
+#include "Game/StoryParallaxBackground.h"
+
+#include "Engine/Core/CloneMap.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Game/BackgroundSupport.h"
+#include "Game/CameraController.h"
+#include "Game/StorySkinsSpritesList.h"
+
+#include <algorithm>
+
+namespace Vostrel::Skyrung::Game {
+
+namespace {
+constexpr const char* Owner = "StoryParallaxBackground";
+constexpr float ViewHeight = 12.8f;
+constexpr float HalfView = 6.4f;
+} // namespace
+
+StoryParallaxBackground::StoryParallaxBackground(const StoryParallaxBackground& other)
+    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
+      _skinsSprites(other._skinsSprites), _z(other._z) {}
+
+void StoryParallaxBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
+
+void StoryParallaxBackground::FindRenderers() {
+    _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);
+    if (!_spriteRenderers.empty()) _z = _spriteRenderers.front()->Object().LocalPosition().z;
+}
+
+void StoryParallaxBackground::OnCreate() {
+    FindRenderers();
+    if (_cameraController)
+        _connections +=
+            _cameraController->OnPositionChanged.Add({this, &StoryParallaxBackground::OnCameraPositionChanged});
+}
+
+void StoryParallaxBackground::Setup(std::vector<SkinItemPtr> skins,
+                                    std::shared_ptr<const StorySkinsSpritesList> skinsSpritesList) {
+    BackgroundSupport::CheckWorlds(Owner, skins);
+    if (!skinsSpritesList) throw std::invalid_argument("[StoryParallaxBackground] Setup : no story column is given");
+    if (_spriteRenderers.empty()) FindRenderers();
+    _skins = std::move(skins);
+    _skinsSprites = std::move(skinsSpritesList);
+    _positions.reserve(16);
+    _sections.reserve(16);
+    if (_cameraController) OnCameraPositionChanged(_cameraController->CurrY());
+}
+
+float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
+    float s = b + (h - p + ViewHeight) * ((v - b) / h);
+    if (s < b) return b;
+    if (s > b + h - p) return b + h - p;
+    return s;
+}
+
+void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
+    if (!_skinsSprites) return;
+    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    const auto& column = *_skinsSprites;
+
+    // The world sections near the view: each the start of a run of normal backs.
+    column.GetVisiblePositions(cameraY, _positions);
+    _sections.clear();
+    for (int32_t position : _positions) {
+        int32_t f = column.GetFirstSkinNormalBackPosition(position);
+        if (std::find(_sections.begin(), _sections.end(), f) == _sections.end()) _sections.push_back(f);
+    }
+
+    const float v = cameraY - HalfView;
+    const size_t count = _spriteRenderers.size();
+    size_t r = 0;
+    for (size_t k = 0; k < _sections.size() && r < count; ++k) {
+        int32_t f = _sections[k];
+        const auto& world = *column.GetSkin(f);
+        const auto& backs = world.ParallaxBacks();
+        if (backs.empty()) continue;
+        float b = column.GetBotYForPosition(f);
+        float s = StripStart(v, b, world.StoryNormalHeight(), world.StoryParallaxHeight());
+        for (int32_t cycle = 0; cycle < world.StoryCycles() && r < count; ++cycle) {
+            for (const auto& picture : backs) {
+                float e = picture->Size().y;
+                if (s + e >= v) {
+                    auto* renderer = _spriteRenderers[r];
+                    renderer->SetSprite(picture);
+                    renderer->Object().SetLocalPosition({0, s + e * 0.5f, _z});
+                    renderer->Object().SetActive(true);
+                    ++r;
+                }
+                s += e;
+                if (r == count) break;
+            }
+        }
+    }
+    for (; r < count; ++r) _spriteRenderers[r]->Object().SetActive(false);
+}
+
+} // namespace Vostrel::Skyrung::Game
