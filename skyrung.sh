@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev file)
 
 install_missing() {
   local missing=()

@@ -10,6 +10,7 @@
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ServicesHelper.h"
+#include "Library/Common/SoundKey.h"
 #include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
@@ -33,9 +34,10 @@ void GameScene::Build(Engine::Scene& scene) {
     auto& gameServices = container.AddComponent<Platform::GameServices>();
     container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
     // Music and sound effects, with the clips synthesised from the recipes in assets/Audio.
-    if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
     container.AddComponent<Common::MusicPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/music.json"));
     container.AddComponent<Common::SoundPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/sounds.json"));
+    // The sound key flips both.
+    container.AddComponent<Common::SoundKey>();
     // The texts: English and Russian from assets/Languages, chosen by the stored
     // choice or the device's language.
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});

@@ -28,7 +28,6 @@ std::string GameplayAssets::WorldPicture(const std::string& folder, const std::s
 }
 
 GameplayArt GameplayAssets::Load() {
-    if (Engine::Assets::Root().empty()) Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
     GameplayArt art;
     const auto& worlds = WorldCatalogue::Worlds();
     for (size_t i = 0; i < worlds.size() && i < GameplayArt::WorldCount; ++i) {

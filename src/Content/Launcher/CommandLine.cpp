@@ -1,5 +1,7 @@
 #include "Content/Launcher/CommandLine.h"
 
+#include "Library/L10n/DeviceLanguage.h"
+
 #include <charconv>
 
 namespace Vostrel::Skyrung::Content {
@@ -35,6 +37,14 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--data-dir") {
             o.dataDir = value();
             if (o.dataDir.empty()) throw UsageError("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            o.assetDir = value();
+            if (o.assetDir.empty()) throw UsageError("--assets needs a folder");
+        } else if (a == "--lang") {
+            std::string code = value();
+            o.language = Mossgard::Library::L10n::DeviceLanguage::LanguageOf(code);
+            if (o.language.empty() || code.find_first_of(" /\\") != std::string::npos)
+                throw UsageError("--lang takes a language code such as en or ru, not '" + code + "'");
         } else if (a == "--seed") o.seed = ParseCount(a, value());
         else if (a == "--frames") {
             o.frames = ParseCount(a, value());
@@ -54,9 +64,15 @@ std::string CommandLine::HelpText() {
            "  --headless          no window and no sound; every frame is 1/60 s of game time\n"
            "  --data-dir DIR      where the save database, preferences and log live\n"
            "                      (default: $XDG_DATA_HOME/skyrung or ~/.local/share/skyrung)\n"
+           "  --assets DIR        the game's asset folder (default: ../share/skyrung beside the\n"
+           "                      program, or the build's assets folder beside it)\n"
+           "  --lang CODE         the language for this run (en, ru); default: the desktop's\n"
+           "                      (LC_ALL, LC_MESSAGES, LANG) unless one was chosen in the game\n"
            "  --seed N            seed every random source, so a run repeats exactly\n"
            "  --frames N          stop after N frames\n"
            "  --script FILE       timed input, one command a line: '2.5 tap X Y', '3 key back',\n"
+           "                      '3 key NAME' (space up w escape p m f11 left right down tab enter),\n"
+           "                      '3 pad BUTTON' (a b start up down left right),\n"
            "                      '4 focus lost', '4.2 focus gained', '5 screenshot out.png',\n"
            "                      '6 press main.play', '7 ui widgets.json', '9 quit'\n"
            "  --autoplay          a built-in player plays for you, through the menus too;\n"

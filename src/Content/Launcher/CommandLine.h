@@ -18,6 +18,8 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     std::filesystem::path dataDir;          // empty: the player's data folder
+    std::filesystem::path assetDir;         // empty: found next to the program
+    std::string language;                   // empty: the device's; else a language code ("ru")
     std::optional<uint64_t> seed;
     std::optional<uint64_t> frames;
     std::filesystem::path script;

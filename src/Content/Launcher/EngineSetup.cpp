@@ -7,6 +7,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
+#include "Engine/Ui/FocusNavigation.h"
 #include "Engine/Ui/FontLibrary.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
@@ -23,13 +24,16 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     std::shared_ptr<Engine::Window> window;
     Engine::Assets::SetPixelDensity(1);
     if (!headless) {
-        window = std::make_shared<Engine::Window>();
+        // The window opens where the player left it.
+        window = std::make_shared<Engine::Window>(Engine::WindowPlace::Load(Engine::WindowOptions{}));
         // The window's texts need the fonts: a missing one stops the start here, in one line.
         Engine::FontLibrary::Get(Engine::FontStyle::Regular, 16);
         Engine::FontLibrary::Get(Engine::FontStyle::Bold, 16);
         Engine::Assets::SetPixelDensity(window->PixelDensity());
         runtime.AddModule<Engine::WindowModule>(window);
     }
+    // The keys: the menus' focus, or taps during play.
+    runtime.AddModule<Engine::FocusNavigation>();
     runtime.AddModule<Engine::InputRouter>();
 
     // Physics and audio: between input and rendering. Audio is silent headless;

@@ -8,6 +8,7 @@
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
 #include "Content/Launcher/StorageNotice.h"
+#include "Engine/Assets/AssetLocation.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Driver.h"
 #include "Engine/Core/Log.h"
@@ -16,6 +17,8 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/UiInspector.h"
+#include "Library/L10n/DeviceLanguage.h"
+#include "Library/L10n/LocaleHelper.h"
 
 #include <csignal>
 #include <chrono>
@@ -79,6 +82,13 @@ int Launcher::Main(const std::vector<std::string>& args) {
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
 
     try {
+        paths.SetAssetDir(Engine::AssetLocation::Find(options.assetDir, Engine::AssetLocation::ProgramFile(), "skyrung"));
+    } catch (const Engine::AssetError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
+    }
+
+    try {
         // One process owns the data folder for its whole life.
         DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Engine::RuntimeOptions rto;
@@ -95,10 +105,15 @@ int Launcher::Main(const std::vector<std::string>& args) {
                 return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
             });
         }
+        // The texts' language: the one asked for on the command line, else the desktop's.
+        runtime.deviceLanguageHandler = [language = options.language] {
+            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
+        };
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
 
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
 
-        Engine::Assets::SetRoot(SKYRUNG_ASSET_DIR);
+        Engine::Assets::SetRoot(paths.AssetDir());
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
@@ -139,6 +154,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
         // Closing the scene writes the queued saves before the process ends.
         runtime.GetScene().Clear();
         Engine::Time::SetUtcClock({});
+        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
         Engine::Log::SetFile({});
         return status;
     } catch (const DataFolderBusy& e) {

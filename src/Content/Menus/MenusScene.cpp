@@ -15,6 +15,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
@@ -248,6 +249,8 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const Game::AppLin
     auto& off = Picture(sound.Object(), art, "Off", "icon_sound_off.svg", Px(30, 30), {0, Px(0, 2).y});
     w.soundButton = &sound.Object().AddComponent<Mossgard::Library::View::ToggleImageButton>(&sound, &on, &off, true);
 
+    // Keys and gamepads move a focus over the buttons; play has it first.
+    view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.playButton);
     auto& menu = place.AddComponent<MainMenuController>();
     menu.SetWidgets(w);
     menu.SetSocialUrls(links.social1, links.social2);
@@ -318,6 +321,7 @@ PauseMenuController& BuildPauseMenu(GameObject& root, Art& art) {
                                  "pause_resume");
     w.exitButton = &PillButton(card, art, "Exit", "pause.exit", {330, 66}, Px(0, -180), Look::Blue, "exit",
                                "pause_exit");
+    view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.resumeButton);
     auto& menu = place.AddComponent<PauseMenuController>();
     menu.SetWidgets(w);
     return menu;
@@ -351,6 +355,9 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     seconds.SetRaycastTarget(false);
     Name(lockBadge.Object(), "result.countdown");
     w.restartCountdown = &lockBadge.Object().AddComponent<Mossgard::Library::View::CountdownTimer>();
+    // The focus starts on play again; while that is locked it waits on the exit.
+    w.navigator = &view->AddComponent<Engine::FocusNavigator>();
+    w.navigator->SetDefaultFocus(w.restartButton);
     auto& menu = place.AddComponent<ResultMenuController>();
     menu.SetWidgets(w);
     return menu;
@@ -375,6 +382,7 @@ RateMenuController& BuildRateMenu(GameObject& root, Art& art, const Game::AppLin
     w.yesButton = &PillButton(card, art, "Yes", "rate.yes", {330, 78}, Px(0, -90), Look::Green, "star", "rate_yes");
     w.noButton = &PillButton(card, art, "No", "rate.no", {330, 60}, Px(0, -168), Look::Grey, "", "rate_no");
     w.closeButton = &RoundButton(card, art, "Close", "rate.close", 58, Px(212, 198), Look::Red, "close");
+    view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.closeButton);
     auto& menu = place.AddComponent<RateMenuController>();
     menu.SetWidgets(w);
     menu.SetStoreUrl(links.store);

@@ -27,6 +27,12 @@ public:
             case ScriptCommand::Kind::Move: Input::PushPointer(PointerPhase::Move, c.point); break;
             case ScriptCommand::Kind::Up: Input::PushPointer(PointerPhase::Up, c.point); break;
             case ScriptCommand::Kind::KeyBack: Input::PushKeyReleased(Key::Back); break;
+            case ScriptCommand::Kind::Keys:
+                for (const auto& k : c.keys) {
+                    if (k.released) Input::PushKeyReleased(k.key);
+                    else Input::PushKeyPressed(k.key);
+                }
+                break;
             case ScriptCommand::Kind::FocusLost: rt.SetFocus(false); break;
             case ScriptCommand::Kind::FocusGained: rt.SetFocus(true); break;
             case ScriptCommand::Kind::Screenshot:

@@ -8,6 +8,8 @@ namespace {
 struct InputState {
     std::vector<PointerInput> pointers;
     std::vector<Key> released;
+    std::vector<Key> pressed;
+    bool menuFocus = false;
     bool held = false;
     Vec2 last;
 };
@@ -27,6 +29,21 @@ void Input::PushPointer(PointerPhase phase, Vec2 screen, int id) {
 }
 
 void Input::PushKeyReleased(Key key) { S().released.push_back(key); }
+void Input::PushKeyPressed(Key key) { S().pressed.push_back(key); }
+bool Input::KeyPressed(Key key) {
+    auto& p = S().pressed;
+    return std::find(p.begin(), p.end(), key) != p.end();
+}
+const std::vector<Key>& Input::KeysPressed() { return S().pressed; }
+bool Input::TakeKeyPressed(Key key) {
+    auto& p = S().pressed;
+    auto it = std::find(p.begin(), p.end(), key);
+    if (it == p.end()) return false;
+    p.erase(it);
+    return true;
+}
+void Input::SetMenuFocus(bool active) { S().menuFocus = active; }
+bool Input::MenuFocus() { return S().menuFocus; }
 const std::vector<PointerInput>& Input::Pointers() { return S().pointers; }
 bool Input::KeyReleased(Key key) {
     auto& r = S().released;
@@ -38,6 +55,7 @@ Vec2 Input::LastPointer() { return S().last; }
 void Input::EndFrame() {
     S().pointers.clear();
     S().released.clear();
+    S().pressed.clear();
 }
 
 void Input::Reset() { S() = InputState{}; }

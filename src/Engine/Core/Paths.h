@@ -4,12 +4,15 @@
 //   (the --data-dir folder, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>);
 // - the cache folder: pictures as drawn for this screen, safe to delete
 //   ($XDG_CACHE_HOME/<app>, else ~/.cache/<app>);
-// - the asset folder: found by the asset lookup (see AssetDir below).
+// - the asset folder: found by the asset lookup (Engine::AssetLocation: --assets
+//   DIR, else beside the program) and recorded here, so that everything asks
+//   this one owner.
 // The file names inside the data folder are spelled here and nowhere else.
 // Also the one UTC time stamp of file names that are kept aside.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 
@@ -28,8 +31,9 @@ public:
     std::filesystem::path LockFile() const { return _dataDir / (_appName + LockSuffix); }
     // Screenshots taken without a file name go here: the data folder, never the working folder.
     const std::filesystem::path& ScreenshotFolder() const { return _dataDir; }
-    // The asset folder belongs to the asset lookup (--assets DIR, else beside
-    // the binary), which is built separately; this class does not decide it.
+    // The asset folder, as the asset lookup found it at start.
+    const std::filesystem::path& AssetDir() const { return _assetDir; }
+    void SetAssetDir(std::filesystem::path folder) { _assetDir = std::move(folder); }
 
     // The desktop's folders for an application.
     static std::filesystem::path DefaultDataDir(const std::string& appName);
@@ -52,6 +56,7 @@ private:
     std::string _appName;
     std::filesystem::path _dataDir;
     std::filesystem::path _cacheDir;
+    std::filesystem::path _assetDir;
 };
 
 } // namespace Engine

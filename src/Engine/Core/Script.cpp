@@ -22,7 +22,54 @@ bool ParseNumber(const std::string& word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+using KeyEvent = ScriptCommand::KeyEvent;
+
+struct NamedKey {
+    const char* name;
+    KeyEvent event;
+};
+
+// The keyboard's keys as the window reads them.
+const NamedKey KeyboardKeys[] = {
+    {"space", {Key::Tap}},          {"up", {Key::UpArrow}},   {"w", {Key::Tap}},
+    {"escape", {Key::Back, true}},  {"p", {Key::Pause}},      {"m", {Key::Sound}},
+    {"f11", {Key::Fullscreen}},     {"left", {Key::Left}},    {"right", {Key::Right}},
+    {"down", {Key::Down}},          {"tab", {Key::Next}},     {"enter", {Key::Press}},
+};
+
+// A gamepad's buttons as the window reads them.
+const NamedKey PadButtons[] = {
+    {"a", {Key::Tap}},   {"b", {Key::Back, true}}, {"start", {Key::Pause}}, {"up", {Key::Up}},
+    {"down", {Key::Down}}, {"left", {Key::Left}},  {"right", {Key::Right}},
+};
+
+template <size_t N> const NamedKey* Find(const NamedKey (&table)[N], const std::string& name) {
+    for (const auto& k : table)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+template <size_t N> std::string NameList(const NamedKey (&table)[N]) {
+    std::string list;
+    for (const auto& k : table) list += (list.empty() ? "" : ", ") + std::string(k.name);
+    return list;
+}
+
+template <size_t N> std::vector<std::string> Names(const NamedKey (&table)[N]) {
+    std::vector<std::string> names;
+    for (const auto& k : table) names.emplace_back(k.name);
+    return names;
+}
+
 } // namespace
+
+std::vector<std::string> Script::KeyNames() {
+    auto names = Names(KeyboardKeys);
+    names.insert(names.begin(), "back");
+    return names;
+}
+
+std::vector<std::string> Script::PadNames() { return Names(PadButtons); }
 
 std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::string& sourceName) {
     std::vector<ScriptCommand> commands;
@@ -55,8 +102,21 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
         else if (cmd == "move") point(ScriptCommand::Kind::Move);
         else if (cmd == "up") point(ScriptCommand::Kind::Up);
         else if (cmd == "key") {
-            if (words.size() != 3 || words[2] != "back") fail("the only key is 'key back'");
-            c.kind = ScriptCommand::Kind::KeyBack;
+            if (words.size() != 3) fail("'key' takes one key name: back, " + NameList(KeyboardKeys));
+            if (words[2] == "back") {
+                c.kind = ScriptCommand::Kind::KeyBack;
+            } else if (const NamedKey* k = Find(KeyboardKeys, words[2])) {
+                c.kind = ScriptCommand::Kind::Keys;
+                c.keys = {k->event};
+            } else {
+                fail("unknown key '" + words[2] + "'; the keys are back, " + NameList(KeyboardKeys));
+            }
+        } else if (cmd == "pad") {
+            if (words.size() != 3) fail("'pad' takes one button name: " + NameList(PadButtons));
+            const NamedKey* k = Find(PadButtons, words[2]);
+            if (!k) fail("unknown gamepad button '" + words[2] + "'; the buttons are " + NameList(PadButtons));
+            c.kind = ScriptCommand::Kind::Keys;
+            c.keys = {k->event};
         } else if (cmd == "focus") {
             if (words.size() != 3 || (words[2] != "lost" && words[2] != "gained"))
                 fail("'focus' takes 'lost' or 'gained'");

@@ -1,9 +1,11 @@
 #include "Engine/Window/Window.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Preferences.h"
 #include "Engine/Render/FrameBuffer.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -36,18 +38,31 @@ Window::Window(const WindowOptions& options) {
                           "); run with --headless to play without one");
     }
     _videoStarted = true;
+    // Gamepads are a comfort: without their layer the keyboard still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
+    else Log::Warning(std::string("[Window] gamepads : not available: ") + SDL_GetError());
     try {
-        // Shrink to fit a display smaller than the window, keeping 3:4.
-        int w = options.width, h = options.height;
+        std::vector<DisplayArea> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        WindowOptions place = options;
+        WindowPlace::KeepOnDisplays(place, displays);
+        // Shrink to fit a display smaller than the window, keeping its shape.
+        int w = place.width, h = place.height;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
             w = std::max(1, static_cast<int>(std::lround(w * fit)));
             h = std::max(1, static_cast<int>(std::lround(h * fit)));
         }
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+        int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+        _window = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!_window) throw WindowError(std::string("cannot open the game window: ") + SDL_GetError());
+        NotePlace();
         SDL_SetWindowMinimumSize(_window, 150, 200);
 
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -63,9 +78,11 @@ Window::Window(const WindowOptions& options) {
         Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
                   std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
                   std::to_string(_density).substr(0, 4) + ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
+        if (options.fullscreen) SetFullscreen(true);
     } catch (...) {
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
+        if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
@@ -75,7 +92,108 @@ Window::~Window() {
     if (_texture) SDL_DestroyTexture(_texture);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
+    if (_cursorHidden) SDL_ShowCursor(SDL_ENABLE);
+    if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == Fullscreen()) return;
+    if (fullscreen) NotePlace();
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("[Window] fullscreen : cannot switch: ") + SDL_GetError());
+        return;
+    }
+    Log::Info(std::string("[Window] fullscreen : ") + (fullscreen ? "on" : "off"));
+}
+
+void Window::NotePlace() {
+    Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    _windowed.x = x;
+    _windowed.y = y;
+    _windowed.width = w;
+    _windowed.height = h;
+}
+
+WindowOptions Window::Place() const {
+    WindowOptions place = _windowed;
+    place.fullscreen = Fullscreen();
+    return place;
+}
+
+void Window::SetCursorHidden(bool hidden) {
+    if (hidden == _cursorHidden) return;
+    _cursorHidden = hidden;
+    SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// The stored place: {"x": X, "y": Y, "width": W, "height": H, "fullscreen": true|false}.
+std::string WindowPlace::Parse(const std::string& text, WindowOptions& out) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "it is not a JSON object";
+    auto whole = [&](const char* key, int lo, int hi, int& value) -> std::string {
+        if (!j.contains(key)) return std::string("it has no \"") + key + "\"";
+        const auto& v = j[key];
+        if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+            return std::string("\"") + key + "\" must be a whole number in " + std::to_string(lo) + ".." +
+                   std::to_string(hi);
+        value = static_cast<int>(v.get<long long>());
+        return "";
+    };
+    WindowOptions read = out;
+    int x = 0, y = 0;
+    for (auto error : {whole("x", -MaxSize, MaxSize, x), whole("y", -MaxSize, MaxSize, y),
+                       whole("width", MinSize, MaxSize, read.width), whole("height", MinSize, MaxSize, read.height)})
+        if (!error.empty()) return error;
+    if (!j.contains("fullscreen") || !j["fullscreen"].is_boolean()) return "\"fullscreen\" must be true or false";
+    read.x = x;
+    read.y = y;
+    read.fullscreen = j["fullscreen"].get<bool>();
+    out = read;
+    return "";
+}
+
+WindowOptions WindowPlace::Load(WindowOptions defaults) {
+    std::string text = Preferences::GetString(PrefName);
+    if (text.empty()) return defaults;
+    std::string error = Parse(text, defaults);
+    if (!error.empty()) Log::Warning(std::string("[Window] the stored window place is damaged and is ignored: ") + error);
+    return defaults;
+}
+
+void WindowPlace::Store(const WindowOptions& place) {
+    nlohmann::json j = {{"x", place.x.value_or(0)},
+                        {"y", place.y.value_or(0)},
+                        {"width", place.width},
+                        {"height", place.height},
+                        {"fullscreen", place.fullscreen}};
+    Preferences::SetString(PrefName, j.dump());
+}
+
+void WindowPlace::KeepOnDisplays(WindowOptions& options, const std::vector<DisplayArea>& displays) {
+    if (!options.x || !options.y) {
+        options.x.reset();
+        options.y.reset();
+        return;
+    }
+    // The strip along the window's top, where its title bar is: at least this
+    // much of it must lie on one display for the player to reach the window.
+    constexpr int Reach = 48, StripHeight = 32;
+    const int left = *options.x, top = *options.y, right = left + options.width, bottom = top + StripHeight;
+    for (const auto& d : displays) {
+        int w = std::min(right, d.x + d.width) - std::max(left, d.x);
+        int h = std::min(bottom, d.y + d.height) - std::max(top, d.y);
+        if (w >= Reach && h >= StripHeight / 2) return;
+    }
+    options.x.reset();
+    options.y.reset();
 }
 
 Vec2 Window::SizeInPoints() const {

@@ -3,11 +3,18 @@
 // points unless the display is smaller), high-DPI aware, presenting frames
 // letterboxed with vsync. Opening it needs a display; without one it throws
 // WindowError with one line saying so.
+//
+// Its place (position, size, fullscreen) can be given, remembered in the
+// preference store and read back: a place that lies off every display opens
+// centred on the primary one, and a damaged stored entry is ignored with a
+// line in the log. Fullscreen uses the desktop's resolution.
 #include "Engine/Core/Math.h"
 #include "Engine/Window/Letterbox.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,7 +32,33 @@ public:
 struct WindowOptions {
     std::string title = "Skyrung";
     int width = 600, height = 800;   // points; shrunk to fit a smaller display
+    std::optional<int> x, y;         // the top-left corner on the desktop; centred when absent
+    bool fullscreen = false;
     bool vsync = true;
+};
+
+// A display's area on the desktop, in points.
+struct DisplayArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The window's remembered place in the preference store.
+class WindowPlace {
+public:
+    static constexpr const char* PrefName = "Window_place";
+    // Smallest and largest sizes taken from the store, in points.
+    static constexpr int MinSize = 150;
+    static constexpr int MaxSize = 16384;
+
+    // `defaults` with the stored place put in; a missing entry changes
+    // nothing, a damaged one changes nothing and says so in the log.
+    static WindowOptions Load(WindowOptions defaults);
+    static void Store(const WindowOptions& place);
+    // The stored text read, or an error message (empty when it reads).
+    static std::string Parse(const std::string& text, WindowOptions& out);
+    // Forgets a position whose window would show too little of itself on
+    // every one of `displays` (its title strip must be reachable).
+    static void KeepOnDisplays(WindowOptions& options, const std::vector<DisplayArea>& displays);
 };
 
 class Window {
@@ -55,6 +88,18 @@ public:
     void SetMinimized(bool minimized) { _minimized = minimized; }
     bool Minimized() const { return _minimized; }
 
+    // Fullscreen at the desktop's resolution, or back to the window it was.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // The window's place now: its position and size while windowed, the last
+    // windowed ones while fullscreen.
+    WindowOptions Place() const;
+    // Called when the window moved or changed size, to remember a windowed place.
+    void NotePlace();
+    // Hides the mouse pointer over the window (shown again with false).
+    void SetCursorHidden(bool hidden);
+    bool CursorHidden() const { return _cursorHidden; }
+
     SDL_Window* Handle() const { return _window; }
     const std::string& RendererName() const { return _rendererName; }
 
@@ -66,6 +111,9 @@ private:
     float _density = 1;
     bool _minimized = false;
     bool _videoStarted = false;
+    bool _padsStarted = false;
+    bool _cursorHidden = false;
+    WindowOptions _windowed;   // the last windowed place
     uint64_t _presented = 0;
     std::string _rendererName;
 };

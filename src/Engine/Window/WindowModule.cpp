@@ -1,5 +1,6 @@
 #include "Engine/Window/WindowModule.h"
 
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 
@@ -19,23 +20,13 @@ WindowModule::WindowModule(std::shared_ptr<Window> window)
             if (SDL_OpenURL(url.c_str()) != 0)
                 Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + SDL_GetError());
         };
-        rt->deviceLanguageHandler = [] {
-            std::string language;
-            if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-                if (locales[0].language) language = locales[0].language;
-                SDL_free(locales);
-            }
-            return language;
-        };
     }
     SDL_DisableScreenSaver();
 }
 
 WindowModule::~WindowModule() {
-    if (Runtime* rt = Runtime::Current()) {
-        rt->openUrlHandler = nullptr;
-        rt->deviceLanguageHandler = nullptr;
-    }
+    if (Runtime* rt = Runtime::Current()) rt->openUrlHandler = nullptr;
+    WindowPlace::Store(_window->Place());
 }
 
 void WindowModule::ProcessInput() {
@@ -46,6 +37,9 @@ void WindowModule::ProcessInput() {
     _window->SetMinimized(_input.Minimized());
     if (_input.TakeRendererReset()) _window->DropFrameTexture();
     if (_input.TakeScreenshotRequest()) TakeScreenshot();
+    if (_input.TakePlaceChanged()) _window->NotePlace();
+    if (Input::TakeKeyPressed(Key::Fullscreen)) _window->SetFullscreen(!_window->Fullscreen());
+    _window->SetCursorHidden(_window->Fullscreen() && !Input::MenuFocus());
 
     // -1: the screen never sleeps while the game runs; otherwise the desktop decides.
     bool allow = rt->SleepTimeout() != -1;

@@ -1,9 +1,11 @@
 #pragma once
 // The window's part of the frame's input step (add it before the input
 // router): pumps the SDL events into the engine's input, takes the F12
-// screenshots into the data folder, and serves the application services that
-// need the desktop (opening an address, the device's language, keeping the
-// screen awake).
+// screenshots into the data folder, toggles fullscreen on F11, hides the
+// mouse pointer in fullscreen while no menu has the focus (during play),
+// remembers the window's place in the preference store when it closes, and
+// serves the application services that need the desktop (opening an
+// address, keeping the screen awake).
 #include "Engine/Core/Module.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowInput.h"

@@ -11,6 +11,7 @@
 namespace Vostrel::Mossgard::Library::L10n {
 
 LocaleHelper* LocaleHelper::_current = nullptr;
+std::string LocaleHelper::_runLanguage;
 
 LocaleHelper::LocaleHelper(std::vector<std::string> localeKeys, std::vector<std::string> languages)
     : _localeKeys(std::move(localeKeys)), _languages(std::move(languages)) {}
@@ -28,7 +29,7 @@ void LocaleHelper::OnCreate() {
     if (_current && _current != this) return;
     _current = this;
     _textHelper.emplace();
-    ApplyLocale(Engine::Preferences::GetString(PrefName, ""));
+    ApplyLocale(_runLanguage.empty() ? Engine::Preferences::GetString(PrefName, "") : "");
 }
 
 void LocaleHelper::OnDestroy() { Forget(); }
@@ -44,6 +45,12 @@ void LocaleHelper::ApplyLocale(const std::string& localeKey) {
     }
     bool supported = std::find(_localeKeys.begin(), _localeKeys.end(), localeKey) != _localeKeys.end();
     _localeKey = supported ? localeKey : GetDefaultLocaleKey();
+    if (!supported) {
+        std::string language = Language();
+        if (std::find(_languages.begin(), _languages.end(), language) == _languages.end())
+            Engine::Log::Info("[LocaleHelper] ApplyLocale : no texts in the language '" + language + "', " +
+                              _localeKey + " is used");
+    }
     // A helper that never became the live one has no texts to load.
     if (!_textHelper) {
         Engine::Log::Warning("[LocaleHelper] ApplyLocale : " + _localeKey + " on a helper that holds no texts");
@@ -59,12 +66,17 @@ void LocaleHelper::SetLocale(const std::string& localeKey) {
 
 std::string LocaleHelper::GetDefaultLocaleKey() const {
     if (_localeKeys.empty()) return "";
-    auto* rt = Engine::Runtime::Current();
-    std::string language = rt ? rt->DeviceLanguage() : "en";
+    std::string language = Language();
     auto it = std::find(_languages.begin(), _languages.end(), language);
     if (it == _languages.end()) return _localeKeys.front();
     auto index = static_cast<size_t>(it - _languages.begin());
     return index < _localeKeys.size() ? _localeKeys[index] : _localeKeys.front();
+}
+
+std::string LocaleHelper::Language() const {
+    if (!_runLanguage.empty()) return _runLanguage;
+    auto* rt = Engine::Runtime::Current();
+    return rt ? rt->DeviceLanguage() : "en";
 }
 
 std::string LocaleHelper::GetNextLocale() const {

@@ -2,7 +2,8 @@
 // The component on the container object that chooses the locale and answers
 // text lookups. The locale is the one stored under "LocaleHelper_key" in the
 // preference store when it is supported, otherwise the one the designer
-// pairs with the device's language, otherwise the first supported one.
+// pairs with the device's language, otherwise the first supported one (with
+// one line in the log naming the language that has no texts).
 //
 // The live helper (the one on the first container object) is LocaleHelper::Current();
 // a helper on a duplicate container object, which is being destroyed, does nothing.
@@ -27,6 +28,11 @@ public:
 
     // The live helper, or nullptr.
     static LocaleHelper* Current() { return _current; }
+    // A language chosen for this run (the command line): while set, a helper
+    // being created takes the locale of that language, as it would of the
+    // device's, in place of the stored choice, and stores nothing. "" clears it.
+    static void SetRunLanguage(std::string language) { _runLanguage = std::move(language); }
+    static const std::string& RunLanguage() { return _runLanguage; }
 
     void ApplyLocale(const std::string& localeKey);
     // Stores the choice (without writing the store to disk) and applies it.
@@ -50,7 +56,11 @@ protected:
 private:
     void Forget();
 
+    // The language in use: the run's when set, else the device's.
+    std::string Language() const;
+
     static LocaleHelper* _current;
+    static std::string _runLanguage;
 
     std::vector<std::string> _localeKeys;
     std::vector<std::string> _languages;

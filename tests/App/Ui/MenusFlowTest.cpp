@@ -16,6 +16,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Ui/Canvas.h"
 #include "Game/AppController.h"
@@ -322,4 +323,23 @@ TEST(MenusFlowTest, SocialButtonsOpenTheirPagesAndTheShopButtonAsksTheSwitcher) 
     EXPECT_NE(log.find("OpenUrl : https://vk.com/skyrung_game"), std::string::npos);
     EXPECT_NE(log.find("OpenUrl : https://www.facebook.com/skyrunggame"), std::string::npos);
     EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
+}
+
+TEST(MenusFlowTest, KeysStartOnEachMenusNaturalButtonAndOnTheRestartOnceItUnlocks) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    auto focused = [] { return Engine::FocusNavigator::Active() ? Engine::FocusNavigator::Active()->Focused() : nullptr; };
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.mainMenu->GetWidgets().playButton);
+    f.PlayToRun();
+    EXPECT_EQ(Engine::FocusNavigator::Active(), nullptr);   // the panel leaves the keys to the game
+    ASSERT_TRUE(f.Press("panel.pause"));
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.pauseMenu->GetWidgets().resumeButton);
+    ASSERT_TRUE(f.Press("pause.resume"));
+    f.BreakRun();
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.resultMenu->GetWidgets().exitButton);   // the restart is locked
+    f.Seconds(3.1f);
+    EXPECT_EQ(focused(), m.resultMenu->GetWidgets().restartButton);
 }

@@ -36,6 +36,55 @@ TEST(ScriptTest, ReadsEveryCommandSortedByTime) {
     EXPECT_EQ(cmds[8].line, 11);
 }
 
+TEST(ScriptTest, KeysAndGamepadButtonsBecomeTheGamesKeys) {
+    using E = ScriptCommand::KeyEvent;
+    struct Case {
+        const char* line;
+        E key;
+    };
+    const Case cases[] = {
+        {"key space", {Key::Tap}},       {"key up", {Key::UpArrow}},      {"key w", {Key::Tap}},
+        {"key escape", {Key::Back, true}}, {"key p", {Key::Pause}},       {"key m", {Key::Sound}},
+        {"key f11", {Key::Fullscreen}},  {"key left", {Key::Left}},       {"key right", {Key::Right}},
+        {"key down", {Key::Down}},       {"key tab", {Key::Next}},        {"key enter", {Key::Press}},
+        {"pad a", {Key::Tap}},           {"pad b", {Key::Back, true}},    {"pad start", {Key::Pause}},
+        {"pad up", {Key::Up}},           {"pad down", {Key::Down}},       {"pad left", {Key::Left}},
+        {"pad right", {Key::Right}},
+    };
+    for (const auto& c : cases) {
+        auto cmds = Script::Parse(std::string("1.5 ") + c.line + "\n", "keys.txt");
+        ASSERT_EQ(cmds.size(), 1u) << c.line;
+        EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Keys) << c.line;
+        EXPECT_EQ(cmds[0].keys, std::vector<E>{c.key}) << c.line;
+    }
+    // Every name the help lists reads.
+    for (const auto& k : Script::KeyNames()) EXPECT_NO_THROW(Script::Parse("0 key " + k + "\n", "k")) << k;
+    for (const auto& p : Script::PadNames()) EXPECT_NO_THROW(Script::Parse("0 pad " + p + "\n", "p")) << p;
+    EXPECT_EQ(Script::Parse("0 key back\n", "b")[0].kind, ScriptCommand::Kind::KeyBack);
+}
+
+TEST(ScriptTest, TheHeadlessDriverPressesTheScriptsKeysAtTheirTime) {
+    Log::SetStderrLevel(LogLevel::None);
+    Input::Reset();
+    Runtime rt;
+    std::vector<std::pair<uint64_t, Key>> pressed;
+    std::vector<uint64_t> backs;
+    uint64_t frame = 0;
+    DriverOptions o;
+    o.script = Script::Parse("0.5 key p\n0.5 pad a\n1 pad b\n", "s");
+    o.maxFrames = 90;
+    o.beforeFrame = [&](Runtime&) {
+        for (Key k : Input::KeysPressed()) pressed.push_back({frame, k});
+        if (Input::BackKeyReleased()) backs.push_back(frame);
+        ++frame;
+    };
+    Driver::RunHeadless(rt, o);
+    std::vector<std::pair<uint64_t, Key>> expectedPressed{{30, Key::Pause}, {30, Key::Tap}};
+    EXPECT_EQ(pressed, expectedPressed);
+    EXPECT_EQ(backs, std::vector<uint64_t>{60});
+    Log::SetStderrLevel(LogLevel::Info);
+}
+
 TEST(ScriptTest, BadLinesNameTheSourceAndTheLine) {
     struct Case {
         const char* text;
@@ -49,7 +98,12 @@ TEST(ScriptTest, BadLinesNameTheSourceAndTheLine) {
         {"1 tap 1", "takes two numbers"},
         {"1 tap a b", "must be numbers"},
         {"1 tap 601 2", "must lie in"},
-        {"1 key home", "the only key"},
+        {"1 key home", "unknown key 'home'; the keys are back, space, up, w, escape"},
+        {"1 key", "'key' takes one key name"},
+        {"1 key space up", "'key' takes one key name"},
+        {"1 key SPACE", "unknown key 'SPACE'"},
+        {"1 pad x", "unknown gamepad button 'x'; the buttons are a, b, start, up, down, left, right"},
+        {"1 pad", "'pad' takes one button name"},
         {"1 focus maybe", "'focus' takes"},
         {"1 screenshot", "file name ending in .png"},
         {"1 screenshot a.jpg", "file name ending in .png"},

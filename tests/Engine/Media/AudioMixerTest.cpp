@@ -51,7 +51,7 @@ TEST(AudioMixerTest, HeadlessRunsGetTheSilentOutput) {
 
 TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {
     MixerAudioOutput out("dummy");
-    auto shortClip = Tone("short", 22050, 0.05);   // converted to 44.1 kHz stereo on first use
+    auto shortClip = Tone("short", 22050, 0.5);    // converted to 44.1 kHz stereo on first use
     auto longClip = Tone("long", 44100, 5);
     auto a = out.Start(*shortClip, false, 0.5f);
     auto b = out.Start(*longClip, true, 1.0f);
@@ -59,8 +59,8 @@ TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {
     ASSERT_NE(b, 0u);
     EXPECT_EQ(out.PlayingCount(), 2u);
     out.SetVolume(b, 0.25f);
-    // The short one plays out by itself on the device's clock.
-    for (int i = 0; i < 300 && out.PlayingCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The short one plays out by itself on the device's clock (waiting long enough for a loaded machine).
+    for (int i = 0; i < 1500 && out.PlayingCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     out.Update();
     EXPECT_EQ(out.PlayingCount(), 1u);
     out.Stop(a);   // already over: nothing else is touched

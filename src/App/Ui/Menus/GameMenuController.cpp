@@ -118,6 +118,7 @@ void GameMenuController::ShowBonus(Engine::Vec2 vector, int64_t value) {
 void GameMenuController::OnBonusArrived(MovingEffect* bonus) { Release(_activeBonuses, *_bonusesPool, bonus); }
 
 void GameMenuController::OnPauseClicked() {
+    Engine::Log::Info("[GameMenuController] OnPauseClicked");
     auto* scene = GetScene();
     if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->SetPaused(true);
     if (auto* menus = scene->FindComponent<MenusController>()) menus->ShowPauseMenu(_score, _stacks);

@@ -53,6 +53,7 @@ void MainMenuController::SetVisible(bool visible) {
         if (_w.highscoreText) _w.highscoreText->SetText("menu_highscore", {GameStats::GetHighscore()});
         if (_w.progressText) _w.progressText->SetText("menu_progress", {GameStats::GetStoryStacks()});
         if (_w.moneyText) _w.moneyText->SetText(std::to_string(GameStats::GetMoney()));
+        SyncSoundSwitch();
     }
     if (_w.view) _w.view->SetActive(visible);
 }
@@ -74,7 +75,22 @@ void MainMenuController::OnAchievsClicked() {
     if (auto* services = StaticContainer::ServicesHelper()) services->ShowAchevs([](bool) {});
 }
 
+bool MainMenuController::SoundOn() {
+    auto* music = StaticContainer::MusicPlayer();
+    auto* sound = StaticContainer::SoundPlayer();
+    return music && sound && music->IsEnabled() && sound->IsEnabled();
+}
+
+void MainMenuController::SyncSoundSwitch() {
+    // Only once subscribed (the first showing comes before): the switch then shows the players' state without changing it.
+    if (!_w.soundButton || !_soundSubscribed || _w.soundButton->IsChecked() == SoundOn()) return;
+    _syncing = true;
+    _w.soundButton->SetIsChecked(SoundOn());
+    _syncing = false;
+}
+
 void MainMenuController::OnSoundChanged(bool checked) {
+    if (_syncing) return;
     if (auto* music = StaticContainer::MusicPlayer()) music->SetEnabled(checked);
     if (auto* sound = StaticContainer::SoundPlayer()) sound->SetEnabled(checked);
 }
@@ -86,10 +102,9 @@ void MainMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::Game::AppLinks::Open(_firstSocialUrl); });
     _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::Game::AppLinks::Open(_secondSocialUrl); });
     if (_w.soundButton) {
-        auto* music = StaticContainer::MusicPlayer();
-        auto* sound = StaticContainer::SoundPlayer();
-        _w.soundButton->SetIsChecked(music && sound && music->IsEnabled() && sound->IsEnabled());
+        _w.soundButton->SetIsChecked(SoundOn());
         _connections += _w.soundButton->OnCheckChanged.Add({this, &MainMenuController::OnSoundChanged});
+        _soundSubscribed = true;
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
         if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();

@@ -58,11 +58,15 @@ private:
     void OnLeaderboardsClicked();
     void OnAchievsClicked();
     void OnSoundChanged(bool checked);
+    static bool SoundOn();
+    void SyncSoundSwitch();
 
     Widgets _w;
     std::string _firstSocialUrl;
     std::string _secondSocialUrl;
     bool _visible = false;
+    bool _soundSubscribed = false;
+    bool _syncing = false;
     Engine::Connections _connections;
 };
 

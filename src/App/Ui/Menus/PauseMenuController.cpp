@@ -2,6 +2,7 @@
 
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/TextLabel.h"
@@ -39,6 +40,7 @@ void PauseMenuController::SetProgress(int64_t stacks) {
 }
 
 void PauseMenuController::OnExitClicked() {
+    Engine::Log::Info("[PauseMenuController] OnExitClicked");
     auto* scene = GetScene();
     if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) {
         game->StopGame();
@@ -48,6 +50,7 @@ void PauseMenuController::OnExitClicked() {
 }
 
 void PauseMenuController::OnResumeClicked() {
+    Engine::Log::Info("[PauseMenuController] OnResumeClicked");
     auto* scene = GetScene();
     if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->SetPaused(false);
     if (auto* menus = scene->FindComponent<MenusController>()) menus->ShowGameMenu();

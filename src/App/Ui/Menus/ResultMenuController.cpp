@@ -5,6 +5,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/Button.h"
+#include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Game/AppController.h"
 #include "Game/GameController.h"
@@ -23,6 +24,7 @@ void ResultMenuController::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_w.progressText);
     map.Remap(_w.restartCountdown);
     map.Remap(_w.newBest);
+    map.Remap(_w.navigator);
 }
 
 void ResultMenuController::OnCreate() {
@@ -60,6 +62,7 @@ bool ResultMenuController::ShowsNewBest() const { return _w.newBest && _w.newBes
 void ResultMenuController::OnCountdownEnd() {
     if (_w.restartButton) _w.restartButton->SetInteractable(true);
     if (_w.restartCountdown) _w.restartCountdown->Object().SetActive(false);
+    if (_w.navigator && _w.restartButton) _w.navigator->Focus(_w.restartButton);
 }
 
 void ResultMenuController::SetScore(int64_t score) {

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Button;
+class FocusNavigator;
 class GameObject;
 class TextLabel;
 } // namespace Engine
@@ -35,6 +36,7 @@ public:
         Engine::TextLabel* progressText = nullptr;
         Mossgard::Library::View::CountdownTimer* restartCountdown = nullptr;
         Engine::GameObject* newBest = nullptr;   // shown when the run set a new highscore
+        Engine::FocusNavigator* navigator = nullptr;   // the keys' focus: on the restart once it unlocks
     };
 
     ResultMenuController() = default;

@@ -1,0 +1,42 @@
+# Installing and packaging. `cmake --install` lays the game out as a desktop
+# program; `cpack -G DEB` makes a Debian package of that layout.
+include(GNUInstallDirs)
+
+set(SKYRUNG_APP_ID net.vostrel.Skyrung)
+
+# The build's own asset folder, beside the skyrung program, so that the
+# program finds its assets from the build tree just as it does once installed.
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets SYMBOLIC)
+
+install(TARGETS skyrung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/skyrung
+  PATTERN "README.md" EXCLUDE)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The manual page, compressed as Debian keeps manual pages (gzip -9n: no name, no time).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skyrung.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(CODE "execute_process(COMMAND gzip -9nf \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/skyrung.6\")")
+
+set(CPACK_PACKAGE_NAME skyrung)
+set(CPACK_PACKAGE_VENDOR "Vostrel")
+set(CPACK_PACKAGE_CONTACT "Skyrung developers <skyrung@vostrel.net>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual tower-climbing game")
+set(CPACK_PACKAGE_DESCRIPTION "Blocks fly in from the sides; jump at the right moment to land on one and
+climb a floor higher, through six worlds from the house to the sky. Plays with
+the mouse, the keyboard alone or a gamepad, in English and Russian.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vostrel.net/skyrung")
+# The libraries come from dpkg-shlibdeps; the fonts are files, not libraries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_GENERATOR DEB)
+include(CPack)

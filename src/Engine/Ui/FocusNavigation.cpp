@@ -1,0 +1,59 @@
+#include "Engine/Ui/FocusNavigation.h"
+
+#include "Engine/Core/Input.h"
+#include "Engine/Ui/FocusNavigator.h"
+
+#include <vector>
+
+namespace Engine {
+
+void FocusNavigation::ProcessInput() {
+    FocusNavigator* navigator = FocusNavigator::Active();
+    Input::SetMenuFocus(navigator != nullptr);
+    const std::vector<Key> keys = Input::KeysPressed();   // taking changes the list
+    for (Key key : keys) {
+        switch (key) {
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+        case Key::Next:
+        case Key::Previous:
+            Input::TakeKeyPressed(key);
+            if (navigator) navigator->Move(key);
+            break;
+        case Key::UpArrow:
+            Input::TakeKeyPressed(key);
+            if (navigator) navigator->Move(Key::Up);
+            else Tap();
+            break;
+        case Key::Tap:
+            Input::TakeKeyPressed(key);
+            if (navigator) navigator->PressFocused();
+            else Tap();
+            break;
+        case Key::Press:
+            Input::TakeKeyPressed(key);
+            if (navigator) navigator->PressFocused();
+            break;
+        case Key::Pause:
+            // During play the pause key does what the back key does there.
+            if (!navigator) {
+                Input::TakeKeyPressed(key);
+                Input::PushKeyReleased(Key::Back);
+            }
+            break;
+        default: break;
+        }
+        // A press may have closed the menu or opened another.
+        navigator = FocusNavigator::Active();
+    }
+    Input::SetMenuFocus(navigator != nullptr);
+}
+
+void FocusNavigation::Tap() {
+    Input::PushPointer(PointerPhase::Down, TapPoint, KeyPointer);
+    Input::PushPointer(PointerPhase::Up, TapPoint, KeyPointer);
+}
+
+} // namespace Engine

@@ -1,0 +1,105 @@
+#pragma once
+// Keyboard and gamepad focus over a menu's buttons. A menu puts one
+// FocusNavigator on its root object (inside a canvas) and names its natural
+// default with SetDefaultFocus. While the navigator is shown and enabled, the
+// buttons below its object that are shown, enabled and interactable take the
+// focus: the focused one wears a focus ring (a frame drawn over the menu), the
+// arrow keys, the d-pad and the stick move the focus to the nearest button in
+// that direction, Tab and Shift+Tab step through the buttons in reading order
+// (top to bottom, then left to right, wrapping round), and Enter, Space or a
+// gamepad's A press the focused button as a click would.
+//
+// Each time the navigator is shown the focus starts on the default button
+// (or, when that one cannot take it, on the first button in reading order).
+// A focused button that is hidden or made not interactable hands the focus on
+// in the same way. When several navigators are shown, the one shown last
+// takes the keys (a dialog's over its menu's); the others keep their focus
+// without a ring until they take the keys again.
+//
+// The frame's keys reach the navigators through the FocusNavigation module.
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Ui/Graphic.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Button;
+class FocusNavigator;
+
+// The frame drawn around the focused button, outside its rectangle: a dark
+// band with a bright band inside it, so it shows on light and dark art alike.
+class FocusRing : public Cloneable<FocusRing, Graphic> {
+public:
+    // World units between the button's edge and the ring, and the bands' widths.
+    static constexpr float Gap = 0.04f;
+    static constexpr float Band = 0.06f;
+    static constexpr float Outline = 0.025f;
+
+    FocusRing();
+    // The button the ring frames, or nullptr (nothing drawn).
+    Button* Target() const;
+    void SetNavigator(const FocusNavigator* navigator) { _navigator = navigator; }
+
+    bool HitTest(Vec2) const override { return false; }
+    void CollectQuads(RenderList& list, const CanvasDrawContext& context) const override;
+
+    Color Bright() const { return _bright; }
+    Color Dark() const { return _dark; }
+
+private:
+    const FocusNavigator* _navigator = nullptr;
+    Color _bright{1.0f, 0.82f, 0.25f, 1};
+    Color _dark{0.1f, 0.08f, 0.16f, 0.85f};
+};
+
+class FocusNavigator : public Cloneable<FocusNavigator> {
+public:
+    FocusNavigator() = default;
+    FocusNavigator(const FocusNavigator& other);
+    ~FocusNavigator() override;
+
+    // The button that takes the focus each time the navigator is shown; it is
+    // focused now when the navigator is already shown. nullptr: the first button.
+    void SetDefaultFocus(Button* button);
+    Button* DefaultFocus() const { return _default; }
+
+    // The focused button, or nullptr when no button can take the focus.
+    Button* Focused() const;
+    // Focuses `button` when it is one of Candidates(); false otherwise.
+    bool Focus(Button* button);
+    // Moves the focus: Up, Down, Left, Right (the nearest button that way; none
+    // there keeps the focus), Next, Previous (reading order, wrapping round).
+    // With nothing focused, any move focuses the default.
+    void Move(Key direction);
+    // Clicks the focused button; false when none is focused.
+    bool PressFocused();
+
+    // The buttons that can take the focus now, in reading order.
+    std::vector<Button*> Candidates() const;
+    // The navigator that takes the keys now: the last one shown, or nullptr.
+    static FocusNavigator* Active();
+
+    FocusRing* Ring() const { return _ring; }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnLateUpdate() override;
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    void Unregister();
+    // The focus again on a candidate: the current one, else the default, else the first.
+    void Settle(bool toDefault);
+
+    Button* _default = nullptr;
+    Button* _focused = nullptr;
+    FocusRing* _ring = nullptr;
+};
+
+} // namespace Engine

@@ -1,0 +1,216 @@
+// Keyboard and gamepad focus over a menu's buttons: the default, the moves,
+// pressing, buttons that cannot take the focus, several menus at once, the
+// keys during play, and the ring's look.
+#include "Engine/Input/InputRouter.h"
+#include "Engine/Render/RenderModule.h"
+#include "Engine/Render/SoftwareBackend.h"
+#include "Engine/Ui/FocusNavigation.h"
+#include "Engine/Ui/FocusNavigator.h"
+#include "Support/TempDir.h"
+#include "UiTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+using namespace Engine;
+using UiTesting::UiTestScene;
+
+namespace {
+
+// A menu of five buttons: a column of three (play, shop, records) and a row
+// of two below it (sound on the left, links on the right).
+//      [ play ]
+//      [ shop ]
+//     [records]
+//   [sound] [links]
+struct Menu {
+    UiTestScene ui;
+    GameObject* root = nullptr;
+    FocusNavigator* nav = nullptr;
+    std::array<int, 5> clicks{};
+    Button *play = nullptr, *shop = nullptr, *records = nullptr, *sound = nullptr, *links = nullptr;
+
+    Menu() {
+        ui.rt.AddModule<FocusNavigation>();
+        ui.rt.AddModule<InputRouter>();
+        Input::Reset();
+        root = &ui.Element("menu", {9.6f, 12.8f});
+        play = &ui.MakeButton("menu.play", {3, 1}, {0, 3}, clicks[0], root);
+        shop = &ui.MakeButton("menu.shop", {3, 1}, {0, 1.5f}, clicks[1], root);
+        records = &ui.MakeButton("menu.records", {3, 1}, {0, 0}, clicks[2], root);
+        sound = &ui.MakeButton("menu.sound", {1, 1}, {-2, -2}, clicks[3], root);
+        links = &ui.MakeButton("menu.links", {1, 1}, {2, -2}, clicks[4], root);
+        nav = &root->AddComponent<FocusNavigator>();
+        ui.Frame();
+    }
+    // The keys of one frame, then the frame.
+    void Keys(std::initializer_list<Key> keys) {
+        for (Key k : keys) Input::PushKeyPressed(k);
+        ui.Frame();
+    }
+};
+
+TEST(FocusNavigatorTest, TheFocusStartsOnTheDefaultOrElseOnTheFirstButton) {
+    Menu m;
+    EXPECT_EQ(m.nav->Focused(), m.play);
+    m.nav->SetDefaultFocus(m.records);
+    EXPECT_EQ(m.nav->Focused(), m.records);
+    // Hidden and shown again: back on the default, wherever the focus was.
+    m.Keys({Key::Down});
+    EXPECT_EQ(m.nav->Focused(), m.sound);
+    m.root->SetActive(false);
+    m.ui.Frame();
+    EXPECT_EQ(FocusNavigator::Active(), nullptr);
+    m.root->SetActive(true);
+    m.ui.Frame();
+    EXPECT_EQ(FocusNavigator::Active(), m.nav);
+    EXPECT_EQ(m.nav->Focused(), m.records);
+    // A default that cannot take the focus gives the first button.
+    m.records->SetInteractable(false);
+    m.root->SetActive(false);
+    m.root->SetActive(true);
+    m.ui.Frame();
+    EXPECT_EQ(m.nav->Focused(), m.play);
+}
+
+TEST(FocusNavigatorTest, ArrowsGoToTheNearestButtonThatWayAndTabStepsInReadingOrder) {
+    Menu m;
+    struct Step {
+        Key key;
+        Button* Menu::*expected;
+    };
+    const Step steps[] = {
+        {Key::Up, &Menu::play},       // nothing above: the focus stays
+        {Key::Down, &Menu::shop},     {Key::Down, &Menu::records}, {Key::Down, &Menu::sound},
+        {Key::Right, &Menu::links},   {Key::Right, &Menu::links},  {Key::Left, &Menu::sound},
+        {Key::UpArrow, &Menu::records}, {Key::Up, &Menu::shop},
+        {Key::Next, &Menu::records},  {Key::Next, &Menu::sound},   {Key::Next, &Menu::links},
+        {Key::Next, &Menu::play},     // wraps round
+        {Key::Previous, &Menu::links}, {Key::Previous, &Menu::sound},
+    };
+    for (const auto& s : steps) {
+        m.Keys({s.key});
+        EXPECT_EQ(m.nav->Focused(), m.*s.expected) << "after key " << static_cast<int>(s.key);
+    }
+    // The moves were taken: nothing of them is left for other readers.
+    Input::PushKeyPressed(Key::Down);
+    FocusNavigation().ProcessInput();
+    EXPECT_FALSE(Input::KeyPressed(Key::Down));
+}
+
+TEST(FocusNavigatorTest, EnterSpaceAndAPressTheFocusedButtonOnce) {
+    Menu m;
+    m.Keys({Key::Press});
+    EXPECT_EQ(m.clicks[0], 1);
+    m.Keys({Key::Down, Key::Tap});   // in order: move, then press
+    EXPECT_EQ(m.clicks[1], 1);
+    EXPECT_EQ(m.clicks[0], 1);
+    // A tap in a menu presses; it is no tap on the playfield.
+    EXPECT_TRUE(Input::Pointers().empty());
+    m.ui.Frame();
+    EXPECT_EQ(m.clicks[1], 1);
+}
+
+TEST(FocusNavigatorTest, ButtonsThatCannotTakeTheFocusAreSkippedAndAFocusedOneThatGoesHandsItOn) {
+    Menu m;
+    m.shop->SetInteractable(false);
+    m.sound->Object().SetActive(false);
+    m.Keys({Key::Down});
+    EXPECT_EQ(m.nav->Focused(), m.records);
+    m.Keys({Key::Down});
+    EXPECT_EQ(m.nav->Focused(), m.links);
+    std::vector<Button*> expected{m.play, m.records, m.links};
+    EXPECT_EQ(m.nav->Candidates(), expected);
+    EXPECT_FALSE(m.nav->Focus(m.shop));
+    // The focused button is hidden: the focus goes to the default.
+    m.nav->SetDefaultFocus(m.records);
+    m.links->Object().SetActive(false);
+    m.ui.Frame();
+    EXPECT_EQ(m.nav->Focused(), m.records);
+    // Nothing can take the focus: nothing is focused, and presses do nothing.
+    for (Button* b : {m.play, m.records}) b->SetInteractable(false);
+    m.ui.Frame();
+    EXPECT_EQ(m.nav->Focused(), nullptr);
+    m.Keys({Key::Press, Key::Down});
+    EXPECT_EQ(m.clicks, (std::array<int, 5>{}));
+}
+
+TEST(FocusNavigatorTest, TheMenuShownLastTakesTheKeys) {
+    Menu m;
+    int yes = 0;
+    auto& dialog = m.ui.Element("dialog", {6, 4});
+    auto& ok = m.ui.MakeButton("dialog.ok", {2, 1}, {0, 0}, yes, &dialog);
+    auto& dialogNav = dialog.AddComponent<FocusNavigator>();
+    m.ui.Frame();
+    EXPECT_EQ(FocusNavigator::Active(), &dialogNav);
+    m.Keys({Key::Down, Key::Press});
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(m.clicks[0], 0);
+    EXPECT_EQ(dialogNav.Focused(), &ok);
+    EXPECT_EQ(m.nav->Focused(), m.play);   // kept below
+    dialog.SetActive(false);
+    m.Keys({Key::Press});
+    EXPECT_EQ(m.clicks[0], 1);
+}
+
+TEST(FocusNavigatorTest, DuringPlayATapIsAPressAtTheMiddleOfTheViewAndPauseIsTheBackKey) {
+  {
+    UiTestScene ui;   // no menu
+    Input::Reset();
+    for (Key k : {Key::Tap, Key::UpArrow, Key::Pause, Key::Sound, Key::Press, Key::Down}) Input::PushKeyPressed(k);
+    FocusNavigation().ProcessInput();
+    const auto& p = Input::Pointers();
+    ASSERT_EQ(p.size(), 4u);   // two taps
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].phase, i % 2 ? PointerPhase::Up : PointerPhase::Down);
+        EXPECT_EQ(p[i].screen, FocusNavigation::TapPoint);
+        EXPECT_EQ(p[i].id, FocusNavigation::KeyPointer);
+    }
+    EXPECT_TRUE(Input::BackKeyReleased());
+    EXPECT_FALSE(Input::KeyPressed(Key::Pause));
+    EXPECT_TRUE(Input::KeyPressed(Key::Sound));   // for the sound switch's reader
+    EXPECT_FALSE(Input::MenuFocus());
+    Input::EndFrame();
+  }
+    // In a menu the pause key stays the pause key (the pause menu resumes on it).
+    Menu m;
+    m.Keys({});
+    Input::PushKeyPressed(Key::Pause);
+    FocusNavigation().ProcessInput();
+    EXPECT_TRUE(Input::KeyPressed(Key::Pause));
+    EXPECT_FALSE(Input::BackKeyReleased());
+    EXPECT_TRUE(Input::MenuFocus());
+    Input::EndFrame();
+}
+
+TEST(FocusNavigatorTest, TheRingFramesTheFocusedButtonOverTheMenu) {
+    Menu m;
+    auto& render = m.ui.rt.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
+    (void)render;
+    // Buttons in a colour of their own, on a dark background.
+    auto& back = m.ui.Element("back", {9.6f, 12.8f});
+    back.AddComponent<Image>().SetColor({0.15f, 0.2f, 0.35f, 1});
+    back.SetSiblingIndex(0);
+    for (Button* b : {m.play, m.shop, m.records, m.sound, m.links})
+        b->Object().GetComponent<Image>()->SetColor({0.3f, 0.7f, 0.4f, 1});
+    m.Keys({Key::Down});
+    ASSERT_NE(m.nav->Ring(), nullptr);
+    EXPECT_EQ(m.nav->Ring()->Target(), m.shop);
+    // The ring is the menu's last element, so it is drawn over the buttons.
+    EXPECT_EQ(&m.nav->Ring()->Object(), m.root->Children().back());
+    RenderList list;
+    m.nav->Ring()->CollectQuads(list, {});
+    EXPECT_EQ(list.Items().size(), 8u);
+
+    Testing::TempDir dir;
+    std::string error;
+    auto png = dir / "focus.png";
+    ASSERT_TRUE(m.ui.rt.Screenshot(png, error)) << error;
+    if (const char* keep = std::getenv("SKYRUNG_KEEP_SCREENSHOTS"); keep && *keep)
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / "focus-ring.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
