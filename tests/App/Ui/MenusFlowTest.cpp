@@ -29,6 +29,7 @@
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/View/ToggleImageButton.h"
+#include "Platform/GameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +343,34 @@ TEST(MenusFlowTest, KeysStartOnEachMenusNaturalButtonAndOnTheRestartOnceItUnlock
     EXPECT_EQ(focused(), m.resultMenu->GetWidgets().exitButton);   // the restart is locked
     f.Seconds(3.1f);
     EXPECT_EQ(focused(), m.resultMenu->GetWidgets().restartButton);
+}
+
+TEST(MenusFlowTest, ThePauseKeyPausesARunAndResumesItFromThePauseMenu) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    f.PlayToRun();
+    Engine::Input::PushKeyPressed(Engine::Key::Pause);
+    f.Frames(1);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    f.Frames(2);
+    Engine::Input::PushKeyPressed(Engine::Key::Pause);
+    f.Frames(1);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+}
+
+TEST(MenusFlowTest, TheLeaderboardsOpenThePlatformsScreenWhichTheBackKeyClosesWithoutQuitting) {
+    for (const char* button : {"main.leaderboards", "main.achievements"}) {
+        MenusFixture f;
+        ASSERT_TRUE(f.Press(button));
+        auto* services = f.Runtime().GetScene().FindComponent<Platform::GameServices>();
+        ASSERT_TRUE(f.RunUntil([&] { return services->OpenScreen() != nullptr; }, 2)) << button;
+        f.Back();
+        f.Frames(2);
+        EXPECT_EQ(services->OpenScreen(), nullptr) << button;
+        EXPECT_FALSE(f.Runtime().QuitRequested());
+        EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
+        f.Back();
+        EXPECT_TRUE(f.Runtime().QuitRequested());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
@@ -24,6 +25,14 @@ void PauseMenuController::RemapReferences(const Engine::CloneMap& map) {
 void PauseMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.exitButton, *this, {this, &PauseMenuController::OnExitClicked});
     _connections += MenuAction::Bind(_w.resumeButton, *this, {this, &PauseMenuController::OnResumeClicked});
+}
+
+void PauseMenuController::OnUpdate() {
+    if (!_visible || !Engine::Input::KeyPressed(Engine::Key::Pause)) return;
+    Engine::Input::TakeKeyPressed(Engine::Key::Pause);
+    auto* menus = GetScene()->FindComponent<MenusController>();
+    if (menus && !menus->TakeAction()) return;
+    OnResumeClicked();
 }
 
 void PauseMenuController::SetVisible(bool visible) {

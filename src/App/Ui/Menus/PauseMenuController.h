@@ -1,6 +1,7 @@
 #pragma once
 // The pause menu, over a paused run: the run's score and progress, resume,
-// and leave for the main menu. The back key leaves, as the exit button does.
+// and leave for the main menu. The back key leaves, as the exit button does;
+// the pause key (P, a gamepad's Start) resumes.
 #include "App/Ui/Menus/IGameInfoPanel.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
@@ -42,6 +43,8 @@ public:
 
 protected:
     void OnStart() override;
+    // The pause key on the pause menu resumes.
+    void OnUpdate() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
