@@ -308,7 +308,8 @@ TEST(MenusFlowTest, TheSoundSwitchShowsOnOnlyWithBothPlayersOnAndSwitchesBoth) {
     EXPECT_TRUE(music->IsEnabled());
     EXPECT_TRUE(sound->IsEnabled());
     f.Frames(1);
-    ASSERT_TRUE(f.Press("main.sound"));
+    // Two presses in one frame switch once.
+    ASSERT_TRUE(f.Press("main.sound", 2));
     EXPECT_FALSE(music->IsEnabled());
     EXPECT_FALSE(sound->IsEnabled());
 }
