@@ -341,8 +341,8 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     Text(badge.Object(), "Text", "result_new_best", Px(200, 30), {0, 0}, Look::Caption, Look::Ink);
     badge.Object().SetActive(false);
     w.newBest = &badge.Object();
-    w.scoreText = &Stat(card, "Score", "result_score", 130, 250, "result.score");
-    w.progressText = &Stat(card, "Progress", "result_progress", 218, 250, "result.progress");
+    w.scoreText = &Stat(card, "Score", "result_score", 146, 250, "result.score");
+    w.progressText = &Stat(card, "Progress", "result_progress", 226, 250, "result.progress");
 
     w.exitButton = &RoundButton(card, art, "Exit", "result.exit", 96, Px(-95, -140), Look::Blue, "exit");
     Text(card, "ExitText", "result_exit", Px(150, 28), Px(-95, -212), Look::Caption, Look::Soft);
