@@ -67,7 +67,8 @@ case "$cmd" in
   bench)
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
-    [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true ;;
+    [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
+    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
   *)
     echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
 esac

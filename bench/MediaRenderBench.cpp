@@ -1,6 +1,7 @@
 // Frame costs of the software renderer: the headless game view (three
-// full-screen background layers and a tower in view), rotated sprites, and
-// writing a screenshot.
+// full-screen background layers and a tower in view), a run's frame with the
+// two story background layers following a climbing camera, rotated sprites,
+// and writing a screenshot.
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Camera.h"
@@ -8,6 +9,10 @@
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
 #include "Engine/Render/SpriteRenderer.h"
+#include "Game/CameraController.h"
+#include "Game/StoryNormalBackground.h"
+#include "Game/StoryParallaxBackground.h"
+#include "Game/StorySkinsSpritesList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,13 +90,34 @@ struct GameView {
     }
 };
 
-// One whole headless frame of the game view (collect, cull, sort, draw).
+// One whole headless frame of the game view as the game runs it: simulated, not drawn.
 void BM_GameViewFrame(benchmark::State& state) {
     GameView view;
     for (auto _ : state) view.runtime.Frame(1.0f / 60);
     state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
 }
 BENCHMARK(BM_GameViewFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with its picture asked for every time (collect, cull, sort, draw).
+void BM_GameViewFrameDrawn(benchmark::State& state) {
+    GameView view;
+    for (auto _ : state) {
+        view.runtime.Frame(1.0f / 60);
+        view.render->DrawPending();
+    }
+    state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
+}
+BENCHMARK(BM_GameViewFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// Filling a 600 x 800 frame with one colour.
+void BM_FrameClear(benchmark::State& state) {
+    FrameBuffer frame(600, 800);
+    for (auto _ : state) {
+        frame.Clear({0.2f, 0.4f, 0.6f, 1});
+        benchmark::DoNotOptimize(frame.Row(400)[300]);
+    }
+}
+BENCHMARK(BM_FrameClear)->Unit(benchmark::kMicrosecond);
 
 // Only the software drawing of the same frame.
 void BM_GameViewDrawOnly(benchmark::State& state) {
@@ -106,6 +132,77 @@ void BM_GameViewDrawOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameViewDrawOnly)->Unit(benchmark::kMillisecond);
+
+// A run's view: the near story layer (pictures opaque at the sides, open in
+// the middle) over the far layer (opaque), both following a camera that
+// climbs 0.05 units a frame through two worlds and their transition, and a
+// tower of 16 floors.
+struct StoryRunView {
+    Runtime runtime;
+    RenderModule* render = nullptr;
+    Vostrel::Skyrung::Game::CameraController* camera = nullptr;
+    std::shared_ptr<Sprite> nearBack = Picture(600, 800, Hills), farBack = Picture(600, 800, Sky),
+                            transition = Picture(600, 400, Sky), block = Picture(138, 44, BlockShade);
+
+    StoryRunView() {
+        using namespace Vostrel::Skyrung::Game;
+        Log::SetStderrLevel(LogLevel::Warning);
+        render = &runtime.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
+        StoryNormalBackground* nearLayer = nullptr;
+        StoryParallaxBackground* farLayer = nullptr;
+        runtime.GetScene().Load([&](Scene& s) {
+            auto& cameraObject = s.CreateObject("Camera");
+            cameraObject.AddComponent<Camera>();
+            camera = &cameraObject.AddComponent<CameraController>();
+            auto& n = s.CreateObject("Near");
+            n.SetPosition({0, 0, 10});
+            auto& f = s.CreateObject("Far");
+            f.SetPosition({0, 0, 20});
+            for (int i = 0; i < 3; ++i) {
+                s.CreateObject("n", &n).AddComponent<SpriteRenderer>().SetSortingLayer(-10);
+                s.CreateObject("f", &f).AddComponent<SpriteRenderer>().SetSortingLayer(-10);
+            }
+            nearLayer = &n.AddComponent<StoryNormalBackground>();
+            nearLayer->SetCameraController(camera);
+            farLayer = &f.AddComponent<StoryParallaxBackground>();
+            farLayer->SetCameraController(camera);
+            auto& tower = s.CreateObject("Tower", &cameraObject);
+            for (int i = 0; i < 16; ++i) {
+                auto& o = s.CreateObject("block", &tower);
+                o.SetLocalPosition({(i % 3 - 1) * 0.05f, -6.05f + i * 0.7f, 0});
+                o.AddComponent<SpriteRenderer>(block);
+            }
+        });
+        runtime.Frame(1.0f / 60);
+        std::vector<std::shared_ptr<const SkinItem>> worlds;
+        for (int k = 0; k < 2; ++k) {
+            auto item = std::make_shared<SkinItem>();
+            item->SetSkin(static_cast<Skin>(k));
+            item->SetStoryCycles(4);
+            item->SetNormalBacks({nearBack, nearBack});
+            item->SetParallaxBacks({farBack});
+            if (k > 0) item->SetNormalBackTransition(transition);
+            worlds.push_back(item);
+        }
+        auto column = std::make_shared<StorySkinsSpritesList>(worlds);
+        nearLayer->Setup(worlds, column);
+        farLayer->Setup(worlds, column);
+    }
+};
+
+// One whole headless frame of a run with both story layers on, the camera
+// moving on every frame (and the layers laid out anew), over 240 units of climb.
+void BM_RunFrameWithBothStoryLayers(benchmark::State& state) {
+    StoryRunView view;
+    float y = 0;
+    for (auto _ : state) {
+        y = y > 240 ? 0 : y + 0.05f;
+        view.camera->MoveCamera(y, 0);
+        view.runtime.Frame(1.0f / 60);
+    }
+    state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
+}
+BENCHMARK(BM_RunFrameWithBothStoryLayers)->Unit(benchmark::kMillisecond);
 
 // A hundred turned, tinted 64 x 64 sprites (a skeleton's parts, particles).
 void BM_HundredRotatedSprites(benchmark::State& state) {

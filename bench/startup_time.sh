@@ -22,4 +22,4 @@ times=()
 for ((i = 0; i < runs; i++)); do times+=("$(once)"); done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "startup to first frame (headless): first run ${first} ms (empty raster cache)," \
-     "median ${sorted[$(( runs / 2 ))]} ms, best ${sorted[0]} ms over $runs runs (budget 300 ms)"
+     "median ${sorted[$(( runs / 2 ))]} ms, best ${sorted[0]} ms over $runs runs (goals: 50 ms warm, 200 ms with an empty cache)"

@@ -3,10 +3,13 @@
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
 #include "Content/Menus/MenusScene.h"
+#include "Content/Story/BannerRules.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Game/SkyrungStaticContainer.h"
+#include "Library/Common/AdsHelper.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
 #include "Library/Common/ServicesHelper.h"
@@ -17,6 +20,7 @@
 #include "Library/Data/SqliteManager.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/GameServices.h"
+#include "Platform/HouseAds.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -33,6 +37,17 @@ void GameScene::Build(Engine::Scene& scene) {
     // The platform's game services and the game's door to them.
     auto& gameServices = container.AddComponent<Platform::GameServices>();
     container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    // The banner at the bottom, served by the game's own house-ad network; the
+    // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
+    // empty, and every load then fails with the reason).
+    auto& houseAds = container.AddComponent<Platform::HouseAds>();
+    auto& ads = container.AddComponent<Skyrung::Library::Common::AdsHelper>();
+    ads.plugin = &houseAds;
+    try {
+        ads.SetSettings(Skyrung::Library::Common::AdsSettings::Load(Engine::Assets::Resolve(AdsSettingsAsset)));
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GameScene] Build : the advertising settings are not usable: ") + e.what());
+    }
     // Music and sound effects, with the clips synthesised from the recipes in assets/Audio.
     container.AddComponent<Common::MusicPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/music.json"));
     container.AddComponent<Common::SoundPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/sounds.json"));
@@ -45,6 +60,7 @@ void GameScene::Build(Engine::Scene& scene) {
 
     // The playfield dressed in the game's art, and the menus and the flow of the game over it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
+    Story::BannerRules::Apply(houseAds, objects.skins);
     auto menus = Menus::MenusScene::Build(scene, objects);
     // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
     (void)menus;

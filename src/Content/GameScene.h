@@ -7,6 +7,7 @@ namespace Vostrel::Skyrung::Content {
 
 class GameScene {
 public:
+    static constexpr const char* AdsSettingsAsset = "Ads/Ads.json";
     static void Build(Engine::Scene& scene);
 };
 

@@ -73,7 +73,8 @@ void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
     size_t r = 0;
     for (size_t k = 0; k < _sections.size() && r < count; ++k) {
         int32_t f = _sections[k];
-        const auto& world = *column.GetSkin(f);
+        const auto worldItem = column.GetSkin(f);
+        const SkinItem& world = *worldItem;
         const auto& backs = world.ParallaxBacks();
         if (backs.empty()) continue;
         float b = column.GetBotYForPosition(f);

@@ -296,6 +296,17 @@ void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
     ShowScreen(title, "All time", std::move(rows), std::move(completion));
 }
 
+void GameServices::OnStart() {
+    try {
+        Leaderboards();
+        Achievements();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GameServices] the leaderboards and achievements cannot be opened now: ") + e.what());
+        _leaderboards.reset();
+        _achievements.reset();
+    }
+}
+
 void GameServices::OnDestroy() {
     _alive.reset();
     if (_screen) {

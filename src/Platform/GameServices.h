@@ -87,6 +87,9 @@ public:
     AchievementStore& Achievements();
 
 protected:
+    // Opens the stores before the first frame, while writing is likely to work,
+    // so that a later full disk delays their writes instead of refusing them.
+    void OnStart() override;
     void OnDestroy() override;
 
 private:

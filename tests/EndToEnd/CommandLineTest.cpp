@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 using Testing::RunChild;
@@ -36,6 +37,7 @@ TEST(CommandLineTest, BadFlagsAndScriptLinesExitTwoWithAClearMessage) {
         {{"--autoplay", "--autoplay-floors", "many"}, "--autoplay-floors takes a whole number"},
         {{"--headless", "--script", (dir / "bad.txt").string()}, "bad.txt:2: unknown command 'jump'"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "cannot read the script"},
+        {{"--headless", "--script", dir.Path().string()}, "is a folder, not a script file"},
     };
     for (const auto& c : cases) {
         auto r = RunChild(Skyrung, c.args);
@@ -59,4 +61,22 @@ TEST(CommandLineTest, AScriptQuitEndsTheRunEarly) {
     auto r = RunChild(Skyrung, {"--headless", "--data-dir", dir.Path().string(), "--script", (dir / "quit.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("frames run : 30"), std::string::npos) << r.err;
+}
+
+TEST(CommandLineTest, PicturesAreCachedInTheDesktopsCacheFolderNotInTheDataFolder) {
+    Testing::TempDir dir, cache;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    std::string kept = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+    // The cache of an earlier version in the data folder goes; anything else there stays.
+    std::filesystem::create_directories(dir / "cache");
+    std::ofstream(dir / "cache" / "0123-45-1x-rsvg2.54.7.raster") << "old";
+    auto r = RunChild(Skyrung, {"--headless", "--frames", "30", "--data-dir", dir.Path().string()});
+    if (old) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t rasters = 0;
+    for (auto& e : std::filesystem::directory_iterator(cache / "skyrung")) rasters += e.path().extension() == ".raster";
+    EXPECT_GT(rasters, 10u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache"));
 }

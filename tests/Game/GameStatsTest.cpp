@@ -1,4 +1,5 @@
 // The four persistent records, over the real store.
+#include "Engine/Core/Log.h"
 #include "Game/GameStats.h"
 #include "Game/StoredValuesScene.h"
 #include "Support/TempDir.h"
@@ -61,4 +62,20 @@ TEST(GameStatsTest, MoneyAddsUpAndStoryHeightIsStoredAsGiven) {
 TEST(GameStatsTest, WithoutAStoreTheCallFailsClearly) {
     Engine::Runtime runtime;   // no container object
     EXPECT_THROW(GameStats::GetMoney(), std::logic_error);
+}
+
+TEST(GameStatsTest, AValueThatFailsItsCheckIsResetLoggedAndTheOperationGoesOn) {
+    Testing::TempDir dir;
+    Testing::StoredValuesScene scene(dir.Path());
+    GameStats::SetHightcoreIfNeeded(50);
+    GameStats::AppendMoney(9);
+    for (auto& record : scene.Data().GetHashedLongs()) record->Hash = "edited";
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(GameStats::SetHightcoreIfNeeded(3));
+    EXPECT_EQ(GameStats::GetHighscore(), 3);   // reset to 0, then 3 is the better score
+    EXPECT_EQ(GameStats::AppendMoney(1), 1);
+    EXPECT_EQ(log.Count("[GameStats] Value for '", Engine::LogLevel::Error), 2u);
+    scene.Restart();
+    EXPECT_EQ(GameStats::GetHighscore(), 3);
+    EXPECT_EQ(GameStats::GetMoney(), 1);
 }

@@ -23,7 +23,7 @@ namespace Testing {
 using namespace Vostrel::Skyrung;
 using namespace Vostrel::Mossgard::Library;
 
-RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
+RulesFixture::RulesFixture(float worldHeight, uint64_t seed, bool withServices) {
     Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
     Engine::Assets::SetRoot(SourceDir() / "assets");
     Engine::RuntimeOptions options;
@@ -36,8 +36,10 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed) {
         auto& container = scene.CreateObject("StaticContainer");
         container.AddComponent<Data::SqliteManager>();
         container.AddComponent<Data::DataHelper>();
-        auto& services = container.AddComponent<Platform::GameServices>();
-        container.AddComponent<Common::ServicesHelper>().plugin = &services;
+        if (withServices) {
+            auto& services = container.AddComponent<Platform::GameServices>();
+            container.AddComponent<Common::ServicesHelper>().plugin = &services;
+        }
         container.AddComponent<Common::StaticContainer>();
         _objects = Content::Gameplay::GameplayScene::Build(scene, art);
         auto& game = scene.CreateObject("Game");

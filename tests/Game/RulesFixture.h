@@ -36,8 +36,9 @@ public:
 
 class RulesFixture {
 public:
-    // worldHeight: the height of each world's section, in world units.
-    explicit RulesFixture(float worldHeight = 64.0f, uint64_t seed = 7);
+    // worldHeight: the height of each world's section, in world units;
+    // withServices false: the container has no game-services facade.
+    explicit RulesFixture(float worldHeight = 64.0f, uint64_t seed = 7, bool withServices = true);
     ~RulesFixture();
 
     Engine::Runtime& Runtime() { return *_runtime; }

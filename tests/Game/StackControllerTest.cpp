@@ -7,6 +7,9 @@
 #include "App/Ui/Menus/GameMovingObject.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/Texture.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -272,4 +275,21 @@ TEST(StackControllerWithoutPicturesTest, NoBlockIsMadeAndTheErrorIsLogged) {
     EXPECT_TRUE(stack.StackBlocks().empty());
     EXPECT_TRUE(f.Runtime().GetScene().FindComponents<Game::Block>().empty());
     EXPECT_EQ(log.Count("[StackController] GenerateBlock : no block pictures are set", Engine::LogLevel::Error), 1u);
+}
+
+TEST(StackControllerSetUpTest, AFloorTileWithoutItsMoverIsRefusedAtSetUp) {
+    Engine::Log::SetStderrLevel(Engine::LogLevel::None);
+    Engine::Runtime runtime;
+    Engine::LogCapture log;
+    runtime.GetScene().Load([](Engine::Scene& scene) {
+        auto sprite = Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {2.2f, 0.7f});
+        auto& moving = scene.CreateObject("Tile0");
+        auto& withMover = moving.AddComponent<Engine::SpriteRenderer>(sprite);
+        moving.AddComponent<App::Ui::Menus::GameMovingObject>();
+        auto& bare = scene.CreateObject("Tile1");
+        auto& withoutMover = bare.AddComponent<Engine::SpriteRenderer>(sprite);
+        auto& stack = scene.CreateObject("Stack").AddComponent<Game::StackController>();
+        stack.SetFloors({&withMover, &withoutMover});
+    });
+    EXPECT_TRUE(log.Contains("[StackController] OnCreate : the floor tile 1 has no GameMovingObject", Engine::LogLevel::Error));
 }

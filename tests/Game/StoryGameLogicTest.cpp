@@ -1,5 +1,7 @@
 // The story rules over the real stack, character, camera and store.
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Library/Data/DataHelper.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Effects/ParticleSystem.h"
 #include "Game/Block.h"
@@ -8,6 +10,10 @@
 #include "Game/PersonController.h"
 #include "Game/RulesFixture.h"
 #include "Game/StoryData.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/Texture.h"
+#include "Game/SkinItem.h"
+#include "Game/StorySkinsSpritesList.h"
 #include "Library/Common/StaticContainer.h"
 #include "Platform/GameServices.h"
 #include "Platform/LeaderboardStore.h"
@@ -168,4 +174,56 @@ TEST(StoryGameLogicWorldTest, AnEffectShownWhenTheWorldChangesIsDestroyedAndNotG
     f.Frames(60);                               // the effect's time is up
     EXPECT_EQ(minePool->GetFree(), 0);
     EXPECT_EQ(effects(), 0u);
+}
+
+TEST_F(StoryGameLogicTest, AValueThatFailsItsCheckIsResetAndTheRunStillEndsWithItsResults) {
+    StartAt(21);
+    for (int i = 0; i < 19; ++i) Stack(false);   // up to 40, coins at 30 and 40
+    // The stored highscore and money no longer match their hashes.
+    auto& data = *Vostrel::Mossgard::Library::Common::StaticContainer::DataHelper();
+    data.SetLong(GameStats::HighscorePref, 500);
+    for (auto& record : data.GetHashedLongs())
+        if (record->PrefName == GameStats::HighscorePref || record->PrefName == GameStats::MoneyPref) record->Hash = "edited";
+    Engine::LogCapture log;
+    f.Controller().OnPersonBroken();
+    // The values are reset as the check says, the run's results are stored, and the result is shown.
+    EXPECT_TRUE(log.Contains("Value for 'highscore' corrupted", Engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Value for 'money' corrupted", Engine::LogLevel::Error));
+    EXPECT_EQ(GameStats::GetHighscore(), 19);
+    EXPECT_EQ(GameStats::GetHighestStack(), 40);
+    ASSERT_EQ(f.Results().size(), 1u);
+    // The next run plays on normally: a coin is paid on top of the reset money.
+    StartAt(GameStats::GetStoryStacks());
+    for (int i = 0; i < 7; ++i) Stack(false);   // 33 to 40
+    EXPECT_EQ(GameStats::GetMoney(), 1);
+}
+
+TEST(StoryGameLogicServicesTest, TheRecordsAreStoredEvenWhenTheReportsAfterThemFail) {
+    // No game-services facade: the reports fail, the records do not.
+    Testing::RulesFixture f(64.0f, 7, false);
+    ASSERT_EQ(Vostrel::Mossgard::Library::Common::StaticContainer::ServicesHelper(), nullptr);
+    GameStats::SetStoryStacks(0);
+    f.Controller().ResetGame();
+    f.Controller().StartNewGame();
+    for (int i = 0; i < 5; ++i) {
+        auto& block = f.MakeBlock({0, f.Objects().camera->CurrY()});
+        f.Logic().OnStackUp(&block, false);
+    }
+    EXPECT_ANY_THROW(f.Logic().OnPersonBroken());
+    EXPECT_EQ(GameStats::GetHighscore(), 5);
+    EXPECT_EQ(GameStats::GetHighestStack(), 5);
+}
+
+TEST(StoryGameLogicSetUpTest, AWorldWithoutItsParticleEffectIsRefusedAtSetUp) {
+    auto skin = std::make_shared<SkinItem>();
+    skin->SetSkin(Skin::Mine);
+    skin->SetBlocks({Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {2.2f, 0.7f})});
+    skin->SetNormalBacks({Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0x202020ff), {9.6f, 12.8f})});
+    auto column = std::make_shared<StorySkinsSpritesList>(std::vector<std::shared_ptr<const SkinItem>>{skin});
+    try {
+        StoryGameLogic logic(column);
+        ADD_FAILURE() << "a world without its particle effect was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("has no particle effect"), std::string::npos) << e.what();
+    }
 }

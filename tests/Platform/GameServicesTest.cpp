@@ -11,6 +11,7 @@
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
+#include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteDatabase.h"
 #include "Library/Data/SqliteManager.h"
 #include "Platform/AchievementStore.h"
@@ -465,4 +466,43 @@ TEST_F(GameServicesTest, DatesAreWrittenAsUtcDays) {
     EXPECT_EQ(GameServices::FormatDate(Engine::UnixEpochTicks), "1970-01-01");
     EXPECT_EQ(GameServices::FormatDate(Engine::UnixEpochTicks - 1), "1969-12-31");
     EXPECT_EQ(GameServices::FormatDate(0), "0001-01-01");
+}
+
+TEST_F(GameServicesTest, ScoresAndProgressGoThroughTheDataWriterAndWaitWhileNothingCanBeWritten) {
+    auto* data = rt->GetScene().FindComponent<Data::DataHelper>();
+    ASSERT_NE(data->Container(), nullptr);
+    auto& db = *data->Container()->Database();
+    Result first;
+    platform->ReportScore("run", 5, first.Completion());
+    Frame();
+    ASSERT_TRUE(first.success);
+    data->Container()->OnPause();
+    // Nothing can be written now: the reports still succeed (the platform has them)
+    // and their rows wait in the data writer, not on the main thread.
+    db.Execute("PRAGMA query_only = ON;");
+    Result score, progress;
+    platform->ReportScore("run", 12, score.Completion());
+    platform->ReportProgress("Achievement10Floors", 100, progress.Completion());
+    Frame();
+    EXPECT_TRUE(score.success);
+    EXPECT_TRUE(progress.success);
+    EXPECT_EQ(platform->Leaderboards().Best("run")->score, 12);
+    data->Container()->OnPause();
+    EXPECT_TRUE(data->WritesFailing());
+    EXPECT_EQ(data->Container()->KeptCount(), 2u);
+    auto storedScore = [&] {
+        int64_t best = -1;
+        Data::SqliteDatabase look((dir / "save.db").string());
+        look.Query("SELECT Score FROM GameServicesLeaderboard WHERE LeaderboardId = 'run';", {},
+                   [&](const Data::SqlRow& r) { best = r.Int64("Score"); });
+        return best;
+    };
+    EXPECT_EQ(storedScore(), 5);
+    db.Execute("PRAGMA query_only = OFF;");
+    data->Container()->OnPause();
+    EXPECT_FALSE(data->WritesFailing());
+    EXPECT_EQ(storedScore(), 12);
+    Stop();
+    Start();
+    EXPECT_TRUE(platform->Achievements().Get("Achievement10Floors").unlocked.has_value());
 }

@@ -30,6 +30,31 @@ std::string GameplayAssets::WorldPicture(const std::string& folder, const std::s
 GameplayArt GameplayAssets::Load() {
     GameplayArt art;
     const auto& worlds = WorldCatalogue::Worlds();
+    // The pictures the cache does not keep are drawn on worker threads, the
+    // first world's (the first screen) first, while the rest is set up here.
+    std::vector<Engine::PictureRequest> ahead;
+    for (size_t i = 0; i < worlds.size() && i < GameplayArt::WorldCount; ++i) {
+        auto background = [&](const std::string& picture) {
+            const std::string name = BackgroundPicture(worlds[i].folder, picture);
+            try {
+                auto size = Engine::Assets::PictureSize(name);
+                ahead.push_back({name, Engine::Vec2{BackgroundWidth, BackgroundWidth * size.y / size.x}});
+            } catch (const Engine::AssetError&) {
+                // Loading it below reports it.
+            }
+        };
+        for (const auto& picture : worlds[i].normalBacks) background(picture);
+        if (!worlds[i].transition.empty()) background(worlds[i].transition);
+        for (const auto& picture : worlds[i].parallaxBacks) background(picture);
+        for (const auto& picture : worlds[i].blockPictures)
+            ahead.push_back({WorldPicture(worlds[i].folder, picture), GameplayLayout::BlockSize});
+        ahead.push_back({WorldPicture(worlds[i].folder, worlds[i].sparkPicture), SparkSize});
+        if (i == 0) {
+            ahead.push_back({FloorTile, GameplayLayout::BlockSize});
+            ahead.push_back({TapHint, GameplayLayout::TapHintSize});
+        }
+    }
+    Engine::Assets::Prefetch(ahead);
     for (size_t i = 0; i < worlds.size() && i < GameplayArt::WorldCount; ++i) {
         for (const auto& picture : worlds[i].blockPictures)
             art.blocks[i].push_back(

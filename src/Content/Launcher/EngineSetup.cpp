@@ -9,6 +9,7 @@
 #include "Engine/Render/SoftwareBackend.h"
 #include "Engine/Ui/FocusNavigation.h"
 #include "Engine/Ui/FontLibrary.h"
+#include "Engine/Ui/TextLabel.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
 #include "Engine/Window/WindowModule.h"
@@ -43,10 +44,17 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
 
     // Rendering, last: into memory when headless, into the window otherwise.
     if (headless) runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::SoftwareBackend>());
-    else runtime.AddModule<Engine::RenderModule>(std::make_unique<Engine::WindowBackend>(window));
+    else {
+        auto backend = std::make_unique<Engine::WindowBackend>(window);
+        // Texts are laid out in pixels of the density the window draws at, so they stay sharp when it grows.
+        backend->densityChanged = [](float density) {
+            Engine::TextLabel::SetPixelsPerUnit(Engine::Assets::ReferencePixelsPerUnit * density);
+        };
+        runtime.AddModule<Engine::RenderModule>(std::move(backend));
+    }
     runtime.releaseUnusedAssetsHandler = [&runtime] {
         Engine::Assets::ReleaseUnused();
-        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->Backend().Renderer().ReleaseUnused();
+        if (auto* render = runtime.GetModule<Engine::RenderModule>()) render->ReleaseUnusedTextures();
     };
 }
 

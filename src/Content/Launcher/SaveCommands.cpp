@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -235,6 +236,18 @@ int SaveCommands::Export(const Engine::Paths& paths, const std::filesystem::path
 
 int SaveCommands::Import(const Engine::Paths& paths, const std::filesystem::path& file) {
     const std::string unchanged = "; nothing stored was changed";
+    // The folder is checked first: while a game runs with it, nothing else is looked at.
+    std::optional<DataFolderLock> lock;
+    try {
+        lock.emplace(paths.LockFile(), paths.DataDir());
+    } catch (const DataFolderBusy& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "skyrung: cannot import the save: " << e.what() << unchanged << "\n";
+        return 1;
+    }
+    Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
     std::string text;
     std::string error;
     if (!ReadFile(file, text, error)) {
@@ -255,7 +268,6 @@ int SaveCommands::Import(const Engine::Paths& paths, const std::filesystem::path
     // closed; a kill cannot be held back, and the transaction covers that.
     SignalsHeld held;
     try {
-        DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Store store(paths);
         if (!store.Open()) {
             std::cerr << "skyrung: cannot open the save database in '" << paths.DataDir().string() << "'"
@@ -285,9 +297,6 @@ int SaveCommands::Import(const Engine::Paths& paths, const std::filesystem::path
         std::cerr << "skyrung: imported " << longs.size() << " numbers and " << strings.size() << " texts from "
                   << file.string() << "\n";
         return 0;
-    } catch (const DataFolderBusy& e) {
-        std::cerr << "skyrung: " << e.what() << "\n";
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << "skyrung: cannot import the save: " << e.what() << unchanged << "\n";
         return 1;

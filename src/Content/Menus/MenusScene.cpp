@@ -22,7 +22,11 @@
 #include "Engine/Ui/WidgetName.h"
 #include "Game/AppController.h"
 #include "Game/AppLinks.h"
+#include "Game/BackgroundSupport.h"
 #include "Game/GameController.h"
+#include "Game/SkinItem.h"
+#include "Game/SkinsContainer.h"
+#include "Platform/HouseAds.h"
 #include "Library/View/CountdownTimer.h"
 #include "Library/View/LocalizedText.h"
 #include "Library/View/ToggleImageButton.h"
@@ -423,9 +427,30 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
+    out.skins = gameplay.skins;
+    if (auto* ads = scene.FindComponent<Platform::HouseAds>())
+        ads->showAdvertised = [out](const Platform::HouseAd& ad) { return ShowAdvertised(out, ad.target); };
     return out;
 }
 
 void MenusScene::SetShopMenu(const MenusObjects& menus, IMenuController* shopMenu) { menus.menus->SetShopMenu(shopMenu); }
+
+bool MenusScene::ShowAdvertised(const MenusObjects& menus, const std::string& target) {
+    if (!menus.menus || menus.menus->CurrentMenu() != menus.menus->MainMenu()) return false;
+    if (target.rfind("person:", 0) == 0) {
+        if (!menus.menus->ShopMenu()) return false;
+        menus.menus->ShowShopMenu();
+        return true;
+    }
+    if (target.rfind("world:", 0) == 0 && menus.app && menus.skins) {
+        std::string name = target.substr(6);
+        for (const auto& world : menus.skins->Skins())
+            if (Game::BackgroundSupport::SkinName(world->Skin()) == name) {
+                menus.app->SetMenuBackSkin(*world);
+                return true;
+            }
+    }
+    return false;
+}
 
 } // namespace Vostrel::Skyrung::Content::Menus

@@ -18,6 +18,7 @@ class Scene;
 namespace Vostrel::Skyrung::Game {
 class AppController;
 class GameController;
+class SkinsContainer;
 } // namespace Vostrel::Skyrung::Game
 namespace Vostrel::Skyrung::App::Ui::Menus {
 class GameMenuController;
@@ -43,6 +44,7 @@ struct MenusObjects {
     App::Ui::Menus::RateMenuController* rateMenu = nullptr;
     // The place for the shop's own objects: a full-view element of the canvas, below the other menus.
     Engine::GameObject* shopPlace = nullptr;
+    Game::SkinsContainer* skins = nullptr;
 };
 
 class MenusScene {
@@ -53,6 +55,10 @@ public:
     static MenusObjects Build(Engine::Scene& scene, const Gameplay::GameplayObjects& gameplay);
     // Hands the switcher its shop (nullptr: the shop button does nothing but log).
     static void SetShopMenu(const MenusObjects& menus, App::Ui::Menus::IMenuController* shopMenu);
+    // What a pressed banner shows, while the main menu is on screen: the shop
+    // for a drop, that world behind the main menu for a world. Anywhere else
+    // (during a run, on another menu) nothing, so a run is never left by a banner.
+    static bool ShowAdvertised(const MenusObjects& menus, const std::string& target);
 };
 
 } // namespace Vostrel::Skyrung::Content::Menus

@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +21,21 @@
 namespace Engine {
 namespace {
 
+// One picture to draw (or take from the raster cache), on a worker or in place.
+struct PictureJob {
+    std::string key;                           // file and request, as in AssetState::textures
+    std::string file, name, request;
+    std::shared_ptr<const std::string> bytes;
+    int width = 0, height = 0;                 // 0: the picture's own size times `density`
+    float density = 1;
+    std::filesystem::path cacheFolder;
+    // Filled in by RunJob.
+    std::shared_ptr<Texture> texture;
+    Vec2 intrinsicSize;
+    std::string error;
+    bool started = false, done = false;        // under AssetState::jobMutex
+};
+
 struct AssetState {
     std::filesystem::path root;
     float density = 1;
@@ -24,6 +43,24 @@ struct AssetState {
     std::map<std::string, std::shared_ptr<Texture>> textures;   // by file and request
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, Vec2> pictureSizes;                   // by resolved path
+
+    // Pictures asked for ahead (Prefetch), drawn by the workers in the order asked.
+    std::map<std::string, std::shared_ptr<PictureJob>> pending;  // main thread only
+    std::mutex jobMutex;
+    std::condition_variable jobAdded, jobDone;
+    std::deque<std::shared_ptr<PictureJob>> queue;
+    std::vector<std::thread> workers;
+    bool stopping = false;
+
+    ~AssetState() {
+        {
+            std::lock_guard lock(jobMutex);
+            stopping = true;
+            queue.clear();
+        }
+        jobAdded.notify_all();
+        for (auto& w : workers) w.join();
+    }
 };
 
 AssetState& S() {
@@ -67,35 +104,155 @@ std::filesystem::path PictureFile(const std::string& name) {
 
 int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
-// Loads (or finds) the picture `name` drawn at the size `pixelSize` returns
-// for its intrinsic size; `request` names that size for the raster cache.
-std::shared_ptr<Texture> Picture(const std::string& name, const std::string& request,
-                                 const std::function<std::pair<int, int>(Vec2)>& pixelSize) {
+// Draws one picture that the raster cache does not keep, and keeps it there.
+// Touches no shared state (workers run it); failures are kept in the job.
+void RunJob(PictureJob& job) {
+    try {
+        RasterCache cache(job.cacheFolder);
+        auto start = std::chrono::steady_clock::now();
+        SvgRasterizer picture(*job.bytes, job.file);
+        job.intrinsicSize = picture.IntrinsicSize();
+        int w = job.width, h = job.height;
+        if (w <= 0 || h <= 0) {
+            w = PixelsFor(job.intrinsicSize.x * job.density);
+            h = PixelsFor(job.intrinsicSize.y * job.density);
+        }
+        job.texture = picture.Render(w, h, job.name);
+        cache.Store(*job.bytes, job.request, *job.texture, job.intrinsicSize);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        char line[64];
+        std::snprintf(line, sizeof line, " (%d x %d) in %.1f ms", w, h, ms);
+        Log::Debug("[Assets] drew " + job.file + line);
+    } catch (const std::exception& e) {
+        job.texture.reset();
+        job.error = e.what();
+    }
+}
+
+void WorkerLoop(AssetState& s) {
+    std::unique_lock lock(s.jobMutex);
+    for (;;) {
+        s.jobAdded.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+        if (s.stopping) return;
+        auto job = s.queue.front();
+        s.queue.pop_front();
+        job->started = true;
+        lock.unlock();
+        RunJob(*job);
+        lock.lock();
+        job->done = true;
+        s.jobDone.notify_all();
+    }
+}
+
+void StartWorkers(AssetState& s) {
+    if (!s.workers.empty()) return;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned count = std::min(4u, cores - 1);
+    for (unsigned i = 0; i < count; ++i) s.workers.emplace_back(WorkerLoop, std::ref(s));
+}
+
+// Waits for a job asked for ahead; one not yet started is run here at once.
+void Await(AssetState& s, PictureJob& job) {
+    std::unique_lock lock(s.jobMutex);
+    if (!job.started) {
+        job.started = true;
+        std::erase_if(s.queue, [&](const auto& q) { return q.get() == &job; });
+        lock.unlock();
+        RunJob(job);
+        lock.lock();
+        job.done = true;
+        return;
+    }
+    s.jobDone.wait(lock, [&] { return job.done; });
+}
+
+// The finished picture can be drawn again at any size (for a display that shows it larger).
+void SetRedraw(Texture& texture, const PictureJob& job) {
+    texture.SetRedraw([file = job.file, name = job.name, bytes = job.bytes, folder = job.cacheFolder](int w, int h) {
+        RasterCache cache(folder);
+        const std::string request = std::to_string(w) + "x" + std::to_string(h);
+        if (auto hit = cache.Find(*bytes, request, name)) return hit->texture;
+        SvgRasterizer picture(*bytes, file);
+        auto t = picture.Render(w, h, name);
+        cache.Store(*bytes, request, *t, picture.IntrinsicSize());
+        return t;
+    });
+}
+
+std::shared_ptr<PictureJob> MakeJob(const std::filesystem::path& file, const std::string& name,
+                                    const std::string& request, int width, int height) {
+    auto& s = S();
+    auto job = std::make_shared<PictureJob>();
+    job->file = file.string();
+    job->key = job->file + "|" + request;
+    job->name = name;
+    job->request = request;
+    job->bytes = std::make_shared<const std::string>(ReadFile(file));
+    job->width = width;
+    job->height = height;
+    job->density = s.density;
+    job->cacheFolder = s.cacheFolder;
+    return job;
+}
+
+// Loads (or finds) the picture `name` at `width` x `height` pixels (0: its own
+// size times the density); `request` names that size for the raster cache.
+std::shared_ptr<Texture> Picture(const std::string& name, const std::string& request, int width, int height) {
     auto& s = S();
     auto file = PictureFile(name);
     const std::string key = file.string() + "|" + request;
     if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
 
-    const std::string bytes = ReadFile(file);
-    RasterCache cache(s.cacheFolder);
-    std::shared_ptr<Texture> texture;
-    if (auto hit = cache.Find(bytes, request, name)) {
-        texture = hit->texture;
-        s.pictureSizes[file.string()] = hit->intrinsicSize;
+    std::shared_ptr<PictureJob> job;
+    if (auto it = s.pending.find(key); it != s.pending.end()) {
+        job = it->second;
+        s.pending.erase(it);
+        bool finished = false;
+        {
+            std::lock_guard lock(s.jobMutex);
+            finished = job->done;
+        }
+        if (job->width > 0 && job->height > 0 && !finished) {
+            // Of a known size and still being drawn: its pixels are waited for when first needed.
+            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+                Await(S(), *job);
+                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+                job->texture.reset();
+            });
+            SetRedraw(*texture, *job);
+            s.textures[key] = texture;
+            return texture;
+        }
+        Await(s, *job);
     } else {
-        auto start = std::chrono::steady_clock::now();
-        SvgRasterizer picture(bytes, file.string());
-        auto [w, h] = pixelSize(picture.IntrinsicSize());
-        texture = picture.Render(w, h, name);
-        s.pictureSizes[file.string()] = picture.IntrinsicSize();
-        cache.Store(bytes, request, *texture, picture.IntrinsicSize());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        char line[64];
-        std::snprintf(line, sizeof line, " (%d x %d) in %.1f ms", w, h, ms);
-        Log::Debug("[Assets] drew " + file.string() + line);
+        job = MakeJob(file, name, request, width, height);
+        if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
+            // Kept whole in the cache: its pixels are read when first needed.
+            job->intrinsicSize = kept->intrinsicSize;
+            const int w = kept->width, h = kept->height;
+            job->texture = Texture::Deferred(
+                w, h, name,
+                [bytes = job->bytes, file = job->file, name = job->name, request = job->request,
+                 folder = job->cacheFolder, w, h](std::vector<uint32_t>& px) {
+                    if (RasterCache(folder).ReadPixels(*bytes, request, px)) return;
+                    Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
+                    try {
+                        px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
+                    } catch (const std::exception& e) {
+                        Log::Error("[Assets] cannot draw " + file + ": " + e.what());
+                    }
+                });
+        } else {
+            RunJob(*job);
+        }
     }
-    s.textures[key] = texture;
-    return texture;
+    if (!job->texture) throw AssetError(job->error);
+    SetRedraw(*job->texture, *job);
+    s.pictureSizes[job->file] = job->intrinsicSize;
+    s.textures[key] = job->texture;
+    return job->texture;
 }
 
 std::string DensityRequest() {
@@ -131,12 +288,7 @@ std::filesystem::path Assets::Resolve(const std::string& name) {
     return (S().root / relative).lexically_normal();
 }
 
-std::shared_ptr<Texture> Assets::LoadTexture(const std::string& name) {
-    const float d = S().density;
-    return Picture(name, DensityRequest(), [d](Vec2 size) {
-        return std::pair{PixelsFor(size.x * d), PixelsFor(size.y * d)};
-    });
-}
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& name) { return Picture(name, DensityRequest(), 0, 0); }
 
 std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name) {
     auto& s = S();
@@ -161,7 +313,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name, Vec2 worldSi
                   static_cast<double>(worldSize.y));
     const std::string key = PictureFile(name).string() + sizeText + "@" + request;
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
-    auto texture = Picture(name, request, [w, h](Vec2) { return std::pair{w, h}; });
+    auto texture = Picture(name, request, w, h);
     auto sprite = Sprite::FromTexture(texture, worldSize, name);
     s.sprites[key] = sprite;
     return sprite;
@@ -171,7 +323,13 @@ Vec2 Assets::PictureSize(const std::string& name) {
     auto file = PictureFile(name);
     auto& sizes = S().pictureSizes;
     if (auto it = sizes.find(file.string()); it != sizes.end()) return it->second;
-    SvgRasterizer picture(ReadFile(file), file.string());
+    const std::string bytes = ReadFile(file);
+    // Any raster kept of the picture knows its size.
+    if (auto kept = RasterCache(S().cacheFolder).FindIntrinsicSize(bytes)) {
+        sizes[file.string()] = *kept;
+        return *kept;
+    }
+    SvgRasterizer picture(bytes, file.string());
     sizes[file.string()] = picture.IntrinsicSize();
     return picture.IntrinsicSize();
 }
@@ -254,7 +412,50 @@ void Assets::ReleaseUnused() {
     std::erase_if(s.textures, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
+    auto& s = S();
+    std::vector<std::shared_ptr<PictureJob>> jobs;
+    for (const auto& p : pictures) {
+        try {
+            auto file = PictureFile(p.name);
+            std::string request = DensityRequest();
+            int w = 0, h = 0;
+            if (p.worldSize) {
+                if (!(p.worldSize->x > 0) || !(p.worldSize->y > 0)) continue;
+                const float perUnit = ReferencePixelsPerUnit * s.density;
+                w = PixelsFor(p.worldSize->x * perUnit);
+                h = PixelsFor(p.worldSize->y * perUnit);
+                request = std::to_string(w) + "x" + std::to_string(h);
+            }
+            const std::string key = file.string() + "|" + request;
+            if (s.textures.count(key) || s.pending.count(key)) continue;
+            auto job = MakeJob(file, p.name, request, w, h);
+            // What the cache keeps is read when loaded, and its pixels when first drawn.
+            if (RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) continue;
+            s.pending[key] = job;
+            jobs.push_back(std::move(job));
+        } catch (const AssetError&) {
+            // Loading the picture reports it.
+        }
+    }
+    if (jobs.empty()) return;
+    StartWorkers(s);
+    {
+        std::lock_guard lock(s.jobMutex);
+        for (auto& j : jobs) s.queue.push_back(std::move(j));
+    }
+    s.jobAdded.notify_all();
+}
+
+size_t Assets::PendingPictureCount() { return S().pending.size(); }
+
 void Assets::Clear() {
+    {
+        // Pictures asked for ahead are dropped; those being drawn finish unread.
+        std::lock_guard lock(S().jobMutex);
+        S().queue.clear();
+    }
+    S().pending.clear();
     S().sprites.clear();
     S().textures.clear();
     S().pictureSizes.clear();

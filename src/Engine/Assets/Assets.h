@@ -17,12 +17,20 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
 enum class AssetKind { Text, Picture, Sound, Other };
+
+// A picture to be loaded soon: at its own size (LoadTexture, LoadSprite(name))
+// or drawn for a world size (LoadSprite(name, worldSize)).
+struct PictureRequest {
+    std::string name;
+    std::optional<Vec2> worldSize;
+};
 
 // One file under a resource path.
 struct AssetFile {
@@ -57,8 +65,19 @@ public:
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name);
     // The picture drawn for `worldSize` (stretched to it), pivot in the centre.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vec2 worldSize);
-    // The picture's own size in view pixels.
+    // The picture's own size in view pixels (from the raster cache when it
+    // keeps the picture, without parsing it).
     static Vec2 PictureSize(const std::string& name);
+    // Starts drawing the pictures that are neither loaded nor kept in the cache
+    // on worker threads, in the order given (the first screen's first). Loading
+    // one of them later gives its texture at once when it is asked for at a
+    // world size, its pixels waited for when first read (a picture that fails
+    // then is logged and stays clear); at its own size loading waits for it. A
+    // job no worker has started yet is run at once on the thread that needs it.
+    // Names that cannot be loaded are left for loading to report.
+    static void Prefetch(const std::vector<PictureRequest>& pictures);
+    // Pictures asked for ahead and not loaded yet.
+    static size_t PendingPictureCount();
 
     // Every file at a resource path: the files of the folder of that name and
     // its subfolders, or else the single file of that name (with any extension).

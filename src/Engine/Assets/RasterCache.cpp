@@ -18,7 +18,7 @@ namespace {
 
 constexpr char Magic[8] = {'S', 'K', 'Y', 'R', 'A', 'S', 'T', '2'};
 
-struct Header {
+struct FileHeader {
     char magic[8];
     uint32_t width, height;
     uint64_t contentHash;
@@ -88,15 +88,84 @@ uint64_t RasterCache::Hash(std::string_view bytes) {
     return h;
 }
 
-std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::string& request) const {
-    std::string safe;
-    for (char c : request) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '@') ? c : '_';
+namespace {
+
+// An entry's file name: content hash and size, the request, the librsvg version.
+std::string EntryHead(std::string_view svg) {
     char head[64];
-    std::snprintf(head, sizeof head, "%016llx-%zu-", static_cast<unsigned long long>(Hash(svg)), svg.size());
+    std::snprintf(head, sizeof head, "%016llx-%zu-", static_cast<unsigned long long>(RasterCache::Hash(svg)), svg.size());
+    return head;
+}
+
+std::string EntryTail() {
     char tail[48];
     std::snprintf(tail, sizeof tail, "-rsvg%d.%d.%d.raster", LIBRSVG_MAJOR_VERSION, LIBRSVG_MINOR_VERSION,
                   LIBRSVG_MICRO_VERSION);
-    return _folder / (head + safe + tail);
+    return tail;
+}
+
+bool ValidHeader(const FileHeader& h, std::string_view svg) {
+    return std::memcmp(h.magic, Magic, sizeof Magic) == 0 && h.contentHash == RasterCache::Hash(svg) &&
+           h.contentSize == svg.size() && h.width > 0 && h.height > 0 && h.width <= 16384 && h.height <= 16384;
+}
+
+} // namespace
+
+std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::string& request) const {
+    std::string safe;
+    for (char c : request) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '@') ? c : '_';
+    return _folder / (EntryHead(svg) + safe + EntryTail());
+}
+
+std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg, const std::string& request) const {
+    if (!Enabled()) return std::nullopt;
+    auto path = EntryPath(svg, request);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    FileHeader h{};
+    std::optional<Header> found;
+    if (std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg)) {
+        std::error_code ec;
+        const auto length = std::filesystem::file_size(path, ec);
+        if (!ec && length == sizeof h + static_cast<uintmax_t>(h.width) * h.height * sizeof(uint32_t))
+            found = Header{static_cast<int>(h.width), static_cast<int>(h.height), {h.intrinsicWidth, h.intrinsicHeight}};
+    }
+    std::fclose(f);
+    if (!found) Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
+    return found;
+}
+
+bool RasterCache::ReadPixels(std::string_view svg, const std::string& request, std::vector<uint32_t>& pixels) const {
+    if (!Enabled()) return false;
+    auto path = EntryPath(svg, request);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    FileHeader h{};
+    bool ok = std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg) &&
+              static_cast<size_t>(h.width) * h.height == pixels.size() &&
+              std::fread(pixels.data(), sizeof(uint32_t), pixels.size(), f) == pixels.size() && std::fgetc(f) == EOF;
+    std::fclose(f);
+    return ok;
+}
+
+std::optional<Vec2> RasterCache::FindIntrinsicSize(std::string_view svg) const {
+    if (!Enabled()) return std::nullopt;
+    const std::string head = EntryHead(svg), tail = EntryTail();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        FILE* f = std::fopen(it->path().c_str(), "rb");
+        if (!f) continue;
+        FileHeader h{};
+        const bool ok = std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg) && h.intrinsicWidth > 0 &&
+                        h.intrinsicHeight > 0;
+        std::fclose(f);
+        if (ok) return Vec2{h.intrinsicWidth, h.intrinsicHeight};
+    }
+    return std::nullopt;
 }
 
 std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const std::string& request,
@@ -105,11 +174,9 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
     auto path = EntryPath(svg, request);
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
-    Header h{};
+    FileHeader h{};
     std::optional<Entry> entry;
-    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, Magic, sizeof Magic) == 0 &&
-        h.contentHash == Hash(svg) && h.contentSize == svg.size() && h.width > 0 && h.height > 0 &&
-        h.width <= 16384 && h.height <= 16384) {
+    if (std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg)) {
         auto t = std::make_shared<Texture>(static_cast<int>(h.width), static_cast<int>(h.height), textureName);
         auto& px = t->MutablePixels();
         if (std::fread(px.data(), sizeof(uint32_t), px.size(), f) == px.size() && std::fgetc(f) == EOF) {
@@ -147,7 +214,7 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
                      (ec ? ec.message() : std::string(std::strerror(errno))));
         return false;
     }
-    Header h{};
+    FileHeader h{};
     std::memcpy(h.magic, Magic, sizeof Magic);
     h.width = static_cast<uint32_t>(texture.Width());
     h.height = static_cast<uint32_t>(texture.Height());

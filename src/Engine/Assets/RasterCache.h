@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -41,6 +42,18 @@ public:
     std::optional<Entry> Find(std::string_view svg, const std::string& request, const std::string& textureName) const;
     // Keeps a raster; false (and a warning in the log) when it cannot be written.
     bool Store(std::string_view svg, const std::string& request, const Texture& texture, Vec2 intrinsicSize) const;
+    // What a kept raster holds, read from its header alone: the entry's file
+    // is checked to be whole by its length; a damaged one is logged and gives nothing.
+    struct Header {
+        int width = 0, height = 0;
+        Vec2 intrinsicSize;
+    };
+    std::optional<Header> FindHeader(std::string_view svg, const std::string& request) const;
+    // Reads a kept raster's pixels (width x height words into `pixels`); false when it is gone or damaged.
+    bool ReadPixels(std::string_view svg, const std::string& request, std::vector<uint32_t>& pixels) const;
+    // The picture's own size as kept with any entry of `svg`, if there is one
+    // (no SVG parse needed to learn it).
+    std::optional<Vec2> FindIntrinsicSize(std::string_view svg) const;
     // The file an entry lives in.
     std::filesystem::path EntryPath(std::string_view svg, const std::string& request) const;
 

@@ -1,6 +1,7 @@
 #include "Engine/Render/FrameBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine {
@@ -22,7 +23,27 @@ void FrameBuffer::Resize(int width, int height) {
     _pixels.resize(static_cast<size_t>(width) * height);
 }
 
-void FrameBuffer::Clear(Color color) { std::fill(_pixels.begin(), _pixels.end(), Pack(color)); }
+void FrameBuffer::Clear(Color color) { Fill(_pixels.data(), _pixels.size(), Pack(color)); }
+
+void FrameBuffer::Fill(uint32_t* words, size_t count, uint32_t word) {
+    if (count == 0) return;
+    if ((word & 0xFFu) * 0x01010101u == word) {
+        // Every byte the same (black, white, clear): a plain byte fill.
+        std::memset(words, static_cast<int>(word & 0xFFu), count * sizeof(uint32_t));
+        return;
+    }
+    // Sixteen words a step in 16-byte stores, then the rest one by one.
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad q = {word, word, word, word};
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        std::memcpy(words + i, &q, sizeof q);
+        std::memcpy(words + i + 4, &q, sizeof q);
+        std::memcpy(words + i + 8, &q, sizeof q);
+        std::memcpy(words + i + 12, &q, sizeof q);
+    }
+    for (; i < count; ++i) words[i] = word;
+}
 
 uint32_t FrameBuffer::Pack(Color color) {
     uint32_t a = ToByte(color.a);

@@ -4,6 +4,7 @@
 // tests read it back as straight RGBA.
 #include "Engine/Core/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void Resize(int width, int height);
     // Fills every pixel with `color` (taken as opaque when drawn under a frame).
     void Clear(Color color);
+    // Sets `count` words to `word` at memory speed.
+    static void Fill(uint32_t* words, size_t count, uint32_t word);
 
     uint32_t* Row(int y) { return _pixels.data() + static_cast<size_t>(y) * _width; }
     const uint32_t* Row(int y) const { return _pixels.data() + static_cast<size_t>(y) * _width; }

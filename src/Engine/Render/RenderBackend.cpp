@@ -16,13 +16,18 @@ RenderBackend::RenderBackend(float pixelDensity) : _density(pixelDensity) {
 }
 
 void RenderBackend::DrawFrame(const RenderList& list, const Rect* view, Color background) {
-    if (view) _renderer.Draw(_frame, list, *view, background);
-    else _frame.Clear(Color::Black());
     ++_framesDrawn;
+    if (DrawOwn(list, view, background)) return;
+    DrawSoftware(list, view, background);
     Show(_frame);
 }
 
-bool RenderBackend::Screenshot(const std::filesystem::path& file, std::string& error) const {
+void RenderBackend::DrawSoftware(const RenderList& list, const Rect* view, Color background) {
+    if (view) _renderer.Draw(_frame, list, *view, background);
+    else _frame.Clear(Color::Black());
+}
+
+bool RenderBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
     if (_framesDrawn == 0) {
         error = "no frame has been drawn yet";
         return false;

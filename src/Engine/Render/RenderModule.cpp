@@ -13,6 +13,18 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) : _backend(st
 }
 
 void RenderModule::Render() {
+    ++_framesRendered;
+    _pending = true;
+    if (_backend->ShowsEveryFrame()) DrawPending();
+}
+
+void RenderModule::DrawPending() {
+    if (!_pending) return;
+    _pending = false;
+    Draw();
+}
+
+void RenderModule::Draw() {
     _list.Clear();
     _stats = {};
     Runtime* runtime = Runtime::Current();
@@ -23,6 +35,7 @@ void RenderModule::Render() {
     }
     const Rect view = camera->ViewRect();
     Scene& scene = runtime->GetScene();
+    _list.SetView(view);
     for (Drawable* d : scene.FindComponents<Drawable>()) {
         if (!d->IsActiveAndEnabled() || !d->Visible()) continue;
         ++_stats.drawables;
@@ -39,6 +52,7 @@ void RenderModule::Render() {
 }
 
 bool RenderModule::Screenshot(const std::filesystem::path& file, std::string& error) {
+    DrawPending();
     return _backend->Screenshot(file, error);
 }
 

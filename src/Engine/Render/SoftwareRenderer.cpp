@@ -92,9 +92,40 @@ TexelBox RegionBox(const Rect& r, int width, int height) {
 void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Rect& view, Color background) {
     if (++_framesDrawn % 120 == 0) ReleaseUnused();
     _stats = {};
-    background.a = 1;
-    frame.Clear(background);
-    for (const auto& item : list.Items()) DrawItem(frame, item, view);
+    const auto& items = list.Items();
+    // Items under the last one that covers the whole frame with opaque pixels
+    // cannot show: drawing starts at that one, over a frame left as it is.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = items.size(); i-- > 0;) {
+        if (CoversFrame(frame, items[i], view)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        background.a = 1;
+        frame.Clear(background);
+    }
+    _stats.culled += first;
+    for (size_t i = first; i < items.size(); ++i) DrawItem(frame, items[i], view);
+}
+
+bool SoftwareRenderer::CoversFrame(const FrameBuffer& frame, const RenderItem& item, const Rect& view) {
+    if (!(item.color.a >= 1) || !(view.width > 0) || !(view.height > 0)) return false;
+    float degrees = std::fmod(item.rotation, 180.0f);
+    if (degrees < 0) degrees += 180.0f;
+    if (degrees > 1e-3f && degrees < 180.0f - 1e-3f) return false;
+    const float sx = frame.Width() / view.width, sy = frame.Height() / view.height;
+    const float w = std::fabs(item.size.x) * sx, h = std::fabs(item.size.y) * sy;
+    const float cx = (item.center.x - view.x) * sx, cy = (view.Top() - item.center.y) * sy;
+    // Every pixel centre lies half a pixel or more inside the quad.
+    if (!(cx - w / 2 <= 0 && cx + w / 2 >= frame.Width() && cy - h / 2 <= 0 && cy + h / 2 >= frame.Height()))
+        return false;
+    if (!item.sprite) return true;
+    if (!item.sprite->GetTexture()) return false;
+    return Prepare(item.sprite->GetTexture()).opaque;
 }
 
 void SoftwareRenderer::ReleaseUnused() {
@@ -113,6 +144,7 @@ const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_pt
     p.height = texture->Height();
     p.words.resize(static_cast<size_t>(p.width) * p.height);
     p.rows.assign(p.height, RowSpan{});
+    p.opaque = true;
     const uint32_t* in = texture->Pixels().data();
     for (int y = 0; y < p.height; ++y) {
         RowSpan span{p.width, 0, true};
@@ -131,6 +163,7 @@ const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_pt
         for (int x = span.first; x < span.end && span.opaque; ++x)
             if ((out[x] >> 24) != 255) span.opaque = false;
         p.rows[y] = span;
+        if (!span.opaque || span.first != 0 || span.end != p.width) p.opaque = false;
     }
     return p;
 }
@@ -184,7 +217,7 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
         ++_stats.drawn;
         for (int y = iy0; y < iy1; ++y) {
             uint32_t* d = frame.Row(y);
-            if ((s >> 24) == 255) std::fill(d + ix0, d + ix1, s);
+            if ((s >> 24) == 255) FrameBuffer::Fill(d + ix0, static_cast<size_t>(ix1 - ix0), s);
             else
                 for (int x = ix0; x < ix1; ++x) d[x] = Over(s, d[x]);
         }

@@ -8,6 +8,8 @@
 // (nearest sampling, with row copies for opaque runs); scaled or rotated quads
 // are sampled bilinearly with their edge texels clamped. Textures are kept
 // converted to premultiplied words until their Texture changes or goes away.
+// The frame is cleared to the background only when no opaque item covers it
+// whole; items under the topmost such cover are not drawn at all.
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Render/RenderList.h"
 
@@ -47,9 +49,12 @@ private:
         int width = 0, height = 0;
         std::vector<uint32_t> words;   // premultiplied 0xAARRGGBB
         std::vector<RowSpan> rows;
+        bool opaque = false;           // every texel fully opaque
     };
 
     const Prepared& Prepare(const std::shared_ptr<Texture>& texture);
+    // Whether the item fills every pixel of the frame with an opaque colour.
+    bool CoversFrame(const FrameBuffer& frame, const RenderItem& item, const Rect& view);
     void DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0, float y0,
                          float x1, float y1, bool flipX, bool flipY);
     void DrawTransformed(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float cx, float cy,

@@ -23,4 +23,21 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba, st
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::string name, Loader loader) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a positive width and height");
+    auto t = std::make_shared<Texture>(1, 1, std::move(name));
+    t->_width = width;
+    t->_height = height;
+    t->_pixels.clear();
+    t->_loader = std::move(loader);
+    return t;
+}
+
+void Texture::Load() const {
+    Loader loader = std::move(_loader);
+    _loader = nullptr;
+    _pixels.resize(static_cast<size_t>(_width) * _height);
+    loader(_pixels);
+}
+
 } // namespace Engine

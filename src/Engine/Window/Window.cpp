@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
 #include "Engine/Render/FrameBuffer.h"
+#include "Engine/Window/AcceleratedRenderer.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -65,7 +66,9 @@ Window::Window(const WindowOptions& options) {
         NotePlace();
         SDL_SetWindowMinimumSize(_window, 150, 200);
 
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _vsync = options.vsync;
+        Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                       (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         _renderer = SDL_CreateRenderer(_window, -1, flags);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + SDL_GetError());
@@ -78,8 +81,15 @@ Window::Window(const WindowOptions& options) {
         Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
                   std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
                   std::to_string(_density).substr(0, 4) + ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
+        std::string reason = "it was not asked for";
+        if (options.accelerated) {
+            auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
+            if (accelerated->Usable(reason)) _accelerated = std::move(accelerated);
+        }
+        if (!_accelerated) Log::Info("[Window] drawing in software: " + reason);
         if (options.fullscreen) SetFullscreen(true);
     } catch (...) {
+        _accelerated.reset();
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
         if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -89,6 +99,7 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    _accelerated.reset();
     if (_texture) SDL_DestroyTexture(_texture);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -224,6 +235,72 @@ Vec2 Window::PointToView(Vec2 p) const {
 void Window::DropFrameTexture() {
     if (_texture) SDL_DestroyTexture(_texture);
     _texture = nullptr;
+    if (_accelerated) _accelerated->DropTextures();
+}
+
+float Window::DrawDensity() const {
+    return _accelerated ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
+}
+
+void Window::UseSoftware(const std::string& reason) {
+    if (!_accelerated) return;
+    Log::Warning("[Window] drawing in software: " + reason);
+    _accelerated.reset();
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    // A renderer that failed may fail again: software frames go through SDL's own software renderer.
+    if (SDL_Renderer* software = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE)) {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = software;
+    } else {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    SDL_RendererInfo info;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+}
+
+bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color background) {
+    if (!_accelerated) return false;
+    if (_minimized) return true;
+    std::string error;
+    if (!_accelerated->Draw(list, view, background, CurrentLetterbox(), error)) {
+        UseSoftware(error);
+        return false;
+    }
+    SDL_RenderPresent(_renderer);
+    ++_presented;
+    return true;
+}
+
+bool Window::ReadBack(const RenderList& list, const Rect* view, Color background, FrameBuffer& out,
+                      std::string& error) {
+    if (!_accelerated) {
+        error = "the window draws in software";
+        return false;
+    }
+    Letterbox box = CurrentLetterbox();
+    if (box.Empty()) {
+        error = "the window shows no view";
+        return false;
+    }
+    if (!_accelerated->Draw(list, view, background, box, error)) {
+        UseSoftware(error);
+        return false;
+    }
+    out.Resize(box.Width(), box.Height());
+    const SDL_Rect rect{box.X(), box.Y(), box.Width(), box.Height()};
+    if (SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.Row(0),
+                             box.Width() * static_cast<int>(sizeof(uint32_t))) != 0) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return false;
+    }
+    // The window's pixels are opaque.
+    for (int y = 0; y < out.Height(); ++y) {
+        uint32_t* row = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return true;
 }
 
 void Window::Present(const FrameBuffer& frame) {

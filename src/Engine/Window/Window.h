@@ -8,9 +8,16 @@
 // preference store and read back: a place that lies off every display opens
 // centred on the primary one, and a damaged stored entry is ignored with a
 // line in the log. Fullscreen uses the desktop's resolution.
+//
+// Where SDL has an accelerated renderer, frames are drawn straight into the
+// window at its real pixel size (AcceleratedRenderer). Otherwise, and from the
+// moment that renderer fails, the software renderer's frames are presented
+// scaled into the letterbox; the log says so in one line.
 #include "Engine/Core/Math.h"
+#include "Engine/Render/RenderList.h"
 #include "Engine/Window/Letterbox.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +29,7 @@ struct SDL_Texture;
 
 namespace Engine {
 
+class AcceleratedRenderer;
 class FrameBuffer;
 
 class WindowError : public std::runtime_error {
@@ -35,6 +43,7 @@ struct WindowOptions {
     std::optional<int> x, y;         // the top-left corner on the desktop; centred when absent
     bool fullscreen = false;
     bool vsync = true;
+    bool accelerated = true;          // draw through SDL's accelerated renderer where there is one
 };
 
 // A display's area on the desktop, in points.
@@ -64,6 +73,7 @@ public:
 class Window {
 public:
     explicit Window(const WindowOptions& options = {});
+    // `options.accelerated` false: software drawing from the start.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -81,8 +91,23 @@ public:
 
     // Shows a finished frame scaled into the letterbox, black bars around it.
     void Present(const FrameBuffer& frame);
+    // Whether frames are drawn through the accelerated renderer.
+    bool Accelerated() const { return _accelerated != nullptr; }
+    // Frame pixels per view pixel that frames are drawn at now: the
+    // letterbox's (in quarter steps) when accelerated, else PixelDensity().
+    float DrawDensity() const;
+    // Draws the list through the accelerated renderer and shows it. False when
+    // the renderer failed: the window has then gone over to software drawing
+    // (Accelerated() is false) and the caller presents a software frame.
+    bool DrawAndPresent(const RenderList& list, const Rect* view, Color background);
+    // Draws the list again as DrawAndPresent would and reads the view's pixels
+    // back (at the letterbox's size) without showing them.
+    bool ReadBack(const RenderList& list, const Rect* view, Color background, FrameBuffer& out, std::string& error);
+    // Stops accelerated drawing (one line in the log) and presents software frames from now on.
+    void UseSoftware(const std::string& reason);
     uint64_t FramesPresented() const { return _presented; }
-    // Makes the next Present upload into a new texture (after the renderer lost its textures).
+    // Makes the next Present upload into a new texture, and the accelerated
+    // renderer upload its textures again (after the renderer lost its textures).
     void DropFrameTexture();
     // Nothing is presented while the window is minimised.
     void SetMinimized(bool minimized) { _minimized = minimized; }
@@ -107,6 +132,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
+    std::unique_ptr<AcceleratedRenderer> _accelerated;
+    bool _vsync = true;
     int _textureWidth = 0, _textureHeight = 0;
     float _density = 1;
     bool _minimized = false;

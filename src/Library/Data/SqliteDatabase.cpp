@@ -110,6 +110,9 @@ SqliteDatabase::SqliteDatabase(std::string path, Access access) : _path(std::mov
         throw SqlError(rc, "cannot open the database file '" + _path + "': " + message);
     }
     sqlite3_extended_result_codes(_db, 1);
+    // A double-quoted name is always a name: a missing column is an error, never the text of its name.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(_db, 5000);
     sqlite3_commit_hook(_db, &SqliteDatabase::OnCommit, this);
     if (_path == InMemory || access != Access::ReadWrite) return;

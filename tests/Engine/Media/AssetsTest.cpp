@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 using namespace Engine;
@@ -173,6 +174,40 @@ TEST(AssetsTest, RastersAreKeptBetweenRunsAndADamagedOneIsDrawnAgain) {
     EXPECT_TRUE(log.Contains("[Assets] drew"));
 }
 
+TEST(AssetsTest, TheRasterCacheStaysWithinItsLimitAndAFailedWriteOnlyCostsSpeed) {
+    Testing::TempDir cache("skyrung-raster-cache");
+    Texture texture(20, 10, "t");   // 800 bytes of pixels
+    const uint64_t entry = 800 + 64;
+    RasterCache small(cache.Path(), 3 * entry, 0);
+    for (int i = 0; i < 6; ++i) {
+        std::string svg = "<svg>" + std::to_string(i) + "</svg>";
+        EXPECT_TRUE(small.Store(svg, "1x", texture, {20, 10})) << i;
+        // Distinct use times, so that the oldest is plain.
+        std::filesystem::last_write_time(small.EntryPath(svg, "1x"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(10 - i));
+        EXPECT_LE(small.SizeOnDisk(), 3 * entry);
+    }
+    // The three used last are kept, the older ones made room.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(small.Find("<svg>" + std::to_string(i) + "</svg>", "1x", "t").has_value(), i >= 3) << i;
+    // An entry larger than the whole cache is not kept, and nothing else is lost for it.
+    Texture big(200, 100, "big");
+    LogCapture log;
+    EXPECT_FALSE(small.Store("<svg>big</svg>", "1x", big, {200, 100}));
+    EXPECT_TRUE(log.Contains("not keeping a raster", LogLevel::Warning));
+    EXPECT_TRUE(small.Find("<svg>5</svg>", "1x", "t").has_value());
+    // A disk that must keep more room free than it has: nothing is written.
+    RasterCache roomy(cache.Path(), RasterCache::DefaultMaxBytes, uint64_t{1} << 62);
+    EXPECT_FALSE(roomy.Store("<svg>x</svg>", "1x", texture, {20, 10}));
+    // A folder that cannot be made: the store says no and the picture is still drawn.
+    Folder f;
+    f.Write("box.svg", RedBox);
+    std::ofstream(cache / "file") << "not a folder";
+    Assets::SetCacheFolder(cache / "file" / "below");
+    auto drawn = Assets::LoadTexture("box");
+    EXPECT_EQ(drawn->Width(), 20);
+}
+
 TEST(AssetsTest, LoadAllReadsAFolderOrASingleFileByName) {
     Folder f;
     f.Write("Languages/en.properties", "hello=Hello\n");
@@ -224,4 +259,76 @@ TEST(AssetsTest, ReleaseUnusedKeepsWhatIsStillHeld) {
     Assets::ReleaseUnused();
     EXPECT_EQ(Assets::LoadedPictureCount(), 1u);
     EXPECT_EQ(Assets::LoadSprite("a"), held);
+}
+
+TEST(AssetsTest, APictureSizeKeptInTheCacheNeedsNoParse) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    Assets::SetCacheFolder(cache.Path());
+    // Bytes that are no SVG at all: only a kept raster can tell their size.
+    const std::string bytes = "not a picture, but kept";
+    f.Write("kept.svg", bytes);
+    RasterCache(cache.Path()).Store(bytes, "32x16", *Texture::Solid(32, 16, 0xFF0000FF), {64, 32});
+    EXPECT_EQ(Assets::PictureSize("kept"), (Vec2{64, 32}));
+    EXPECT_EQ(RasterCache(cache.Path()).FindIntrinsicSize(bytes), (Vec2{64, 32}));
+    // Without the entry, the bytes are parsed and found wanting.
+    Assets::Clear();
+    Assets::SetCacheFolder({});
+    EXPECT_NE(ErrorOf([] { Assets::PictureSize("kept"); }).find("is not a readable SVG picture"), std::string::npos);
+    EXPECT_FALSE(RasterCache(cache.Path()).FindIntrinsicSize("other bytes").has_value());
+    EXPECT_FALSE(RasterCache().FindIntrinsicSize(bytes).has_value());
+}
+
+TEST(AssetsTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    f.Write("box.svg", RedBox);
+    f.Write("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><rect width="50" height="50"/></svg>)");
+    f.Write("broken.svg", "this is not a picture");
+    // The same pictures loaded one by one, as the reference.
+    auto own = Assets::LoadTexture("box");
+    auto sized = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture();
+    const auto ownPixels = own->Pixels(), sizedPixels = sized->Pixels();
+    const std::string brokenError = ErrorOf([] { Assets::LoadTexture("broken"); });
+    own.reset();
+    sized.reset();
+
+    for (const char* folder : {"", "cache"}) {
+        SCOPED_TRACE(*folder ? "with a raster cache" : "without a raster cache");
+        Assets::Clear();
+        Assets::SetCacheFolder(*folder ? cache.Path() : std::filesystem::path());
+        Assets::Prefetch({{"box", std::nullopt},
+                          {"square", Vec2{2.2f, 0.7f}},
+                          {"broken", std::nullopt},
+                          {"missing", std::nullopt},
+                          {"box", std::nullopt}});
+        EXPECT_EQ(Assets::PendingPictureCount(), 3u);   // the missing one and the repeat are left out
+        EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
+        EXPECT_EQ(Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture()->Pixels(), sizedPixels);
+        EXPECT_EQ(ErrorOf([] { Assets::LoadTexture("broken"); }), brokenError);
+        EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+        EXPECT_NE(ErrorOf([] { Assets::LoadTexture("missing"); }).find("does not exist"), std::string::npos);
+    }
+    // Asked for and then forgotten: nothing is left waiting.
+    Assets::Clear();
+    Assets::Prefetch({{"box", std::nullopt}, {"square", std::nullopt}});
+    Assets::Clear();
+    EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+    EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
+}
+
+TEST(AssetsTest, ALoadedPictureCanBeDrawnAgainAtAnotherSize) {
+    Folder f;
+    f.Write("box.svg", RedBox);
+    auto t = Assets::LoadTexture("box");
+    ASSERT_TRUE(t->CanRedraw());
+    auto sharp = t->RedrawAt(40, 20);
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(sharp->Width(), 40);
+    EXPECT_EQ(sharp->Height(), 20);
+    EXPECT_EQ(sharp->Pixel(5, 10), 0xFF0000FFu);
+    EXPECT_EQ(sharp->Pixel(19, 10), 0xFF0000FFu);   // the edge stays sharp: red up to x = 20
+    EXPECT_EQ(sharp->Pixel(20, 10) & 255, 128u);
+    EXPECT_FALSE(Texture::Solid(2, 2, 0xFFFFFFFF)->CanRedraw());
+    EXPECT_EQ(Texture::Solid(2, 2, 0xFFFFFFFF)->RedrawAt(4, 4), nullptr);
 }

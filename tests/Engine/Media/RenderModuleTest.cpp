@@ -52,6 +52,21 @@ struct World {
     }
 };
 
+// A row of 101 small blue quads one unit apart along y = 0, from x = -50 to 50.
+class Spread : public Cloneable<Spread, Drawable> {
+public:
+    Rect WorldBounds() const override { return {-100, -100, 200, 200}; }
+    void Collect(RenderList& list) const override {
+        for (int i = -50; i <= 50; ++i) {
+            RenderItem item;
+            item.center = {i * 1.0f, 0};
+            item.size = {0.5f, 0.5f};
+            item.color = {0, 0, 1, 1};
+            list.Add(item);
+        }
+    }
+};
+
 class Thrower : public Cloneable<Thrower, Drawable> {
 public:
     Rect WorldBounds() const override { return {-1, -1, 2, 2}; }
@@ -140,8 +155,9 @@ TEST(RenderModuleTest, ABrokenDrawableIsLoggedAndTheRestStillDrawn) {
         w.Square(s, "box", {0, 0, 0}, 1, {1, 0, 0, 1});
     });
     w.runtime.Frame(1.0f / 60);
-    EXPECT_TRUE(log.Contains("broken drawable", LogLevel::Error));
+    // A headless frame is drawn when its picture is asked for; that is when the error shows.
     EXPECT_EQ(w.At({0, 0}), Red);
+    EXPECT_TRUE(log.Contains("broken drawable", LogLevel::Error));
 }
 
 TEST(RenderModuleTest, WithoutACameraTheFrameIsBlack) {
@@ -222,4 +238,49 @@ TEST(RenderModuleTest, ScreenshotWritesTheFrameAsPng) {
 
     EXPECT_FALSE(w.runtime.Screenshot(dir / "no such folder" / "shot.png", error));
     EXPECT_NE(error.find("no such folder/shot.png"), std::string::npos) << error;
+}
+
+TEST(RenderModuleTest, HeadlessFramesAreDrawnOnlyWhenTheirPictureIsAskedFor) {
+    Testing::TempDir dir;
+    World w;
+    SpriteRenderer* box = nullptr;
+    w.Build([&](Scene& s) { box = &w.Square(s, "box", {-2, 0, 0}, 1, {1, 0, 0, 1}); });
+    for (int i = 0; i < 10; ++i) w.runtime.Frame(1.0f / 60);
+    EXPECT_EQ(w.render->FramesRendered(), 10u);
+    EXPECT_EQ(w.render->FramesDrawn(), 0u);
+
+    // The box moves after the last frame was drawn; a screenshot asked for
+    // then shows the frame just run, never the older picture.
+    EXPECT_EQ(w.At({-2, 0}), Red);
+    EXPECT_EQ(w.render->FramesDrawn(), 1u);
+    box->Object().SetLocalPosition({2, 0, 0});
+    w.runtime.Frame(1.0f / 60);
+    w.runtime.Frame(1.0f / 60);
+    EXPECT_EQ(w.render->FramesDrawn(), 1u);
+    std::string error;
+    ASSERT_TRUE(w.runtime.Screenshot(dir / "moved.png", error)) << error;
+    EXPECT_EQ(w.render->FramesDrawn(), 2u);
+    auto png = MediaTest::ReadPng(dir / "moved.png");
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(png.At(300 + 125, 400), Red);
+    EXPECT_EQ(png.At(300 - 125, 400), 0x000000FFu);
+    // Asking again without a new frame draws nothing more.
+    ASSERT_TRUE(w.runtime.Screenshot(dir / "again.png", error)) << error;
+    EXPECT_EQ(w.render->LastStats().quads, 1u);
+    EXPECT_EQ(w.render->FramesDrawn(), 2u);
+}
+
+TEST(RenderModuleTest, QuadsOutsideTheViewAreCulledBeforeSorting) {
+    World w;
+    w.Build([&](Scene& s) {
+        // One drawable whose bounds reach into the view, adding quads in and out of it.
+        auto& o = s.CreateObject("spread");
+        o.AddComponent<Spread>();
+    });
+    w.runtime.Frame(1.0f / 60);
+    const auto& stats = w.render->LastStats();
+    EXPECT_EQ(stats.quads, 11u);   // x from -5 to 5 in a view 9.6 wide (the outer ones half in)
+    EXPECT_EQ(w.render->LastList().Culled(), 90u);
+    EXPECT_EQ(w.At({0, 0}), Blue);
+    EXPECT_EQ(w.At({4.78f, 0}), Blue);   // the quad at x = 5, half in view
 }

@@ -241,3 +241,120 @@ TEST(RenderSoftwareTest, ChangedTexturesAreReadAgainAndGoneOnesForgotten) {
     f.renderer.ReleaseUnused();
     EXPECT_EQ(f.renderer.CachedTextureCount(), 0u);
 }
+
+TEST(RenderSoftwareTest, FillSetsEveryWordOfAnyLength) {
+    // Byte-repeating words take the byte fill, others the wide one; lengths around its 16-word step.
+    for (uint32_t word : {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x80402010u}) {
+        for (size_t count : {0u, 1u, 15u, 16u, 17u, 33u, 480000u}) {
+            std::vector<uint32_t> words(count + 2, 0x12345678u);
+            FrameBuffer::Fill(words.data() + 1, count, word);
+            ASSERT_EQ(words.front(), 0x12345678u) << std::hex << word << " " << count;
+            ASSERT_EQ(words.back(), 0x12345678u) << std::hex << word << " " << count;
+            for (size_t i = 1; i <= count; ++i) ASSERT_EQ(words[i], word) << std::hex << word << " " << count << " " << i;
+        }
+    }
+    FrameBuffer frame(7, 3);
+    frame.Clear({0.2f, 0.4f, 0.6f, 1});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(frame.Row(y)[x], FrameBuffer::Pack({0.2f, 0.4f, 0.6f, 1}));
+}
+
+// The frame drawn the plain way: cleared to the background, every item in turn.
+FrameBuffer DrawnItemByItem(const RenderList& list, Color background) {
+    FrameBuffer frame(100, 100);
+    frame.Clear(background);
+    SoftwareRenderer renderer;
+    for (const auto& item : list.Items()) renderer.DrawItem(frame, item, View);
+    return frame;
+}
+
+TEST(RenderSoftwareTest, AnOpaqueCoverLeavesOutTheClearAndWhatLiesUnderIt) {
+    auto opaque = Sprite::FromTexture(Texture::Solid(50, 50, 0x336699FF), {100, 100});
+    auto holed = Sprite::FromTexture(Pixels(2, 1, {0x336699FF, 0x33669900}), {100, 100});
+    auto spot = Sprite::FromTexture(Texture::Solid(4, 4, 0xFF000080), {10, 10});
+    struct Case {
+        const char* name;
+        const Sprite* cover;
+        Vec2 size;
+        float rotation, alpha;
+        size_t hidden;   // items the cover hides (not drawn)
+    };
+    const Case cases[] = {
+        {"opaque picture, stretched", opaque.get(), {100, 100}, 0, 1, 2},
+        {"opaque picture, larger than the view", opaque.get(), {130, 120}, 0, 1, 2},
+        {"a half turn still covers", opaque.get(), {100, 100}, 180, 1, 2},
+        {"plain opaque quad", nullptr, {100, 100}, 0, 1, 2},
+        {"a picture with a hole", holed.get(), {100, 100}, 0, 1, 0},
+        {"not quite the whole view", opaque.get(), {99, 100}, 0, 1, 0},
+        {"turned a little", opaque.get(), {100, 100}, 10, 1, 0},
+        {"see-through tint", opaque.get(), {100, 100}, 0, 0.5f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        RenderItem under = Quad(spot.get(), {30, 30}, {10, 10});
+        f.list.Add(under);
+        f.list.Add(Quad(nullptr, {60, 60}, {20, 20}));
+        RenderItem cover = Quad(c.cover, {50, 50}, c.size);
+        cover.rotation = c.rotation;
+        cover.color = {1, 0.5f, 1, c.alpha};
+        f.list.Add(cover);
+        f.list.Add(Quad(spot.get(), {50, 50}, {10, 10}));   // over the cover
+        // Whatever the frame held before must not show.
+        f.frame.Clear({0, 1, 0, 1});
+        f.Draw({0.1f, 0.2f, 0.3f, 1});
+        FrameBuffer expected = DrawnItemByItem(f.list, {0.1f, 0.2f, 0.3f, 1});
+        EXPECT_EQ(f.frame.Words(), expected.Words());
+        EXPECT_GE(f.renderer.LastStats().culled, c.hidden);
+        if (c.hidden) {
+            EXPECT_EQ(f.renderer.LastStats().drawn, 2u);
+        }
+    }
+}
+
+TEST(RenderSoftwareTest, ARenderListWithAViewLeavesOutWhatCannotShowInIt) {
+    auto sprite = Sprite::FromTexture(Texture::Solid(4, 4, 0xFFFFFFFF), {10, 10});
+    struct Case {
+        const char* name;
+        Vec2 center, size;
+        float rotation, alpha;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", {50, 50}, {10, 10}, 0, 1, true},
+        {"across the left edge", {-4, 50}, {10, 10}, 0, 1, true},
+        {"touching the top from above", {50, 105}, {10, 10}, 0, 1, true},
+        {"beyond the right edge", {106, 50}, {10, 10}, 0, 1, false},
+        {"below the view", {50, -6}, {10, 10}, 0, 1, false},
+        {"turned so its corner reaches in", {-6.5f, 50}, {10, 10}, 45, 1, true},
+        {"turned, still outside", {-8, 50}, {10, 10}, 45, 1, false},
+        {"fully transparent", {50, 50}, {10, 10}, 0, 0, false},
+        {"of no size", {50, 50}, {0, 10}, 0, 1, false},
+        {"mirrored by a negative size", {50, 50}, {-10, 10}, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderList culled, all;
+        culled.SetView(View);
+        for (RenderList* l : {&culled, &all}) {
+            RenderItem q = Quad(sprite.get(), c.center, c.size);
+            q.rotation = c.rotation;
+            q.color.a = c.alpha;
+            l->Add(q);
+        }
+        EXPECT_EQ(culled.Items().size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(culled.Culled(), c.kept ? 0u : 1u);
+        // Leaving an item out never changes the picture.
+        FrameBuffer a(100, 100), b(100, 100);
+        SoftwareRenderer r;
+        r.Draw(a, culled, View, Color::Black());
+        r.Draw(b, all, View, Color::Black());
+        EXPECT_EQ(a.Words(), b.Words());
+    }
+    RenderList list;
+    list.SetView(View);
+    list.Add(Quad(sprite.get(), {500, 50}, {10, 10}));
+    list.Clear();
+    list.Add(Quad(sprite.get(), {500, 50}, {10, 10}));   // Clear forgets the view
+    EXPECT_EQ(list.Items().size(), 1u);
+}

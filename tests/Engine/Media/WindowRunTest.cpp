@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -27,6 +29,11 @@ std::string GameBinary() {
 }
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A display number to start looking from: xvfb-run -a picks the first free
+// one, and two runs starting at once from the same number can meet on one
+// server that the first to finish takes away.
+std::string XvfbServerNumber() { return std::to_string(100 + (::getpid() * 7 + std::rand() % 97) % 3000); }
 
 } // namespace
 
@@ -95,6 +102,15 @@ TEST(WindowRunTest, TheGameWithoutADisplayExitsWithOneLine) {
     }
 }
 
+// The game's first frames in a window under Xvfb against a headless run of the
+// same seed. Drawn in software (SDL's software renderer asked for), the window
+// shows exactly the headless pixels. Drawn through the accelerated renderer
+// (GL in software under Xvfb), pictures are sampled bilinearly where the
+// software renderer takes whole texels, text and edges are blended by the GL
+// driver in its own 8-bit steps. Measured here: 0.5% of the pixels differ at
+// all, 0.02% by more than 8 levels (the rims of letters), a mean difference of
+// 0.01 levels. Allowed: more than 8 levels on at most 0.5% of the pixels, a
+// mean under 0.5 levels.
 TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
     std::string game = GameBinary();
     if (game.empty()) GTEST_SKIP() << "the skyrung program is not built";
@@ -105,32 +121,64 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
         std::ofstream(file) << "0 screenshot " << (dir / (name + ".png")).string() << "\n";
         return file.string();
     };
-    const std::string windowScript = script("window"), headlessScript = script("headless");
-
     auto headless = Testing::RunChild(game, {"--headless", "--seed", "7", "--data-dir", (dir / "h").string(),
-                                             "--frames", "3", "--script", headlessScript});
+                                             "--frames", "3", "--script", script("headless")});
     ASSERT_EQ(headless.status, 0) << headless.err;
-    // Under the address sanitizer the window run skips the leak check: the GL
-    // driver is unloaded before it, and what it keeps can no longer be named
-    // for a suppression. The headless run above checks the game's own memory.
-    auto window = Testing::RunChild(
-        "/usr/bin/env",
-        {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/xvfb-run",
-         "-a", "-s",
-         "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / "w").string(), "--frames", "10",
-         "--script", windowScript},
-        120);
-    ASSERT_EQ(window.status, 0) << window.err;
-    EXPECT_NE(window.err.find("[Window] opened"), std::string::npos) << window.err;
-
-    auto a = MediaTest::ReadPng(dir / "headless.png"), b = MediaTest::ReadPng(dir / "window.png");
+    auto a = MediaTest::ReadPng(dir / "headless.png");
     ASSERT_TRUE(a.Ok());
-    ASSERT_TRUE(b.Ok());
     EXPECT_EQ(a.width, 600);
     EXPECT_EQ(a.height, 800);
-    EXPECT_EQ(b.width, a.width);
-    EXPECT_EQ(b.height, a.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    EXPECT_EQ(differing, 0u);
+
+    struct Case {
+        const char* name;
+        const char* renderDriver;   // SDL_RENDER_DRIVER; empty: SDL's own choice
+        const char* logged;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"software", "software", "[Window] drawing in software", true},
+        {"accelerated", "", "renderer opengl", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Under the address sanitizer the window run skips the leak check: the GL
+        // driver is unloaded before it, and what it keeps can no longer be named
+        // for a suppression. The headless run above checks the game's own memory.
+        auto window = Testing::RunChild(
+            "/usr/bin/env",
+            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-n", XvfbServerNumber(), "-s",
+             "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
+             "--script", script(c.name)},
+            120);
+        ASSERT_EQ(window.status, 0) << window.err;
+        EXPECT_NE(window.err.find("[Window] opened"), std::string::npos) << window.err;
+        EXPECT_NE(window.err.find(c.logged), std::string::npos) << window.err;
+
+        auto b = MediaTest::ReadPng(dir / (std::string(c.name) + ".png"));
+        ASSERT_TRUE(b.Ok());
+        ASSERT_EQ(b.width, a.width);
+        ASSERT_EQ(b.height, a.height);
+        size_t differing = 0, beyond = 0;
+        double sum = 0;
+        int largest = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            differing += a.pixels[i] != b.pixels[i];
+            int worst = 0;
+            for (int s : {24, 16, 8}) {
+                int d = std::abs(static_cast<int>(a.pixels[i] >> s & 255) - static_cast<int>(b.pixels[i] >> s & 255));
+                sum += d;
+                worst = std::max(worst, d);
+            }
+            largest = std::max(largest, worst);
+            beyond += worst > 8;
+        }
+        const double mean = sum / (3.0 * static_cast<double>(a.pixels.size()));
+        if (c.exact) {
+            EXPECT_EQ(differing, 0u);
+        } else {
+            EXPECT_LE(beyond, a.pixels.size() / 200) << "mean " << mean << ", largest " << largest;
+            EXPECT_LT(mean, 0.5) << "largest " << largest << ", beyond " << beyond;
+        }
+    }
 }

@@ -290,3 +290,81 @@ TEST_F(DataHelperTest, WithoutTheAccessComponentCreationFailsClearly) {
     data->SetLong("a", 1);   // the game goes on, in memory
     EXPECT_EQ(data->GetLong("a"), 1);
 }
+
+TEST_F(DataHelperTest, ATextWhereANumberIsStoredIsReportedLikeAHashMismatch) {
+    {
+        DataStore store(dir.Path());
+        store.data->SetLong("money", 5);
+        store.data->SetLong("half", 1);
+    }
+    Tamper("UPDATE HashedLong SET Value = 'lots' WHERE PrefName = 'money';");
+    Tamper("UPDATE HashedLong SET Value = 2.5 WHERE PrefName = 'half';");
+    DataStore store(dir.Path());
+    std::string error = ErrorOf([&] { store.data->GetLong("money"); });
+    EXPECT_EQ(error.rfind("Value for 'money' corrupted: v=lots; h=", 0), 0u) << error;
+    EXPECT_NE(ErrorOf([&] { store.data->GetLong("half"); }).find("v=2.5"), std::string::npos);
+    EXPECT_EQ(store.data->GetLong("money"), 0);   // reported once, then the key reads its default
+}
+
+TEST_F(DataHelperTest, TheTextReportIsACorruptedValueErrorAndTheKeyIsRepaired) {
+    {
+        DataStore store(dir.Path());
+        store.data->SetLong("money", 5);
+    }
+    Tamper("UPDATE HashedLong SET Value = 'lots' WHERE PrefName = 'money';");
+    {
+        DataStore store(dir.Path());
+        EXPECT_THROW(store.data->GetLong("money"), CorruptedValueError);
+        EXPECT_EQ(store.data->GetLong("money"), 0);
+        store.data->SetLong("money", 7);
+    }
+    EXPECT_EQ(ReadRows(Db(), "HashedLong").at("money").value, "7");
+}
+
+TEST_F(DataHelperTest, ATableWhoseColumnsDifferInCaseIsReadAsItIs) {
+    {
+        SqliteDatabase db(Db().string());
+        db.Execute("CREATE TABLE HashedLong (prefname varchar(140) PRIMARY KEY NOT NULL, VALUE bigint, hash varchar(140));");
+        db.Execute("INSERT INTO HashedLong VALUES ('money', 5, '" + Md5Hasher().HexDigest("money5") + "');");
+    }
+    DataStore store(dir.Path());
+    EXPECT_TRUE(store.data->KeptAside().empty());
+    EXPECT_EQ(store.data->GetLong("money"), 5);
+}
+
+TEST_F(DataHelperTest, AStoreThatOpensButCannotBeReadIsKeptAsideAndNeverWrittenOver) {
+    const char* tables[] = {
+        // a column missing
+        "CREATE TABLE HashedLong (PrefName varchar(140) PRIMARY KEY NOT NULL, Value bigint);",
+        // a view where the table belongs
+        "CREATE VIEW HashedLong AS SELECT 1 AS PrefName;",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        Testing::TempDir folder;
+        {
+            SqliteDatabase db((folder / "save.db").string());
+            db.Execute("CREATE TABLE Story (Floors bigint);");
+            db.Execute("INSERT INTO Story VALUES (33);");
+            db.Execute(table);
+        }
+        Engine::LogCapture log;
+        std::filesystem::path kept;
+        {
+            DataStore store(folder.Path());
+            ASSERT_TRUE(store.data->HasStore());
+            kept = store.data->KeptAside();
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept.filename().string().rfind("save.db.damaged-", 0), 0u) << kept;
+            EXPECT_EQ(store.data->GetLong("story_stacks"), 0);
+            store.data->SetLong("story_stacks", 10);   // the fresh store takes writes
+        }
+        EXPECT_TRUE(log.Contains("[DataHelper] OnCreate : the stored values cannot be read", Engine::LogLevel::Error));
+        // The old file is kept as it was, with what the game could not read.
+        SqliteDatabase old(kept.string());
+        int64_t floors = 0;
+        old.Query("SELECT Floors FROM Story;", {}, [&](const SqlRow& r) { floors = r.Int64("Floors"); });
+        EXPECT_EQ(floors, 33);
+        EXPECT_EQ(ReadRows(folder / "save.db", "HashedLong").at("story_stacks").value, "10");
+    }
+}

@@ -79,6 +79,48 @@ TEST_F(SaveToolTest, ExportThenImportElsewhereReproducesEveryValueAndHash) {
     EXPECT_THROW(store.data->GetLong("edited"), std::runtime_error);   // still caught at the first read
 }
 
+TEST_F(SaveToolTest, TheLeaderboardsAndAchievementsTravelWithTheSnapshotAndAreMadeInANewFolder) {
+    {
+        SqliteDatabase db((from / "save.db").string());
+        db.Execute("CREATE TABLE \"GameServicesLeaderboard\" (\"LeaderboardId\" varchar(140) PRIMARY KEY NOT NULL, "
+                   "\"Score\" bigint NOT NULL, \"Date\" bigint NOT NULL);");
+        db.Execute("INSERT INTO \"GameServicesLeaderboard\" VALUES ('run', 42, 638000000000000000), ('story', 33, 7);");
+        db.Execute("CREATE TABLE \"GameServicesAchievement\" (\"AchievementId\" varchar(140) PRIMARY KEY NOT NULL, "
+                   "\"Steps\" bigint NOT NULL, \"Unlocked\" bigint);");
+        db.Execute("INSERT INTO \"GameServicesAchievement\" VALUES ('a1', 1, 5), ('a2', 2, NULL);");
+    }
+    auto out = RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "save.json").string()});
+    ASSERT_EQ(out.status, 0) << out.err;
+    std::string json = ReadAll(files / "save.json");
+    // The members of before stay as they were, the tables come after them.
+    EXPECT_LT(json.find("\"HashedStrings\":"), json.find("\"Tables\":"));
+    EXPECT_NE(json.find("{\"LeaderboardId\":\"run\",\"Score\":42,\"Date\":638000000000000000}"), std::string::npos);
+    EXPECT_NE(json.find("{\"AchievementId\":\"a2\",\"Steps\":2,\"Unlocked\":null}"), std::string::npos);
+
+    auto in = RunChild(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "save.json").string()});
+    ASSERT_EQ(in.status, 0) << in.err;
+    auto dump = [](const std::filesystem::path& file, const std::string& sql) {
+        std::string text;
+        SqliteDatabase db(file.string());
+        db.Query(sql, {}, [&](const SqlRow& row) {
+            text += row.Text("a").value_or("null") + "," + row.Text("b").value_or("null") + "," +
+                    row.Text("c").value_or("null") + ";";
+        });
+        return text;
+    };
+    const std::string boards = "SELECT LeaderboardId AS a, Score AS b, Date AS c FROM GameServicesLeaderboard ORDER BY a;";
+    const std::string achievements = "SELECT AchievementId AS a, Steps AS b, Unlocked AS c FROM GameServicesAchievement ORDER BY a;";
+    EXPECT_EQ(dump(to / "save.db", boards), dump(from / "save.db", boards));
+    EXPECT_EQ(dump(to / "save.db", achievements), dump(from / "save.db", achievements));
+    EXPECT_NE(dump(to / "save.db", achievements).find("a2,2,null;"), std::string::npos);
+
+    // A snapshot of an earlier version (no tables) still makes them in a new folder.
+    Testing::TempDir fresh;
+    std::ofstream(files / "old.json") << "{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[]}";
+    ASSERT_EQ(RunChild(Skyrung, {"--data-dir", fresh.Path().string(), "--import-save", (files / "old.json").string()}).status, 0);
+    EXPECT_EQ(dump(fresh / "save.db", boards), "");   // the table is there, empty
+}
+
 TEST_F(SaveToolTest, AnEditedSnapshotIsCaughtAtTheFirstRead) {
     ASSERT_EQ(RunChild(Skyrung, {"--data-dir", from.Path().string(), "--export-save", (files / "s.json").string()}).status, 0);
     std::string json = ReadAll(files / "s.json");
@@ -106,6 +148,24 @@ TEST_F(SaveToolTest, ASnapshotThatCannotBeReadChangesNothing) {
         {"{\"TimeTicks\":1,\"HashedLongs\":[{\"PrefName\":\"a\",\"Value\":1,\"Hash\":\"\"},{\"PrefName\":\"b\"}],"
          "\"HashedStrings\":[]}",
          "element 1 of 'HashedLongs' lacks the member 'Value'"},
+        // Numbers beyond what a double holds.
+        {"{\"TimeTicks\":1e400,\"HashedLongs\":[],\"HashedStrings\":[]}", "number overflow"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[{\"PrefName\":\"a\",\"Value\":-1e400,\"Hash\":\"\"}],\"HashedStrings\":[]}",
+         "number overflow"},
+        // A member given twice, at the top and inside an element.
+        {"{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[],\"HashedLongs\":[]}",
+         "the member 'HashedLongs' is given twice"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[{\"PrefName\":\"a\",\"Value\":1,\"Value\":2,\"Hash\":\"\"}],"
+         "\"HashedStrings\":[]}",
+         "the member 'Value' is given twice"},
+        // Further tables: unknown, of the wrong form, a key twice.
+        {"{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[],\"Tables\":{\"Other\":[]}}", "unknown table 'Other'"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[],\"Tables\":{\"GameServicesLeaderboard\":"
+         "[{\"LeaderboardId\":\"run\",\"Score\":\"many\",\"Date\":1}]}}",
+         "'Score' of row 0 of the table 'GameServicesLeaderboard' is not a whole number"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[],\"Tables\":{\"GameServicesLeaderboard\":"
+         "[{\"LeaderboardId\":\"run\",\"Score\":1,\"Date\":1},{\"LeaderboardId\":\"run\",\"Score\":2,\"Date\":1}]}}",
+         "repeats the key 'run'"},
     };
     for (const auto& [text, fragment] : cases) {
         std::ofstream(files / "bad.json", std::ios::trunc) << text;

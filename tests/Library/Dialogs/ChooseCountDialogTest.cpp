@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Vostrel::Mossgard::Library;
 using Dialogs::ChooseCountDialog;
 using DialogsTesting::DialogsTestScene;
@@ -150,6 +152,31 @@ TEST_F(ChooseCountDialogTest, AnyPriceSplitsIntoPartsThatAddUpToIt) {
         ButtonOf(d, "sell")->Click();
         EXPECT_EQ(applied.back(), (std::pair<int64_t, int64_t>{rate, 3}));
     }
+}
+
+TEST_F(ChooseCountDialogTest, TheStepsStopAtThe64BitLimitsInsteadOfOverflowing) {
+    constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t Least = std::numeric_limits<int64_t>::min();
+    auto& up = Make(1, Least, Most);
+    EXPECT_EQ(up.Count(), Most);
+    ButtonOf(up, "more")->Click();
+    EXPECT_EQ(up.Count(), Most);
+    ButtonOf(up, "less")->Click();
+    EXPECT_EQ(up.Count(), Most - 100000000);
+    auto& down = Make(1, Least, Least + 5);
+    EXPECT_EQ(down.Count(), Least + 5);
+    ButtonOf(down, "less")->Click();
+    EXPECT_EQ(down.Count(), Least + 4);   // a negative count steps by 1
+    for (int i = 0; i < 10; ++i) ButtonOf(down, "less")->Click();
+    EXPECT_EQ(down.Count(), Least);
+    // Prices at the limits still come back whole; the total wraps as 64-bit integers do.
+    for (int64_t rate : {Most, Least, Least + 1}) {
+        auto& d = Make(rate, 0, 2);
+        EXPECT_EQ(d.Rate(), rate);
+        ButtonOf(d, "sell")->Click();
+        EXPECT_EQ(applied.back(), (std::pair<int64_t, int64_t>{rate, 2}));
+    }
+    EXPECT_EQ(Line(Make(Most, 0, 2), "total"), "Total -2");
 }
 
 } // namespace

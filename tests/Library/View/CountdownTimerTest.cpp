@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 using namespace Vostrel::Mossgard::Library;
 using Utils::Constants;
 using View::CountdownTimer;
@@ -57,6 +60,28 @@ TEST_F(CountdownTimerTest, NinetyMinutesCountDownThroughBothFormatsToTheEnd) {
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(timer->IsActive());
     At(91 * Constants::TicksPerMinute);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CountdownTimerTest, AHugeDurationOrAFarStartCountsAtTheLimitsWithoutOverflowing) {
+    constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t Least = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(CountdownTimer::Remaining(Start, Most, Start), Most - Start);   // the end is held at the limit
+    EXPECT_EQ(CountdownTimer::Remaining(Most, Most, 0), Most);
+    EXPECT_EQ(CountdownTimer::Remaining(Least, Least, 0), Least);
+    EXPECT_EQ(CountdownTimer::Remaining(0, 0, Least), Most);
+    EXPECT_EQ(CountdownTimer::Remaining(0, -1, Most), Least);
+    timer->StartCountdown(Start, Most);
+    At(Constants::TicksPerSecond);
+    EXPECT_TRUE(timer->IsActive());
+    int64_t left = Most - Start - Constants::TicksPerSecond;
+    auto two = [](int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    EXPECT_EQ(Shown(), two(left / Constants::TicksPerHour) + ":" +
+                           two((left % Constants::TicksPerHour) / Constants::TicksPerMinute) + ":" +
+                           two((left % Constants::TicksPerMinute) / Constants::TicksPerSecond));
+    timer->StartCountdown(Least, Least);   // long over
+    At(2 * Constants::TicksPerSecond);
+    EXPECT_EQ(Shown(), "00:00");
     EXPECT_EQ(ends, 1);
 }
 

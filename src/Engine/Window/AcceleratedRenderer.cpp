@@ -1,0 +1,293 @@
+#include "Engine/Window/AcceleratedRenderer.h"
+
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+
+// Source over destination with premultiplied colours.
+SDL_BlendMode PremultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Straight 0xRRGGBBAA to premultiplied 0xAARRGGBB, as the software renderer keeps it.
+uint32_t Premultiplied(uint32_t c) {
+    uint32_t a = c & 255;
+    if (a == 255) return 0xFF000000u | c >> 8;
+    if (a == 0) return 0;
+    auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+    return a << 24 | pm(c >> 24) << 16 | pm(c >> 16 & 255) << 8 | pm(c >> 8 & 255);
+}
+
+} // namespace
+
+AcceleratedRenderer::AcceleratedRenderer(SDL_Renderer* renderer, float pictureDensity)
+    : _renderer(renderer), _pictureDensity(pictureDensity > 0 ? pictureDensity : 1) {}
+
+AcceleratedRenderer::~AcceleratedRenderer() { DropTextures(); }
+
+bool AcceleratedRenderer::Usable(std::string& reason) {
+    if (!_renderer) {
+        reason = "there is no renderer";
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    if (!(info.flags & SDL_RENDERER_ACCELERATED) || (info.name && std::string(info.name) == "software")) {
+        reason = std::string("the renderer ") + (info.name ? info.name : "?") + " is not accelerated";
+        return false;
+    }
+    if (!_white) {
+        const uint32_t white = 0xFFFFFFFFu;
+        bool opaque = true;
+        _white = Make(&white, 1, 1, opaque, reason);
+        if (!_white) return false;
+    }
+    return true;
+}
+
+float AcceleratedRenderer::DensityFor(const Letterbox& box) {
+    if (box.Empty()) return 1;
+    float d = static_cast<float>(box.Width()) / Input::ViewWidth;
+    return std::clamp(std::round(d * 4) / 4, 0.25f, 8.0f);
+}
+
+void AcceleratedRenderer::DropTextures() {
+    for (auto& [id, t] : _textures)
+        if (t.handle) SDL_DestroyTexture(t.handle);
+    _textures.clear();
+    if (_white) SDL_DestroyTexture(_white);
+    _white = nullptr;
+}
+
+void AcceleratedRenderer::ReleaseUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.handle) SDL_DestroyTexture(it->second.handle);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, int height, bool& opaque,
+                                       std::string& error) {
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " texture: " + SDL_GetError();
+        return nullptr;
+    }
+    std::vector<uint32_t> words(static_cast<size_t>(width) * height);
+    opaque = true;
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = Premultiplied(straightRgba[i]);
+        if ((straightRgba[i] & 255) != 255) opaque = false;
+    }
+    if (SDL_UpdateTexture(t, nullptr, words.data(), width * static_cast<int>(sizeof(uint32_t))) != 0 ||
+        SDL_SetTextureBlendMode(t, PremultipliedBlend()) != 0 || SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0) {
+        error = std::string("cannot fill a texture: ") + SDL_GetError();
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return t;
+}
+
+AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<Texture>& texture, std::string& error) {
+    Uploaded& u = _textures[texture->Id()];
+    const float density = texture->CanRedraw() && _uploadDensity > _pictureDensity ? _uploadDensity : 0;
+    if (u.handle && u.version == texture->Version() && u.density == density) return &u;
+    if (u.handle) SDL_DestroyTexture(u.handle);
+    u.handle = nullptr;
+    u.source = texture;
+    u.version = texture->Version();
+    u.density = density;
+    std::shared_ptr<Texture> sharper;
+    if (density > 0) {
+        // The same picture drawn for the window's density.
+        const float scale = density / _pictureDensity;
+        const int w = std::max(1, static_cast<int>(std::lround(texture->Width() * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(texture->Height() * scale)));
+        try {
+            sharper = texture->RedrawAt(w, h);
+        } catch (const std::exception& e) {
+            Log::Warning("[Window] cannot draw " + texture->Name() + " again at " + std::to_string(w) + " x " +
+                         std::to_string(h) + ": " + e.what());
+        }
+    }
+    const Texture& source = sharper ? *sharper : *texture;
+    bool opaque = false;
+    SDL_Texture* handle = Make(source.Pixels().data(), source.Width(), source.Height(), opaque, error);
+    if (!handle) {
+        _textures.erase(texture->Id());
+        return nullptr;
+    }
+    u.handle = handle;
+    u.width = source.Width();
+    u.height = source.Height();
+    u.opaque = opaque;
+    u.nearest = false;
+    return &u;
+}
+
+bool AcceleratedRenderer::Flush(std::string& error) {
+    if (_indices.empty()) return true;
+    int r = SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                               _indices.data(), static_cast<int>(_indices.size()));
+    _vertices.clear();
+    _indices.clear();
+    if (r != 0) {
+        error = std::string("cannot draw: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color background, const Letterbox& box,
+                               std::string& error) {
+    if (!_white && !Usable(error)) return false;
+    if (++_framesDrawn % 120 == 0) ReleaseUnused();
+    _uploadDensity = DensityFor(box);
+    _vertices.clear();
+    _indices.clear();
+    _batchTexture = nullptr;
+
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    const bool bars = box.Empty() || box.X() > 0 || box.Y() > 0 || box.Width() < outW || box.Height() < outH;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    const bool seen = !box.Empty() && view && view->width > 0 && view->height > 0;
+    if (bars || !seen) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        if (SDL_RenderClear(_renderer) != 0) {
+            error = std::string("cannot clear the window: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (!seen) return true;
+
+    // Each item as a quad in window pixels; the topmost one covering the view opaquely.
+    const float sx = box.Width() / view->width, sy = box.Height() / view->height;
+    const float ox = static_cast<float>(box.X()), oy = static_cast<float>(box.Y());
+    const auto& items = list.Items();
+    _quads.assign(items.size(), Quad{});
+    std::vector<bool> shown(items.size(), false);
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RenderItem& item = items[i];
+        const float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
+        if (!(item.color.a > 0) || !(w > 0) || !(h > 0)) continue;
+        Quad& q = _quads[i];
+        if (item.sprite) {
+            const auto& t = item.sprite->GetTexture();
+            if (!t) continue;
+            q.texture = Find(t, error);
+            if (!q.texture) return false;
+            const Rect region = item.sprite->Region();
+            q.uv = {region.x / t->Width(), region.y / t->Height(), region.width / t->Width(), region.height / t->Height()};
+        } else {
+            q.uv = {0, 0, 1, 1};
+        }
+        shown[i] = true;
+        float degrees = std::fmod(item.rotation, 180.0f);
+        if (degrees < 0) degrees += 180.0f;
+        q.axisAligned = degrees < 1e-3f || degrees > 180.0f - 1e-3f;
+        if (q.axisAligned) {
+            const float cx = ox + (item.center.x - view->x) * sx, cy = oy + (view->Top() - item.center.y) * sy;
+            q.x0 = cx - w * sx / 2;
+            q.x1 = cx + w * sx / 2;
+            q.y0 = cy - h * sy / 2;
+            q.y1 = cy + h * sy / 2;
+            const bool opaque = item.color.a >= 1 && (!q.texture || q.texture->opaque);
+            if (opaque && q.x0 <= box.X() && q.y0 <= box.Y() && q.x1 >= box.X() + box.Width() &&
+                q.y1 >= box.Y() + box.Height()) {
+                first = i;
+                covered = true;
+            }
+        }
+    }
+
+    const SDL_Rect clip{box.X(), box.Y(), box.Width(), box.Height()};
+    SDL_RenderSetClipRect(_renderer, &clip);
+    if (!covered) {
+        SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+        if (SDL_RenderFillRect(_renderer, &clip) != 0) {
+            error = std::string("cannot fill the view: ") + SDL_GetError();
+            return false;
+        }
+        first = 0;
+    }
+
+    for (size_t i = first; i < items.size(); ++i) {
+        if (!shown[i]) continue;
+        const RenderItem& item = items[i];
+        Quad& q = _quads[i];
+        SDL_Texture* texture = q.texture ? q.texture->handle : _white;
+        const bool opaque = item.color.a >= 1 && (!q.texture || q.texture->opaque);
+        const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend();
+        if (texture != _batchTexture || static_cast<int>(blend) != _batchBlend) {
+            if (!Flush(error)) return false;
+            _batchTexture = texture;
+            _batchBlend = static_cast<int>(blend);
+            // Taken with each draw as it is queued.
+            SDL_SetTextureBlendMode(texture, blend);
+        }
+        if (q.texture) {
+            // Upright at the picture's own size: whole texels, as the software renderer takes them.
+            const bool nearest = q.axisAligned && std::fabs((q.x1 - q.x0) - q.uv.width * q.texture->width) < 1 &&
+                                 std::fabs((q.y1 - q.y0) - q.uv.height * q.texture->height) < 1;
+            if (nearest != q.texture->nearest) {
+                // The filter applies at once, also to draws still queued: those go first.
+                if (!Flush(error)) return false;
+                SDL_RenderFlush(_renderer);
+                SDL_SetTextureScaleMode(q.texture->handle, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                q.texture->nearest = nearest;
+            }
+        }
+        // Premultiplied tint.
+        const float a = Clamp01(item.color.a);
+        const SDL_Color color{Byte(item.color.r * a), Byte(item.color.g * a), Byte(item.color.b * a), Byte(a)};
+        const float radians = item.rotation * DegreesToRadians;
+        const float c = std::cos(radians), s = std::sin(radians);
+        const float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
+        const int base = static_cast<int>(_vertices.size());
+        // Corners from the top-left, clockwise on screen: local (x, y) with y up.
+        const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {h / 2, h / 2, -h / 2, -h / 2};
+        const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            const float wx = item.center.x + c * lx[k] - s * ly[k];
+            const float wy = item.center.y + s * lx[k] + c * ly[k];
+            float u = us[k], v = vs[k];
+            if (item.flipX) u = 1 - u;
+            if (item.flipY) v = 1 - v;
+            SDL_Vertex vertex;
+            vertex.position = {ox + (wx - view->x) * sx, oy + (view->Top() - wy) * sy};
+            vertex.color = color;
+            vertex.tex_coord = {q.uv.x + u * q.uv.width, q.uv.y + v * q.uv.height};
+            _vertices.push_back(vertex);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+    }
+    if (!Flush(error)) return false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+// Draws a frame's render list straight into the window through an SDL
+// renderer, at the window's real pixel size. Every texture is uploaded once
+// (again when it changes), premultiplied; every quad becomes textured geometry
+// with its tint and alpha, in the list's order, clipped to the letterbox; plain
+// quads use a white texel. As in the software renderer, a quad shown upright
+// at its picture's own size takes whole texels (nearest), others are sampled
+// bilinearly; opaque quads are drawn without blending, and what lies under the
+// topmost quad covering the whole view with opaque pixels is not drawn at all. Pictures that can be drawn again at another size
+// (Texture::CanRedraw) are uploaded at the letterbox's pixel density, and drawn
+// again when that density changes, so a larger window is as sharp as a small
+// one.
+#include "Engine/Core/Math.h"
+#include "Engine/Render/RenderList.h"
+#include "Engine/Window/Letterbox.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace Engine {
+
+class Texture;
+
+class AcceleratedRenderer {
+public:
+    // `pictureDensity`: the pixel density the scene's pictures are made at.
+    AcceleratedRenderer(SDL_Renderer* renderer, float pictureDensity);
+    ~AcceleratedRenderer();
+    AcceleratedRenderer(const AcceleratedRenderer&) = delete;
+    AcceleratedRenderer& operator=(const AcceleratedRenderer&) = delete;
+
+    // Whether the renderer draws this way at all (premultiplied blending); the reason when not.
+    bool Usable(std::string& reason);
+
+    // Clears the output to black, fills the letterbox with `background` and
+    // draws the list seen through `view` (nullptr: the view stays black).
+    // False, with `error` set, when the renderer fails.
+    bool Draw(const RenderList& list, const Rect* view, Color background, const Letterbox& box, std::string& error);
+
+    // Forgets every uploaded texture (the renderer lost them, or goes away).
+    void DropTextures();
+    // Forgets uploaded textures whose Texture no longer exists.
+    void ReleaseUnused();
+    size_t UploadedTextureCount() const { return _textures.size(); }
+    // The pixel density pictures are uploaded at now (quarter steps).
+    float UploadDensity() const { return _uploadDensity; }
+    // The letterbox's pixel density in quarter steps, at least 1/4.
+    static float DensityFor(const Letterbox& box);
+
+private:
+    struct Uploaded {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        float density = 0;   // upload density it was made for (0: as it is)
+        SDL_Texture* handle = nullptr;
+        int width = 0, height = 0;   // of the upload
+        bool opaque = false;         // every texel fully opaque
+        bool nearest = false;        // the scale mode set now
+    };
+    // One quad of the list on its way to the window.
+    struct Quad {
+        Uploaded* texture = nullptr;   // nullptr: plain
+        Rect uv;
+        bool axisAligned = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
+    };
+
+    Uploaded* Find(const std::shared_ptr<Texture>& texture, std::string& error);
+    SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, bool& opaque, std::string& error);
+    bool Flush(std::string& error);
+
+    SDL_Renderer* _renderer;
+    float _pictureDensity;
+    float _uploadDensity = 0;
+    std::unordered_map<uint64_t, Uploaded> _textures;
+    SDL_Texture* _white = nullptr;
+    SDL_Texture* _batchTexture = nullptr;
+    int _batchBlend = 0;   // an SDL_BlendMode
+    std::vector<Quad> _quads;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    uint64_t _framesDrawn = 0;
+};
+
+} // namespace Engine
