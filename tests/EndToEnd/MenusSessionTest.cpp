@@ -82,6 +82,9 @@ TEST(MenusSessionTest, AWholeSessionThroughPressRunsHeadlessInEnglishAndRussian)
             // Above the banner's 60 pixels at the bottom of the view.
             EXPECT_LE((*w)["y"].get<double>() + (*w)["h"].get<double>(), 740.0) << name;
         }
+        // The banner's band is the bottom 60 pixels, under no menu's widget.
+        ASSERT_NE(Find(main, "banner"), nullptr);
+        EXPECT_GE((*Find(main, "banner"))["y"].get<double>(), 740.0 - 0.5);
         EXPECT_EQ((*Find(main, "main.money"))["text"], "0");
         EXPECT_EQ((*Find(main, "main.highscore"))["text"], std::string(locale) == "en" ? "Best: 0" : "Рекорд: 0");
         EXPECT_TRUE((*Find(main, "main.play"))["interactable"].get<bool>());

@@ -19,6 +19,7 @@
 #include "Game/AppController.h"
 #include "Game/GameController.h"
 #include "Game/PersonController.h"
+#include "Game/SkinsContainer.h"
 
 #include <stdexcept>
 
@@ -49,6 +50,7 @@ MenusFixture::MenusFixture(std::function<void()> beforeStart, Engine::Vec2 scree
     _menus.game = scene.FindComponent<Game::GameController>();
     for (auto* canvas : scene.FindComponents<Engine::Canvas>())
         if (canvas->Object().Name() == "Menus") _menus.canvas = canvas;
+    _menus.skins = scene.FindComponent<Game::SkinsContainer>();
     _menus.mainMenu = scene.FindComponent<App::Ui::Menus::MainMenuController>();
     _menus.gameMenu = scene.FindComponent<App::Ui::Menus::GameMenuController>();
     _menus.pauseMenu = scene.FindComponent<App::Ui::Menus::PauseMenuController>();

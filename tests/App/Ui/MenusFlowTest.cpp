@@ -375,3 +375,14 @@ TEST(MenusFlowTest, TheLeaderboardsOpenThePlatformsScreenWhichTheBackKeyClosesWi
         EXPECT_TRUE(f.Runtime().QuitRequested());
     }
 }
+
+TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Nowhere"));
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));   // no shop in this scene
+    f.PlayToRun();
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+}
