@@ -12,6 +12,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/RenderModule.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Game/AppController.h"
 #include "Game/GameStats.h"
@@ -53,6 +54,7 @@ public:
     }
     void Frame() { _runtime->Frame(1.0f / 60); }
     Engine::Scene& scene() { return _runtime->GetScene(); }
+    Engine::RenderModule* Render() { return _runtime->GetModule<Engine::RenderModule>(); }
 
     App::Ui::Menus::MenusController* menus = nullptr;
 
@@ -63,7 +65,12 @@ private:
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Game game;
-    for (auto _ : state) game.Frame();
+    auto* render = game.Render();
+    for (auto _ : state) {
+        game.Frame();
+        render->DrawPending();   // headless frames are drawn when asked for: every one here
+    }
+    state.counters["drawn"] = static_cast<double>(render->FramesDrawn());
     state.counters["on_main_menu"] = game.menus->CurrentMenu() == game.menus->MainMenu() ? 1 : 0;
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
