@@ -2,6 +2,7 @@
 
 #include "App/Game/Persons/PersonUtils.h"
 #include "App/Products/ShopUtils.h"
+#include "App/Ui/Menus/IMenuController.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
@@ -146,6 +147,9 @@ void AppController::StartGame() {
 void AppController::OnCameraArrived() {
     _descending = false;
     _gameController->StartNewGame();
+    // The window went away during the descent: the run waits on the pause menu, as the panel would have paused it.
+    auto* menus = Menus(*this);
+    if (_away && menus && menus->GameMenu() && menus->CurrentMenu() == menus->GameMenu()) menus->GameMenu()->OnBackKey();
 }
 
 void AppController::SetMenuBackSkin(const SkinItem& skinItem) {

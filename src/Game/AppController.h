@@ -67,6 +67,9 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    // A run that begins while the window is away starts paused.
+    void OnApplicationFocus(bool focused) override { _away = !focused; }
+    void OnApplicationPause(bool paused) override { _away = paused; }
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<StoryGameLogic> _storyGameLogic;
     Engine::Vec2 _screenSize{600, 800};
     bool _descending = false;
+    bool _away = false;
     Engine::Connections _connections;
 };
 

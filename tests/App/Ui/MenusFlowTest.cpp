@@ -386,3 +386,14 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
 }
+
+TEST(MenusFlowTest, ARunThatBeginsWhileTheWindowIsAwayStartsOnThePauseMenu) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    ASSERT_TRUE(f.Press("main.play"));
+    f.Runtime().SetFocus(false);
+    f.Frames(1);
+    ASSERT_TRUE(f.RunUntil([&] { return !m.app->Descending(); }, 3));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+}
