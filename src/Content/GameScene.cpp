@@ -12,15 +12,12 @@
 #include "Library/Common/AdsHelper.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
-#include "Library/Common/ServicesHelper.h"
 #include "Library/Common/SoundKey.h"
 #include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
-#include "Library/Data/DataHelper.h"
-#include "Library/Data/SqliteManager.h"
 #include "Library/L10n/LocaleHelper.h"
-#include "Platform/GameServices.h"
 #include "Platform/HouseAds.h"
+#include "Platform/StoredServices.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -30,13 +27,9 @@ void GameScene::Build(Engine::Scene& scene) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
-    // The stored values: the SQLite access component (save.db in the data
-    // folder) first, then DataHelper, which opens the store over it at creation.
-    container.AddComponent<Data::SqliteManager>();
-    container.AddComponent<Data::DataHelper>();
-    // The platform's game services and the game's door to them.
-    auto& gameServices = container.AddComponent<Platform::GameServices>();
-    container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    // The stored values (save.db in the data folder), the platform's game
+    // services and the game's door to them.
+    Platform::StoredServices<>::Add(container);
     // The banner at the bottom, served by the game's own house-ad network; the
     // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
     // empty, and every load then fails with the reason).

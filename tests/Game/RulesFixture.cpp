@@ -17,6 +17,7 @@
 #include "Support/TempDir.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/StoredServices.h"
 
 namespace Testing {
 
