@@ -17,7 +17,8 @@
 #include "Content/Autoplay/AutoPlayer.h"
 #include "Content/GameScene.h"
 #include "Content/Launcher/EngineSetup.h"
-#include "Content/Story/StoryRun.h"
+#include "App/Ui/Menus/MenusController.h"
+#include "Content/Autoplay/MenuPlayer.h"
 #include "Engine/Assets/AssetLocation.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Log.h"
@@ -104,8 +105,9 @@ public:
         _stack = scene.FindComponent<Game::StackController>();
         _person = scene.FindComponent<Game::PersonController>();
         _camera = scene.FindComponent<Game::CameraController>();
-        _run = scene.FindComponent<Content::Story::StoryRun>();
-        if (!_stack || !_person || !_camera || !_run) throw std::runtime_error("the game scene lacks its gameplay");
+        _menus = scene.FindComponent<App::Ui::Menus::MenusController>();
+        if (!_stack || !_person || !_camera || !_menus) throw std::runtime_error("the game scene lacks its gameplay");
+        _resultsShown = _menus->OnResultShown.Add([this](int64_t, int64_t) { ++_results; });
         _ok = LandFirstBlock() && Build(floors);
         for (int i = 0; _ok && i < SettleFrames; ++i) Frame();
         _ok = _ok && Intact();
@@ -120,15 +122,16 @@ public:
         std::filesystem::remove_all(_dataDir, ec);
     }
 
-    // One frame as the game runs it: the player looks and taps, then the engine frame.
+    // One frame as the game runs it: the player looks and taps (on the main
+    // menu it presses play), then the engine frame.
     void Frame() {
-        _player->BeforeFrame(*_runtime);
+        if (!_menuPlayer.BeforeFrame(*_runtime)) _player->BeforeFrame(*_runtime);
         _runtime->Frame(FrameSeconds);
     }
 
     bool Ok() const { return _ok; }
     int Floors() const { return static_cast<int>(_stack->StackBlocks().size()); }
-    bool Intact() const { return !_person->Broken() && _run->RunsStarted() <= 1; }
+    bool Intact() const { return !_person->Broken() && _results == 0; }
     std::string Describe() const {
         return "seed " + std::to_string(_seed) + ": the character broke or the run restarted at " +
                std::to_string(Floors()) + " floors";
@@ -171,7 +174,10 @@ private:
     Game::StackController* _stack = nullptr;
     Game::PersonController* _person = nullptr;
     Game::CameraController* _camera = nullptr;
-    Content::Story::StoryRun* _run = nullptr;
+    Content::Autoplay::MenuPlayer _menuPlayer;
+    App::Ui::Menus::MenusController* _menus = nullptr;
+    Engine::Connection _resultsShown;
+    int _results = 0;
     std::pair<double, double> _built{0, 0};
     bool _ok = false;
 };

@@ -2,8 +2,8 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
+#include "Content/Menus/MenusScene.h"
 #include "Content/Story/BannerRules.h"
-#include "Content/Story/StoryRun.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Log.h"
@@ -51,10 +51,12 @@ void GameScene::Build(Engine::Scene& scene) {
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
     container.AddComponent<Game::SkyrungStaticContainer>();
 
-    // The playfield dressed in the game's art, and the story climb on it.
+    // The playfield dressed in the game's art, and the menus and the flow of the game over it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
     Story::BannerRules::Apply(houseAds, objects.skins);
-    Story::StoryRun::Attach(scene, objects);
+    auto menus = Menus::MenusScene::Build(scene, objects);
+    // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
+    (void)menus;
 }
 
 } // namespace Vostrel::Skyrung::Content
