@@ -2,7 +2,7 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
-#include "Content/Story/StoryRun.h"
+#include "Content/Menus/MenusScene.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Scene.h"
@@ -43,9 +43,11 @@ void GameScene::Build(Engine::Scene& scene) {
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
     container.AddComponent<Game::SkyrungStaticContainer>();
 
-    // The playfield dressed in the game's art, and the story climb on it.
+    // The playfield dressed in the game's art, and the menus and the flow of the game over it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
-    Story::StoryRun::Attach(scene, objects);
+    auto menus = Menus::MenusScene::Build(scene, objects);
+    // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
+    (void)menus;
 }
 
 } // namespace Vostrel::Skyrung::Content
