@@ -101,7 +101,10 @@ public:
                 &scene.KeepTemplate(Dialogs::DialogTemplates::CommonDialog()),
                 &scene.KeepTemplate(Dialogs::DialogTemplates::ProgressOverlay()),
                 &scene.KeepTemplate(Dialogs::DialogTemplates::Toast()));
-            shop = &Content::Shop::ShopMenu::Create(scene, art);
+            auto& canvas = Engine::Canvas::Create(scene, "Menus");
+            auto& place = canvas.Object().CreateChild("Shop");
+            place.AddComponent<Engine::LayoutRect>().SetFillParent(true);
+            shop = &Content::Shop::ShopMenu::Create(place, art);
         });
         Frame();
     }

@@ -2,7 +2,10 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
+#include "App/Shop/ShopMenuController.h"
 #include "Content/Menus/MenusScene.h"
+#include "Content/Shop/ShopArt.h"
+#include "Content/Shop/ShopMenu.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Scene.h"
@@ -15,6 +18,8 @@
 #include "Library/Common/ThreadHelper.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Library/Dialogs/DialogTemplates.h"
+#include "Library/Dialogs/DialogsContainer.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/GameServices.h"
 
@@ -46,8 +51,14 @@ void GameScene::Build(Engine::Scene& scene) {
     // The playfield dressed in the game's art, and the menus and the flow of the game over it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
     auto menus = Menus::MenusScene::Build(scene, objects);
-    // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
-    (void)menus;
+    // The shop in its place on the menus' canvas, reached by the switcher through the menu contract.
+    auto& shop = Shop::ShopMenu::Create(*menus.shopPlace, Shop::ShopArt::Load());
+    Menus::MenusScene::SetShopMenu(menus, &shop);
+    // Dialogs and toasts over everything (the shop's toasts among them).
+    scene.CreateObject("Dialogs").AddComponent<Dialogs::DialogsContainer>(
+        &scene.KeepTemplate(Dialogs::DialogTemplates::CommonDialog()),
+        &scene.KeepTemplate(Dialogs::DialogTemplates::ProgressOverlay()),
+        &scene.KeepTemplate(Dialogs::DialogTemplates::Toast()));
 }
 
 } // namespace Vostrel::Skyrung::Content
