@@ -101,7 +101,10 @@ public:
                 &scene.KeepTemplate(Dialogs::DialogTemplates::CommonDialog()),
                 &scene.KeepTemplate(Dialogs::DialogTemplates::ProgressOverlay()),
                 &scene.KeepTemplate(Dialogs::DialogTemplates::Toast()));
-            shop = &Content::Shop::ShopMenu::Create(scene, art);
+            auto& canvas = Engine::Canvas::Create(scene, "Menus");
+            auto& place = canvas.Object().CreateChild("Shop");
+            place.AddComponent<Engine::LayoutRect>().SetFillParent(true);
+            shop = &Content::Shop::ShopMenu::Create(place, art);
         });
         Frame();
     }
@@ -111,6 +114,10 @@ public:
         std::filesystem::remove_all(_dir, ec);
     }
     void Frame() { _runtime->Frame(1.0f / 60); }
+    // Draws the last frame (headless frames are drawn only when asked for).
+    void Draw() {
+        if (auto* render = _runtime->GetModule<Engine::RenderModule>()) render->DrawPending();
+    }
 
     App::Shop::ShopMenuController* shop = nullptr;
 
@@ -120,7 +127,8 @@ private:
 };
 
 // From the switcher's SetVisible(true) to the end of the first frame: the
-// pages are made, set up and started; with `drawn`, that frame is also drawn.
+// pages are made, set up and started; with `drawn`, that frame is also drawn
+// by the software renderer (its texts rendered for the first time).
 void OpenFirstTime(benchmark::State& state, bool drawn) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,6 +136,7 @@ void OpenFirstTime(benchmark::State& state, bool drawn) {
         state.ResumeTiming();
         scene->shop->SetVisible(true);
         scene->Frame();
+        if (drawn) scene->Draw();
         state.PauseTiming();
         if (scene->shop->Pages().size() != 10) state.SkipWithError("the shop has no ten pages");
         scene.reset();

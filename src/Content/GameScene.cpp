@@ -2,8 +2,11 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
+#include "App/Shop/ShopMenuController.h"
 #include "Content/Menus/MenusScene.h"
 #include "Content/Story/BannerRules.h"
+#include "Content/Shop/ShopArt.h"
+#include "Content/Shop/ShopMenu.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Log.h"
@@ -15,6 +18,8 @@
 #include "Library/Common/SoundKey.h"
 #include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
+#include "Library/Dialogs/DialogTemplates.h"
+#include "Library/Dialogs/DialogsContainer.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/HouseAds.h"
 #include "Platform/StoredServices.h"
@@ -55,8 +60,14 @@ void GameScene::Build(Engine::Scene& scene) {
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
     Story::BannerRules::Apply(houseAds, objects.skins);
     auto menus = Menus::MenusScene::Build(scene, objects);
-    // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
-    (void)menus;
+    // The shop in its place on the menus' canvas, reached by the switcher through the menu contract.
+    auto& shop = Shop::ShopMenu::Create(*menus.shopPlace, Shop::ShopArt::Load());
+    Menus::MenusScene::SetShopMenu(menus, &shop);
+    // Dialogs and toasts over everything (the shop's toasts among them).
+    scene.CreateObject("Dialogs").AddComponent<Dialogs::DialogsContainer>(
+        &scene.KeepTemplate(Dialogs::DialogTemplates::CommonDialog()),
+        &scene.KeepTemplate(Dialogs::DialogTemplates::ProgressOverlay()),
+        &scene.KeepTemplate(Dialogs::DialogTemplates::Toast()));
 }
 
 } // namespace Vostrel::Skyrung::Content

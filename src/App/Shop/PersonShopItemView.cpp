@@ -2,11 +2,13 @@
 
 #include "App/Game/Persons/PersonUtils.h"
 #include "App/Products/ShopUtils.h"
+#include "App/Ui/Menus/MenuAction.h"
 #include "Engine/Core/CloneMap.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/SkeletonGraphic.h"
 #include "Engine/Ui/TextLabel.h"
+#include "Engine/Ui/WidgetName.h"
 #include "Library/View/LocalizedText.h"
 
 #include <stdexcept>
@@ -21,8 +23,9 @@ void Show(Engine::GameObject* o, bool shown) {
 void Show(Engine::Component* c, bool shown) {
     if (c) c->Object().SetActive(shown);
 }
-void Rename(Engine::Component* c, const char* named, const char* plain, bool isNamed) {
-    if (c) c->Object().SetName(isNamed ? named : plain);
+void Rename(Engine::Component* c, const char* name, bool isNamed) {
+    if (!c) return;
+    if (auto* widget = c->Object().GetComponent<Engine::WidgetName>()) widget->SetName(isNamed ? name : "");
 }
 
 } // namespace
@@ -101,8 +104,9 @@ void PersonShopItemView::PlayEmergeAnim() {
 
 void PersonShopItemView::OnStart() {
     if (_parts.graphic) _parts.graphic->Skeleton().SetDefaultMix(MixDuration);
+    // Each click goes through the menu switcher, which lets one player's action through a frame.
     auto subscribe = [this](Engine::Button* button, auto operation) {
-        if (button) _connections += button->OnClick.Add([this, operation] { Clicked(operation); });
+        if (button) _connections += Ui::Menus::MenuAction::Bind(button, *this, [this, operation] { Clicked(operation); });
     };
     subscribe(_parts.blockedButton, &IProductViewCallback::OnBlockedClicked);
     subscribe(_parts.notPurchasedButton, &IProductViewCallback::OnNotPurchasedClicked);
@@ -130,11 +134,11 @@ Engine::Button* PersonShopItemView::StateButton() const {
 
 void PersonShopItemView::SetNamed(bool named) {
     _named = named;
-    Rename(_parts.nameText, "shop.name", "Name", named);
-    Rename(_parts.descriptionText, "shop.description", "Description", named);
-    Rename(_parts.notPurchasedButton, "shop.buy", "Buy", named);
-    Rename(_parts.inactiveButton, "shop.choose", "Choose", named);
-    Rename(_parts.activeButton, "shop.chosen", "Chosen", named);
+    Rename(_parts.nameText, "shop.name", named);
+    Rename(_parts.descriptionText, "shop.description", named);
+    Rename(_parts.notPurchasedButton, "shop.buy", named);
+    Rename(_parts.inactiveButton, "shop.choose", named);
+    Rename(_parts.activeButton, "shop.chosen", named);
 }
 
 } // namespace Vostrel::Skyrung::App::Shop

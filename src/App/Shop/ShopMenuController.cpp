@@ -12,7 +12,9 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/TextLabel.h"
+#include "App/Ui/Menus/MenuAction.h"
 #include "Game/AchievsUtils.h"
+#include "Game/AppController.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
 #include "Library/Common/StaticContainer.h"
@@ -45,7 +47,8 @@ void ShopMenuController::RemapReferences(const Engine::CloneMap& map) {
 void ShopMenuController::OnCreate() {
     if (!_parts.listView || !_parts.pageScroller)
         throw std::logic_error("[ShopMenuController] '" + Object().Name() + "' has no list view or page scroller");
-    if (_parts.backButton) _connections += _parts.backButton->OnClick.Add({this, &ShopMenuController::OnBackClicked});
+    if (_parts.backButton)
+        _connections += Ui::Menus::MenuAction::Bind(_parts.backButton, *this, {this, &ShopMenuController::OnBackClicked});
     _products = Products::PersonShopItemsContainer::GetAll();
 }
 
@@ -53,11 +56,11 @@ void ShopMenuController::OnStart() {
     auto& scroller = *_parts.pageScroller;
     // 1.
     if (_parts.leftButton)
-        _connections += _parts.leftButton->OnClick.Add([this] {
+        _connections += Ui::Menus::MenuAction::Bind(_parts.leftButton, *this, [this] {
             _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() - 1);
         });
     if (_parts.rightButton)
-        _connections += _parts.rightButton->OnClick.Add([this] {
+        _connections += Ui::Menus::MenuAction::Bind(_parts.rightButton, *this, [this] {
             _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() + 1);
         });
     // 2.
@@ -93,8 +96,13 @@ void ShopMenuController::SetVisible(bool visible) {
 }
 
 void ShopMenuController::OnBackClicked() {
-    if (_backHandler) _backHandler();
-    else Engine::Log::Warning("[ShopMenuController] OnBackClicked : nothing to go back to");
+    if (_backHandler) {
+        _backHandler();
+        return;
+    }
+    auto* scene = GetScene();
+    if (auto* app = scene ? scene->FindComponent<Skyrung::Game::AppController>() : nullptr) app->ShowMainMenu();
+    else Engine::Log::Warning("[ShopMenuController] OnBackClicked : no application controller to show the main menu");
 }
 
 void ShopMenuController::UpdateMoneyCount() {

@@ -50,7 +50,8 @@ public:
         Engine::Button* leftButton = nullptr;
         Engine::Button* rightButton = nullptr;
     };
-    // What the back button and the back key do (the application controller shows the main menu).
+    // What the back button and the back key do instead of asking the scene's
+    // application controller to show the main menu (for tools and tests).
     using BackHandler = std::function<void()>;
 
     ShopMenuController() = default;

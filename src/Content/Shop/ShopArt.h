@@ -1,6 +1,8 @@
 #pragma once
-// The shop's pictures (assets/Shop) and the character skeleton drawn at the
-// shop's size, so that the characters on their stages are sharp.
+// The shop's pictures: its own showroom (assets/Shop: backdrop, spotlight,
+// stage, the arrow, back and check icons), the menus' buttons, coin and
+// counter pill (assets/Menus), and the character skeleton drawn at the shop's
+// size, so that the characters on their stages are sharp.
 #include <memory>
 
 namespace Engine {
@@ -16,7 +18,9 @@ struct ShopArt {
     // Skeleton units per canvas unit of a character on its stage.
     static constexpr float CharacterScale = 2.4f;
 
-    SpritePtr backdrop, stage, spotlight, arrowLeft, arrowRight, back, coin, moneyPanel, buyButton, chooseButton, chosenMarker;
+    SpritePtr backdrop, spotlight, stage;
+    SpritePtr roundButton, roundButtonPressed, pillButton, pillButtonPressed;
+    SpritePtr iconBack, iconLeft, iconRight, iconCheck, coin, buttonCoin, counterPill;
     std::shared_ptr<Engine::SkeletonData> character;
 
     // Everything from the asset folder.

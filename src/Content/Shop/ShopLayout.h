@@ -1,17 +1,46 @@
 #pragma once
-// Where the shop's parts sit on the 9.6 x 12.8 canvas, in canvas units (y up),
-// its type sizes and colours, and the paging settings.
+// Where the shop's parts sit on the 9.6 x 12.8 canvas (positions as pixels of
+// the 600 x 800 view, y down from the top, as the menus give theirs), its type
+// sizes and colours (the menus' look: candy buttons, cream type, gold coins),
+// and the paging settings.
 #include "Engine/Core/Math.h"
 
 namespace Vostrel::Skyrung::Content::Shop {
 
 struct ShopLayout {
+    static constexpr float PixelsPerUnit = 62.5f;
+    // A point of the view (pixels from the top-left) as an offset from its centre.
+    static constexpr Engine::Vec2 At(float x, float y) { return {(x - 300) / PixelsPerUnit, (400 - y) / PixelsPerUnit}; }
+    static constexpr Engine::Vec2 Px(float w, float h) { return {w / PixelsPerUnit, h / PixelsPerUnit}; }
+
     static constexpr Engine::Vec2 ScreenSize{9.6f, 12.8f};
-    static constexpr Engine::Vec2 TitleBox{3.8f, 1.0f};
+
+    // The top bar: back, title, the coin counter (as on the game panel).
+    static constexpr float BackDiameter = 70;
+    static constexpr Engine::Vec2 BackAt{52, 54};
+    static constexpr Engine::Vec2 TitleAt{300, 56};
+    static constexpr Engine::Vec2 TitleBox{240, 60};
+    static constexpr Engine::Vec2 CounterSize{156 / PixelsPerUnit, 50 / PixelsPerUnit};
+    static constexpr Engine::Vec2 CounterAt{508, 54};
+    static constexpr Engine::Vec2 CoinSize{40 / PixelsPerUnit, 40 / PixelsPerUnit};
+    static constexpr Engine::Vec2 CoinAt{562, 54};
+    static constexpr Engine::Vec2 MoneyBox{100, 34};
+    static constexpr Engine::Vec2 MoneyAt{489, 54};
+
+    // The arrows, at the height of the character.
+    static constexpr float ArrowDiameter = 64;
+    static constexpr float ArrowY = 300;
+    static constexpr float ArrowInset = 46;
+
+    // The round buttons' and their icons' sizes (the rim takes the lowest 7 %).
+    // (the pictures are drawn for the largest, the back button).
+    static constexpr Engine::Vec2 RoundSize{70 / PixelsPerUnit, 75 / PixelsPerUnit};
+    static constexpr Engine::Vec2 RoundIconSize{35 / PixelsPerUnit, 35 / PixelsPerUnit};
+
     // The pages: one a screen wide, side by side, in a view centred a little below the middle.
     static constexpr Engine::Vec2 PageSize{9.6f, 8.6f};
     static constexpr float PagerY = -0.2f;
-    // Inside a page (its centre at 0).
+    // Inside a page (its centre at 0, y up).
     static constexpr Engine::Vec2 SpotlightSize{4.6f, 4.6f};
     static constexpr float SpotlightY = 1.9f;
     static constexpr Engine::Vec2 StageSize{3.6f, 1.4f};
@@ -22,30 +51,26 @@ struct ShopLayout {
     static constexpr float NameY = -1.15f;
     static constexpr Engine::Vec2 DescriptionBox{7.8f, 1.45f};
     static constexpr float DescriptionY = -2.3f;
-    static constexpr Engine::Vec2 ButtonSize{4.2f, 1.1f};
+    static constexpr Engine::Vec2 ButtonSize{300 / PixelsPerUnit, 78 / PixelsPerUnit};
+    static constexpr Engine::Vec2 ButtonIconSize{40 / PixelsPerUnit, 40 / PixelsPerUnit};
     static constexpr float ButtonY = -3.65f;
-    // On the screen.
-    static constexpr Engine::Vec2 ArrowSize{1.1f, 1.1f};
-    static constexpr float ArrowX = 3.95f;
-    static constexpr float ArrowY = 1.7f;
-    static constexpr Engine::Vec2 BackSize{1.1f, 1.1f};
-    static constexpr Engine::Vec2 CoinSize{0.62f, 0.62f};
-    static constexpr Engine::Vec2 MoneyPanelSize{2.6f, 0.88f};
 
-    // Type sizes.
-    static constexpr float TitleFont = 0.58f;
+    // Type sizes of the menus.
+    static constexpr float TitleFont = 0.72f;
     static constexpr float NameFont = 0.62f;
-    static constexpr float DescriptionFont = 0.36f;
-    static constexpr float ButtonFont = 0.46f;
-    static constexpr float MoneyFont = 0.46f;
+    static constexpr float ButtonFont = 0.42f;
+    static constexpr float MoneyFont = 0.42f;
+    static constexpr float DescriptionFont = 0.34f;
 
-    // Colours.
-    static constexpr Engine::Color Title{1, 1, 1, 1};
-    static constexpr Engine::Color Name{1, 0.92f, 0.62f, 1};
-    static constexpr Engine::Color Description{0.86f, 0.89f, 0.96f, 1};
-    static constexpr Engine::Color OnGold{0.36f, 0.21f, 0.02f, 1};
-    static constexpr Engine::Color OnGreen{1, 1, 1, 1};
-    static constexpr Engine::Color Coins{1, 0.86f, 0.3f, 1};
+    // Colours of the menus.
+    static constexpr Engine::Color Cream{1.0f, 0.98f, 0.93f, 1};
+    static constexpr Engine::Color SoftCream{1.0f, 0.98f, 0.93f, 0.82f};
+    static constexpr Engine::Color Gold{1.0f, 0.80f, 0.25f, 1};
+    static constexpr Engine::Color Green{0.24f, 0.75f, 0.42f, 1};   // choose
+    static constexpr Engine::Color Orange{0.98f, 0.63f, 0.16f, 1};  // the shop: buy
+    static constexpr Engine::Color Blue{0.25f, 0.55f, 0.89f, 1};    // back, arrows, the chosen marker
+    static constexpr Engine::Color Outline{0.04f, 0.03f, 0.08f, 0.85f};
+    static constexpr float OutlineWidth = 0.035f;
 
     // Paging: a page's width in about a third of a second; a page away from
     // the snapping point is at the smallest scale.

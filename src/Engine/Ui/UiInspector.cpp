@@ -78,7 +78,7 @@ std::vector<WidgetInfo> UiInspector::VisibleWidgets(Scene& scene) {
     Camera* camera = Camera::Main();
     if (!camera) return out;
     for (auto* w : scene.FindComponents<WidgetName>()) {
-        if (!Shown(*w)) continue;
+        if (w->Name().empty() || !Shown(*w)) continue;
         auto* rect = w->GetComponent<LayoutRect>();
         if (!rect) continue;
         WidgetInfo info;
@@ -88,6 +88,7 @@ std::vector<WidgetInfo> UiInspector::VisibleWidgets(Scene& scene) {
         if (auto* button = w->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
             info.kind = "button";
             info.interactable = button->Interactable();
+            if (auto* caption = w->Object().GetComponentInChildren<TextLabel>()) info.text = caption->Text();
         } else if (auto* label = w->GetComponent<TextLabel>()) {
             info.kind = "label";
             info.text = label->Text();

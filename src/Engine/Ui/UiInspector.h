@@ -16,7 +16,7 @@ class Scene;
 struct WidgetInfo {
     std::string name;
     std::string kind;   // "button", "label", "image" or "element"
-    std::string text;   // a label's text; empty for the other kinds
+    std::string text;   // a label's text, a button's caption (its first shown label); empty for the other kinds
     Rect view;          // x, y of the top-left corner, width, height, in view pixels (y down)
     bool interactable = false;
 };
@@ -26,7 +26,8 @@ public:
     UiInspector() = delete;
 
     // Every named element that is shown (in the hierarchy, under a shown
-    // canvas, at least partly inside the view), in scene order.
+    // canvas, at least partly inside the view), in scene order. An element
+    // whose name is empty is not named (a name that moves between elements).
     static std::vector<WidgetInfo> VisibleWidgets(Scene& scene);
     // The centre, in view pixels, of the shown, interactable button named
     // `name`; nothing when there is none (hidden, locked, covered or unknown).

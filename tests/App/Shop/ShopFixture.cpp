@@ -16,6 +16,7 @@
 #include "Engine/Ui/FocusNavigation.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
+#include "Engine/Ui/WidgetName.h"
 #include "Game/GameController.h"
 #include "Game/GameplayFixture.h"
 #include "Library/Common/ServicesHelper.h"
@@ -67,7 +68,11 @@ ShopFixture::ShopFixture(const std::filesystem::path& dataDir, bool render, cons
         scene.CreateObject("Game").AddComponent<Game::GameController>().SetComponents(objects.camera, objects.stack,
                                                                                       objects.person);
         _person = objects.person;
-        _shop = &Content::Shop::ShopMenu::Create(scene, art);
+        auto& canvas = Engine::Canvas::Create(scene, "Menus");
+        canvas.SetFollowCamera(true);
+        auto& place = canvas.Object().CreateChild("Shop");
+        place.AddComponent<Engine::LayoutRect>().SetFillParent(true);
+        _shop = &Content::Shop::ShopMenu::Create(place, art);
         _shop->SetBackHandler([this] { _shop->SetVisible(false); });
     });
     Frames(1);
@@ -83,7 +88,7 @@ ShopFixture::~ShopFixture() {
 
 Data::DataHelper& ShopFixture::Data() { return *Common::StaticContainer::DataHelper(); }
 
-Engine::Canvas& ShopFixture::ShopCanvas() { return *_shop->GetComponent<Engine::Canvas>(); }
+Engine::Canvas& ShopFixture::ShopCanvas() { return *_shop->Object().GetComponentInParent<Engine::Canvas>(); }
 
 void ShopFixture::Open() {
     _shop->SetVisible(true);
@@ -105,7 +110,7 @@ Engine::GameObject* ShopFixture::Named(const std::string& name) {
         auto* o = stack.back();
         stack.pop_back();
         if (!o->ActiveInHierarchy()) continue;
-        if (o->Name() == name) return o;
+        if (auto* widget = o->GetComponent<Engine::WidgetName>(); widget && widget->Name() == name) return o;
         for (auto* c : o->Children()) stack.push_back(c);
     }
     return nullptr;

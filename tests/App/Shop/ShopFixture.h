@@ -42,7 +42,7 @@ public:
     void Close();
     void Frames(int count = 1);
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
-    // The shown object of that name in the shop (nullptr when none is shown).
+    // The shown element of the shop with that widget name (nullptr when none is shown).
     Engine::GameObject* Named(const std::string& name);
     // Taps the named widget's centre as a player would.
     void Press(const std::string& name);

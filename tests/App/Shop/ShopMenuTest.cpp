@@ -172,7 +172,7 @@ TEST_F(ShopMenuTest, TheArrowsPageAndHideAtTheEndsAndTheShopReopensOnThePageLeft
     EXPECT_EQ(Scroller().GetCurrentPage(), 0);
     // The back button hands over to whoever shows the main menu.
     shop.Press("shop.back");
-    EXPECT_FALSE(shop.Shop().Object().ActiveSelf());
+    EXPECT_FALSE(shop.Shop().Object().ActiveInHierarchy());
 }
 
 TEST_F(ShopMenuTest, TheShopOpensOnTheCurrentCharacter) {

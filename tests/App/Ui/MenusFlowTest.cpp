@@ -320,10 +320,16 @@ TEST(MenusFlowTest, SocialButtonsOpenTheirPagesAndTheShopButtonAsksTheSwitcher) 
     f.Frames(1);
     ASSERT_TRUE(f.Press("main.social_2"));
     f.Frames(1);
-    ASSERT_TRUE(f.Press("main.shop"));   // no shop in this scene yet: logged, the main menu stays
     auto log = Log(f);
     EXPECT_NE(log.find("OpenUrl : https://vk.com/skyrung_game"), std::string::npos);
     EXPECT_NE(log.find("OpenUrl : https://www.facebook.com/skyrunggame"), std::string::npos);
+    EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
+    ASSERT_TRUE(f.Press("main.shop"));   // the shop comes up through the switcher
+    f.Frames(1);
+    ASSERT_NE(f.Menus().menus->ShopMenu(), nullptr);
+    EXPECT_EQ(f.Menus().menus->CurrentMenu(), f.Menus().menus->ShopMenu());
+    ASSERT_TRUE(f.Press("shop.back"));   // and its back button leads to the main menu
+    f.Frames(1);
     EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
 }
 
