@@ -387,7 +387,11 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     auto& m = f.Menus();
     EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Nowhere"));
-    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));   // no shop in this scene
+    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));   // a character's banner opens the shop
+    EXPECT_EQ(m.menus->CurrentMenu(), m.menus->ShopMenu());
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));   // only over the main menu
+    m.app->ShowMainMenu();
+    f.Frames(1);
     f.PlayToRun();
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
