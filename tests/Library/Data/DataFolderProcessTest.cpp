@@ -215,12 +215,8 @@ TEST_F(DataFolderProcessTest, AnImportThatDoesNotFitOnTheDiskChangesNothing) {
 }
 
 TEST_F(DataFolderProcessTest, AGameThatCannotWriteTellsThePlayerOnceAndKeepsPlaying) {
-    // The database file may not grow past its first pages: the game's first
-    // save point cannot be written.
-    {
-        Testing::DataStore store(dir.Path());
-        store.data->SetLong("money", 1);
-    }
+    // No file may grow past 32 KiB: the new database takes its tables, and the
+    // game's first saves cannot be written.
     // Headless frames take far less than their game time, so the writer thread may
     // not wake before the run ends; losing the focus drains the queue on the
     // spot, as a player switching away would, every twenty seconds of play.
