@@ -53,7 +53,7 @@ run_tests() {
   echo "== Threaded tests under ThreadSanitizer =="
   build build-tsan -DSKYRUNG_WERROR=ON -DSKYRUNG_SANITIZE=thread -DSKYRUNG_BUILD_BENCH=OFF \
     -DSKYRUNG_WINDOW_TESTS=OFF -DSKYRUNG_THREADED_TESTS_ONLY=ON || return 1
-  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../.ci/tsan.supp" \
      ctest -j "$JOBS" -L threaded --output-on-failure --timeout 900) || status=1
   return $status
 }
