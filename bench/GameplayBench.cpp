@@ -1,26 +1,36 @@
-// Frame cost and memory of a long climb: the built-in player climbs the real
-// gameplay (real art, Box2D, no rendering) to 1,000 floors in one run, with the
-// new floors of the save points, and single frames are then timed while the
-// tower stands at 1,000 floors (the target is at most 150 µs a frame, and less
-// than 100 MB resident at 1,000 floors, growing linearly with the tower).
+// Frame cost and memory of the real game scene under a tall tower. The scene
+// is the one the game runs (the services container with the save database in
+// a temporary folder, the playfield, the story run with its panel, input
+// routing, physics, silent audio, the renderer as the headless game has it),
+// and the built-in player taps through the input router.
 //
-// The climb is played once per process and kept for the timed frames; the
-// resident memory at 250, 500, 750 and 1,000 floors is taken on the way up.
+// Each tower is built in two parts: the player starts a run and lands the
+// first block, then the rest of the floors are put straight onto the stack
+// (no player could climb 10,000 floors: the blocks come faster with every
+// floor), the character is placed on the top and the camera moved there. The
+// blocks that then fly in keep the speed of the first floors, so the player
+// goes on landing them while single frames are timed. The goal: a frame at
+// 10,000 floors costs at most 1.2 times a frame at 100 floors, and the process
+// stays under 120 MB resident at 10,000 floors.
+//
 // SKYRUNG_BENCH_SEED=<n> in the environment replaces the run's seed.
 #include "Content/Autoplay/AutoPlayer.h"
-#include "Content/Gameplay/DirectRun.h"
-#include "Content/Gameplay/GameplayAssets.h"
-#include "Content/Gameplay/GameplayObjects.h"
-#include "Content/Gameplay/GameplayScene.h"
+#include "Content/GameScene.h"
+#include "Content/Launcher/EngineSetup.h"
+#include "App/Ui/Menus/MenusController.h"
+#include "Content/Autoplay/MenuPlayer.h"
+#include "Engine/Assets/AssetLocation.h"
+#include "Engine/Assets/Assets.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Game/Block.h"
+#include "Game/CameraController.h"
 #include "Game/PersonController.h"
 #include "Game/StackController.h"
-#include "Game/StoryData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +38,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,12 +53,12 @@ using namespace Vostrel::Skyrung;
 using Clock = std::chrono::steady_clock;
 
 constexpr float FrameSeconds = 1.0f / 60;
-constexpr int TargetFloors = 1000;
-constexpr std::array<int, 4> CheckpointFloors{250, 500, 750, 1000};
-// Game time the climb may take before it counts as stuck (about 1,050 s are needed).
-constexpr float ClimbLimitSeconds = 2400;
 constexpr uint64_t DefaultSeed = 5;
-// Frames timed at the top: ten seconds of play, a dozen blocks flown in and landed on.
+// Game time the first landing may take before the set-up counts as stuck.
+constexpr int StartLimitFrames = 60 * 60;
+// Frames after the build before the timing: the character settles on the top.
+constexpr int SettleFrames = 120;
+// Frames timed: ten seconds of play, a dozen blocks flown in and landed on.
 constexpr int TimedFrames = 600;
 
 // Resident set of the process, in MB.
@@ -72,184 +82,158 @@ uint64_t SeedFromEnvironment() {
     return DefaultSeed;
 }
 
-struct Checkpoint {
-    int floors = 0;
-    double residentMB = 0;
-    double heapMB = 0;
-};
-
-// The gameplay scene with the run and the built-in player, climbed once.
-class Climb {
+// The game scene with a tower of a given height and the built-in player on it.
+class Tower {
 public:
-    explicit Climb(uint64_t seed) : _seed(seed) {
+    Tower(uint64_t seed, int floors) : _seed(seed) {
         Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
-        _start = {0, ResidentMB(), HeapMB()};
+        char pattern[] = "/tmp/skyrung-bench-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder for the save database");
+        _dataDir = pattern;
         Engine::RuntimeOptions options;
         options.seed = seed;
+        options.dataDir = _dataDir;
+        options.headless = true;
         _runtime = std::make_unique<Engine::Runtime>(options);
-        _world = &_runtime->AddModule<Engine::PhysicsWorld>();
-        auto art = Content::Gameplay::GameplayAssets::Load();
-        _runtime->GetScene().Load([&](Engine::Scene& scene) {
-            _objects = Content::Gameplay::GameplayScene::Build(scene, art);
-            _run = &Content::Gameplay::DirectRun::Attach(scene, _objects);
-        });
-        // The new floor of every save point, as the story logic builds it. This
-        // listener comes before the run's own, so the run has not counted the block yet.
-        _objects.stack->OnStackUp.Add([this](Game::Block* block, bool) {
-            if (Game::StoryData::IsSavePoint(_run->StacksThisRun() + 1)) {
-                _objects.stack->SetFloorAroundBlock(*block);
-                ++_savePoints;
-            }
-        }).Release();
-        auto* person = _objects.person;
-        _player = std::make_unique<Content::Autoplay::AutoPlayer>(
-            [person](Engine::Runtime&) { person->TryJump(); });
-        _built = {0, ResidentMB(), HeapMB()};
+        // The build's asset folder, as the game beside this program's folder finds it.
+        auto program = Engine::AssetLocation::ProgramFile().parent_path().parent_path() / "skyrung";
+        Engine::Assets::SetRoot(Engine::AssetLocation::Find({}, program, "skyrung"));
+        Engine::Assets::SetCacheFolder(_dataDir / "cache");
+        Content::EngineSetup::AddModules(*_runtime, true);
+        _runtime->GetScene().Load(Content::GameScene::Build);
+        auto& scene = _runtime->GetScene();
+        _stack = scene.FindComponent<Game::StackController>();
+        _person = scene.FindComponent<Game::PersonController>();
+        _camera = scene.FindComponent<Game::CameraController>();
+        _menus = scene.FindComponent<App::Ui::Menus::MenusController>();
+        if (!_stack || !_person || !_camera || !_menus) throw std::runtime_error("the game scene lacks its gameplay");
+        _resultsShown = _menus->OnResultShown.Add([this](int64_t, int64_t) { ++_results; });
+        _ok = LandFirstBlock() && Build(floors);
+        for (int i = 0; _ok && i < SettleFrames; ++i) Frame();
+        _ok = _ok && Intact();
+        _built = {ResidentMB(), HeapMB()};
     }
 
-    ~Climb() {
+    ~Tower() {
         _player.reset();
         _runtime.reset();
         Engine::Time::SetTimeScale(1);
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
     }
 
-    // Plays until the tower has `floors` floors; false on a break, a second run or the time limit.
-    bool ClimbTo(int floors) {
-        auto began = Clock::now();
-        size_t next = 0;
-        while (next < CheckpointFloors.size() && CheckpointFloors[next] <= Floors()) ++next;
-        while (Floors() < floors) {
-            if (!Intact()) break;
-            if (static_cast<float>(_climbFrames) * FrameSeconds > ClimbLimitSeconds) break;
-            Frame();
-            ++_climbFrames;
-            while (next < CheckpointFloors.size() && CheckpointFloors[next] <= Floors()) {
-                _checkpoints.push_back({Floors(), ResidentMB(), HeapMB()});
-                ++next;
-            }
-        }
-        _climbWallSeconds += std::chrono::duration<double>(Clock::now() - began).count();
-        return Floors() >= floors && Intact();
-    }
-
-    // One frame as the game runs it: the player looks and taps, then the engine frame.
+    // One frame as the game runs it: the player looks and taps (on the main
+    // menu it presses play), then the engine frame.
     void Frame() {
-        _player->BeforeFrame(*_runtime);
+        if (!_menuPlayer.BeforeFrame(*_runtime)) _player->BeforeFrame(*_runtime);
         _runtime->Frame(FrameSeconds);
     }
 
-    int Floors() const { return _run->StacksThisRun(); }
-    bool Intact() const { return !_objects.person->Broken() && _run->RunsStarted() <= 1; }
+    bool Ok() const { return _ok; }
+    int Floors() const { return static_cast<int>(_stack->StackBlocks().size()); }
+    bool Intact() const { return !_person->Broken() && _results == 0; }
     std::string Describe() const {
         return "seed " + std::to_string(_seed) + ": the character broke or the run restarted at " +
-               std::to_string(Floors()) + " floors after " + std::to_string(_climbFrames) + " frames";
+               std::to_string(Floors()) + " floors";
     }
-
-    uint64_t Seed() const { return _seed; }
-    const Content::Gameplay::GameplayObjects& Objects() const { return _objects; }
-    const Engine::PhysicsWorld& World() const { return *_world; }
     Engine::Runtime& Runtime() { return *_runtime; }
-    const Checkpoint& Start() const { return _start; }
-    const Checkpoint& Built() const { return _built; }
-    const std::vector<Checkpoint>& Checkpoints() const { return _checkpoints; }
-    uint64_t ClimbFrames() const { return _climbFrames; }
-    double ClimbWallSeconds() const { return _climbWallSeconds; }
-    int SavePoints() const { return _savePoints; }
+    const Game::StackController& Stack() const { return *_stack; }
+    double BuiltResidentMB() const { return _built.first; }
+    double BuiltHeapMB() const { return _built.second; }
 
 private:
+    // The player starts the run and lands the first block.
+    bool LandFirstBlock() {
+        for (int i = 0; i < StartLimitFrames; ++i) {
+            Frame();
+            const auto& blocks = _stack->StackBlocks();
+            if (!Intact()) return false;
+            if (!blocks.empty() && blocks.back()->StopApplied() && !_camera->Moving()) return true;
+        }
+        return false;
+    }
+
+    // The rest of the floors straight onto the stack, with the character and
+    // the camera moved up by the height added.
+    bool Build(int floors) {
+        float before = _stack->StackBlocks().back()->Top();
+        float x = _stack->StackBlocks().back()->Object().Position().x;
+        while (Floors() < floors) _stack->PlaceOnTop(x);
+        float rise = _stack->StackBlocks().back()->Top() - before;
+        Engine::Vec3 p = _person->Object().Position();
+        if (auto* body = _person->GetComponent<Engine::Rigidbody>()) body->SetPosition({p.x, p.y + rise});
+        _person->Object().SetPosition({p.x, p.y + rise, p.z});
+        _camera->MoveCamera(_camera->CurrY() + rise, 0);
+        return true;
+    }
+
     uint64_t _seed;
+    std::filesystem::path _dataDir;
     std::unique_ptr<Engine::Runtime> _runtime;
-    Engine::PhysicsWorld* _world = nullptr;
-    Content::Gameplay::GameplayObjects _objects;
-    Content::Gameplay::DirectRun* _run = nullptr;
-    std::unique_ptr<Content::Autoplay::AutoPlayer> _player;
-    Checkpoint _start, _built;
-    std::vector<Checkpoint> _checkpoints;
-    uint64_t _climbFrames = 0;
-    double _climbWallSeconds = 0;
-    int _savePoints = 0;
+    std::unique_ptr<Content::Autoplay::AutoPlayer> _player = std::make_unique<Content::Autoplay::AutoPlayer>();
+    Game::StackController* _stack = nullptr;
+    Game::PersonController* _person = nullptr;
+    Game::CameraController* _camera = nullptr;
+    Content::Autoplay::MenuPlayer _menuPlayer;
+    App::Ui::Menus::MenusController* _menus = nullptr;
+    Engine::Connection _resultsShown;
+    int _results = 0;
+    std::pair<double, double> _built{0, 0};
+    bool _ok = false;
 };
 
-// Kept between benchmark calls and repetitions; dropped before the process ends.
-std::unique_ptr<Climb> climb;
-bool climbed = false;
-
-Climb& ClimbedTower() {
-    if (!climb) {
-        climb = std::make_unique<Climb>(SeedFromEnvironment());
-        climbed = climb->ClimbTo(TargetFloors);
-    }
-    return *climb;
-}
-
-std::string MB(int floors, const char* what) { return what + std::to_string(floors) + "_MB"; }
-
-// Single frames (the player's look and tap, physics steps, gameplay components,
-// routines) with the tower at 1,000 floors; the climb itself is untimed.
-void BM_FrameAtThousandFloors(benchmark::State& state) {
-    Climb& c = ClimbedTower();
-    if (!climbed) {
-        state.SkipWithError(c.Describe().c_str());
+// Single frames (the player's look and tap, input routing, physics steps,
+// gameplay components, routines, the renderer's pass) on a tower of
+// state.range(0) floors; building the tower is untimed.
+void BM_FrameOnTower(benchmark::State& state) {
+    const int floors = static_cast<int>(state.range(0));
+    const double rssBefore = ResidentMB();
+    auto tower = std::make_unique<Tower>(SeedFromEnvironment(), floors);
+    if (!tower->Ok()) {
+        state.SkipWithError(tower->Describe().c_str());
         return;
     }
-    const int floorsBefore = c.Floors();
     std::vector<double> frameMicros;
-    frameMicros.reserve(static_cast<size_t>(state.max_iterations));
+    frameMicros.reserve(TimedFrames);
     bool broke = false;
     for (auto _ : state) {
         auto began = Clock::now();
-        c.Frame();
+        tower->Frame();
         frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
-        if (!c.Intact()) {
+        if (!tower->Intact()) {
             broke = true;
             break;
         }
     }
     if (broke) {
-        state.SkipWithError(("the character broke during the timed frames at " + std::to_string(c.Floors()) +
-                             " floors")
-                                .c_str());
+        state.SkipWithError(("the character broke during the timed frames: " + tower->Describe()).c_str());
         return;
     }
-
-    std::sort(frameMicros.begin(), frameMicros.end());
+    std::vector<double> sorted = frameMicros;
+    std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) {
-        return frameMicros.empty() ? 0.0
-                                   : frameMicros[std::min(frameMicros.size() - 1,
-                                                          static_cast<size_t>(q * static_cast<double>(frameMicros.size())))];
+        return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
     };
-    state.counters["seed"] = static_cast<double>(c.Seed());
-    state.counters["floors_start"] = floorsBefore;
-    state.counters["floors"] = c.Floors();
-    state.counters["bodies"] = static_cast<double>(c.World().BodyCount());
-    state.counters["components"] = static_cast<double>(c.Runtime().GetScene().ComponentCount());
+    double sum = 0;
+    for (double m : sorted) sum += m;
+    auto& scene = tower->Runtime().GetScene();
+    state.counters["floors"] = tower->Floors();
+    state.counters["components"] = static_cast<double>(scene.ComponentCount());
+    state.counters["updated"] = static_cast<double>(scene.UpdateCount());
+    state.counters["bodies"] = static_cast<double>(tower->Runtime().GetModule<Engine::PhysicsWorld>()->BodyCount());
+    state.counters["frame_mean_us"] = sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size());
     state.counters["frame_p50_us"] = at(0.50);
+    state.counters["frame_p90_us"] = at(0.90);
     state.counters["frame_p99_us"] = at(0.99);
-    state.counters["frame_max_us"] = frameMicros.empty() ? 0.0 : frameMicros.back();
-    state.counters["speed"] = c.Objects().stack->SpeedMultiplier();
-    state.counters["save_points"] = c.SavePoints();
-    state.counters["climb_frames"] = static_cast<double>(c.ClimbFrames());
-    state.counters["climb_game_s"] = static_cast<double>(c.ClimbFrames()) * FrameSeconds;
-    state.counters["climb_wall_s"] = c.ClimbWallSeconds();
-    state.counters["rss_start_MB"] = c.Start().residentMB;
-    state.counters["rss_built_MB"] = c.Built().residentMB;
-    state.counters["heap_built_MB"] = c.Built().heapMB;
-    for (const auto& point : c.Checkpoints()) {
-        state.counters[MB(point.floors, "rss_")] = point.residentMB;
-        state.counters[MB(point.floors, "heap_")] = point.heapMB;
-    }
-    // Growth per floor between the first and the last checkpoint.
-    if (c.Checkpoints().size() >= 2) {
-        const auto& first = c.Checkpoints().front();
-        const auto& last = c.Checkpoints().back();
-        double floors = last.floors - first.floors;
-        state.counters["rss_KB_per_floor"] = (last.residentMB - first.residentMB) * 1024.0 / floors;
-        state.counters["heap_KB_per_floor"] = (last.heapMB - first.heapMB) * 1024.0 / floors;
-    }
+    state.counters["frame_max_us"] = sorted.empty() ? 0.0 : sorted.back();
+    state.counters["speed"] = tower->Stack().SpeedMultiplier();
+    state.counters["rss_before_MB"] = rssBefore;
+    state.counters["rss_built_MB"] = tower->BuiltResidentMB();
+    state.counters["heap_built_MB"] = tower->BuiltHeapMB();
     state.counters["rss_MB"] = ResidentMB();
     state.counters["heap_MB"] = HeapMB();
 }
-BENCHMARK(BM_FrameAtThousandFloors)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOnTower)->Arg(100)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -258,6 +242,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    climb.reset();
     return 0;
 }

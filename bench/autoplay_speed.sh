@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ten minutes of game time played headless by the autoplayer
 # (`skyrung --headless --seed 7 --autoplay --frames 36000`, 60 frames a second
-# of game time) in a fresh data folder, and how much faster than real time it ran.
+# of game time) in a fresh data and cache folder, and how much faster than real time it ran.
 #   bench/autoplay_speed.sh [path/to/skyrung] [runs]
 set -euo pipefail
 bin=${1:-build/skyrung}
@@ -13,9 +13,9 @@ trap 'rm -rf "$work"' EXIT
 
 times=()
 for ((i = 0; i < runs; i++)); do
-  rm -rf "$work/data"
+  rm -rf "$work/data" "$work/cache"
   start=$(date +%s%N)
-  "$bin" --headless --seed 7 --autoplay --frames "$frames" --data-dir "$work/data" >/dev/null 2>&1
+  XDG_CACHE_HOME="$work/cache" "$bin" --headless --seed 7 --autoplay --frames "$frames" --data-dir "$work/data" >/dev/null 2>&1
   end=$(date +%s%N)
   times+=("$(( (end - start) / 1000000 ))")
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Process start to first frame drawn, headless: runs `skyrung --headless --frames 1`
-# a number of times in a fresh data folder (the first run fills the raster cache)
+# a number of times in a fresh data and cache folder (the first run starts
+# with an empty raster cache)
 # and prints the first run and the median and best of the rest in milliseconds.
 #   bench/startup_time.sh [path/to/skyrung] [runs]
 set -euo pipefail
@@ -12,7 +13,7 @@ trap 'rm -rf "$data"' EXIT
 once() {
   local start end
   start=$(date +%s%N)
-  "$bin" --headless --frames 1 --seed 1 --data-dir "$data" >/dev/null 2>&1
+  XDG_CACHE_HOME="$data/cache" "$bin" --headless --frames 1 --seed 1 --data-dir "$data" >/dev/null 2>&1
   end=$(date +%s%N)
   echo $(( (end - start) / 1000000 ))
 }

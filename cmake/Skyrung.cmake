@@ -1,8 +1,11 @@
 # Shared build helpers.
 
 function(skyrung_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
+  if(SKYRUNG_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # skyrung_layer(NAME [DIRS <folders...>] [FLAT <folders...>] [DEPS <targets...>])
@@ -34,19 +37,32 @@ endfunction()
 
 # skyrung_test(NAME DIRS <folders under tests/...> DEPS <targets...> [LABELS <labels...>])
 # One GoogleTest program of every .cpp below the folders, registered with CTest.
+# Files named Window*Test.cpp open a window and are left out without
+# SKYRUNG_WINDOW_TESTS; with SKYRUNG_THREADED_TESTS_ONLY only programs labelled
+# "threaded" are made.
 function(skyrung_test name)
   cmake_parse_arguments(T "" "" "DIRS;DEPS;LABELS" ${ARGN})
+  if(SKYRUNG_THREADED_TESTS_ONLY AND NOT "threaded" IN_LIST T_LABELS)
+    return()
+  endif()
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  if(NOT SKYRUNG_WINDOW_TESTS)
+    list(FILTER sources EXCLUDE REGEX "/Window[^/]*Test\\.cpp$")
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} skyrung_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   skyrung_warnings(${name})
+  if(SKYRUNG_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
+      <functional> <filesystem>)
+  endif()
   # An empty LABELS value would swallow the next property name, so it is added only when given.
   set(properties ENVIRONMENT "SKYRUNG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_LABELS)

@@ -2,8 +2,8 @@
 
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
+#include "Content/Menus/MenusScene.h"
 #include "Content/Story/BannerRules.h"
-#include "Content/Story/StoryRun.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Log.h"
@@ -12,15 +12,12 @@
 #include "Library/Common/AdsHelper.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/SceneData.h"
-#include "Library/Common/ServicesHelper.h"
 #include "Library/Common/SoundKey.h"
 #include "Library/Common/SoundPlayer.h"
 #include "Library/Common/ThreadHelper.h"
-#include "Library/Data/DataHelper.h"
-#include "Library/Data/SqliteManager.h"
 #include "Library/L10n/LocaleHelper.h"
-#include "Platform/GameServices.h"
 #include "Platform/HouseAds.h"
+#include "Platform/StoredServices.h"
 
 namespace Vostrel::Skyrung::Content {
 
@@ -30,13 +27,9 @@ void GameScene::Build(Engine::Scene& scene) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
-    // The stored values: the SQLite access component (save.db in the data
-    // folder) first, then DataHelper, which opens the store over it at creation.
-    container.AddComponent<Data::SqliteManager>();
-    container.AddComponent<Data::DataHelper>();
-    // The platform's game services and the game's door to them.
-    auto& gameServices = container.AddComponent<Platform::GameServices>();
-    container.AddComponent<Common::ServicesHelper>().plugin = &gameServices;
+    // The stored values (save.db in the data folder), the platform's game
+    // services and the game's door to them.
+    Platform::StoredServices<>::Add(container);
     // The banner at the bottom, served by the game's own house-ad network; the
     // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
     // empty, and every load then fails with the reason).
@@ -58,10 +51,12 @@ void GameScene::Build(Engine::Scene& scene) {
     container.AddComponent<L10n::LocaleHelper>(std::vector<std::string>{"en", "ru"}, std::vector<std::string>{"en", "ru"});
     container.AddComponent<Game::SkyrungStaticContainer>();
 
-    // The playfield dressed in the game's art, and the story climb on it.
+    // The playfield dressed in the game's art, and the menus and the flow of the game over it.
     auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
     Story::BannerRules::Apply(houseAds, objects.skins);
-    Story::StoryRun::Attach(scene, objects);
+    auto menus = Menus::MenusScene::Build(scene, objects);
+    // The shop's place: Menus::MenusScene::SetShopMenu(menus, &shop) once the shop is built in menus.shopPlace.
+    (void)menus;
 }
 
 } // namespace Vostrel::Skyrung::Content

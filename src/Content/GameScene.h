@@ -1,6 +1,6 @@
 #pragma once
 // The game's one scene, built in code: the container object with its services,
-// the playfield and the story climb on it.
+// the playfield, and the menus and the application's flow over it.
 namespace Engine { class Scene; }
 
 namespace Vostrel::Skyrung::Content {

@@ -107,9 +107,9 @@ void AchievsUtils::OnSkinChange(Skin skin) {
 void AchievsUtils::OnGetCoin(int64_t coinsCount) { SendFamily(Coins, coinsCount); }
 
 void AchievsUtils::OnPersonOwn(Person person) {
-    // 1.
+    // The achievement of owning this character.
     if (const char* id = OwnedAchiev(person)) Send(id);
-    // 2. Every character but None.
+    // The full collection, once every character but None is owned.
     for (int32_t v = static_cast<int32_t>(Person::Pink); v <= static_cast<int32_t>(Person::Blue); ++v)
         if (!App::Products::ShopUtils::IsProductOwn(static_cast<Person>(v))) return;
     Send(C::AchievementFullCollection);

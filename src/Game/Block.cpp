@@ -22,6 +22,8 @@ void Block::OnCreate() {
     _spriteRenderer = GetComponent<Engine::SpriteRenderer>();
     _rigidbody = GetComponent<Engine::Rigidbody>();
     _collider = GetComponent<Engine::BoxCollider>();
+    // Only a flying block has work to do each frame; one waiting or stopped rests.
+    SetResting(!_active);
 }
 
 Engine::SpriteRenderer* Block::Renderer() const {
@@ -46,6 +48,8 @@ void Block::Setup(std::shared_ptr<Engine::Sprite> sprite, Engine::Vec2 initPosit
 
 void Block::Move() {
     _active = true;
+    SetResting(false);
+    if (auto* body = _rigidbody ? _rigidbody : GetComponent<Engine::Rigidbody>()) body->SetResting(false);
     GameSounds::Play("flying", 0.2f);
 }
 
@@ -56,39 +60,23 @@ void Block::OnUpdate() {
     float t = 1 - remaining * remaining;
     Engine::Vec2 point = MathA::Bezier(_initPosition, _midlePosition, _destPosition, t);
     _rigidbody->MovePosition(point);
-    if (_progress >= 1) _active = false;
+    if (_progress >= 1) {
+        _active = false;
+        SetResting(true);
+    }
 }
 
 void Block::Stop(bool stackUp) {
     _active = false;
-    if (auto* body = _rigidbody ? _rigidbody : GetComponent<Engine::Rigidbody>()) body->Sleep();
+    SetResting(true);
+    // A stopped block never moves again: its body sleeps and the physics steps pass it by.
+    if (auto* body = _rigidbody ? _rigidbody : GetComponent<Engine::Rigidbody>()) {
+        body->Sleep();
+        body->SetResting(true);
+    }
     if (_stopApplied) return;
     _stopApplied = true;
     OnStop.Raise(this, stackUp);
 }
-
-float Block::TopOffset() const {
-    auto* c = Collider();
-    return c->Offset().y + c->Size().y * 0.5f;
-}
-float Block::Top() const { return Object().Position().y + TopOffset(); }
-
-float Block::RightOffset() const {
-    auto* c = Collider();
-    return c->Offset().x + c->Size().x * 0.5f;
-}
-float Block::Right() const { return Object().Position().x + RightOffset(); }
-
-float Block::BotOffset() const {
-    auto* c = Collider();
-    return c->Offset().y - c->Size().y * 0.5f;
-}
-float Block::Bot() const { return Object().Position().y + BotOffset(); }
-
-float Block::LeftOffset() const {
-    auto* c = Collider();
-    return c->Offset().x - c->Size().x * 0.5f;
-}
-float Block::Left() const { return Object().Position().x + LeftOffset(); }
 
 } // namespace Vostrel::Skyrung::Game

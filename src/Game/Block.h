@@ -6,6 +6,7 @@
 // side. The stop is reported once, through OnStop.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
+#include "Game/BoxEdges.h"
 
 #include <memory>
 
@@ -18,7 +19,7 @@ class SpriteRenderer;
 
 namespace Vostrel::Skyrung::Game {
 
-class Block : public Engine::Cloneable<Block> {
+class Block : public Engine::Cloneable<Block>, public BoxEdges<Block> {
 public:
     using StopHandler = Engine::Event<Block*, bool>::Handler;
 
@@ -41,16 +42,7 @@ public:
     float Speed() const { return _speed; }
     Engine::SpriteRenderer* Renderer() const;
 
-    // Edges from the box collider (its own offset and size, no scale) and the
-    // object's world position.
-    float TopOffset() const;
-    float Top() const;
-    float RightOffset() const;
-    float Right() const;
-    float BotOffset() const;
-    float Bot() const;
-    float LeftOffset() const;
-    float Left() const;
+    // Its edges (TopOffset, Top, ... Left) come from BoxEdges, of its box collider.
 
     // Raised once, with the block and whether the character landed on it.
     Engine::Event<Block*, bool> OnStop;
@@ -60,7 +52,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    friend class BoxEdges<Block>;
     Engine::BoxCollider* Collider() const;
+    const Engine::BoxCollider* EdgeBox() const { return Collider(); }
 
     Engine::SpriteRenderer* _spriteRenderer = nullptr;
     Engine::Rigidbody* _rigidbody = nullptr;

@@ -12,11 +12,7 @@ namespace Vostrel::Skyrung::Game {
 namespace {
 
 // A missing store is an error the engine reports, not a crash.
-Mossgard::Library::Data::DataHelper& Data() {
-    auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
-    if (!data) throw std::logic_error("GameStats: the service container has no DataHelper");
-    return *data;
-}
+Mossgard::Library::Data::DataHelper& Data() { return Mossgard::Library::Common::StaticContainer::RequireDataHelper("GameStats"); }
 
 // Runs one operation on the store. A value that fails its check has been reset
 // to its default and written back by the time the store reports it; the report

@@ -132,13 +132,4 @@ void PersonController::OnCollide(Engine::Collider& otherCollider) {
     OnBroke.Raise();
 }
 
-float PersonController::TopOffset() const { return _collider->Offset().y + _collider->Size().y * 0.5f; }
-float PersonController::Top() const { return Object().Position().y + TopOffset(); }
-float PersonController::RightOffset() const { return _collider->Offset().x + _collider->Size().x * 0.5f; }
-float PersonController::Right() const { return Object().Position().x + RightOffset(); }
-float PersonController::BotOffset() const { return _collider->Offset().y - _collider->Size().y * 0.5f; }
-float PersonController::Bot() const { return Object().Position().y + BotOffset(); }
-float PersonController::LeftOffset() const { return _collider->Offset().x - _collider->Size().x * 0.5f; }
-float PersonController::Left() const { return Object().Position().x + LeftOffset(); }
-
 } // namespace Vostrel::Skyrung::Game

@@ -7,6 +7,7 @@
 #include "App/Game/Persons/Person.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
+#include "Game/BoxEdges.h"
 
 #include <string_view>
 
@@ -22,7 +23,7 @@ namespace Vostrel::Skyrung::Game {
 
 class PersonTrigger;
 
-class PersonController : public Engine::Cloneable<PersonController> {
+class PersonController : public Engine::Cloneable<PersonController>, public BoxEdges<PersonController> {
 public:
     using PersonBrokeHandler = Engine::Event<>::Handler;
     using Person = App::Game::Persons::Person;
@@ -62,15 +63,7 @@ public:
     Engine::SkeletonAnimation* GameAnimation() const { return _gameAnimation; }
     Engine::SkeletonAnimation* BrokeAnimation() const { return _brokeAnimation; }
 
-    // Edges of the body box, as a block's.
-    float TopOffset() const;
-    float Top() const;
-    float RightOffset() const;
-    float Right() const;
-    float BotOffset() const;
-    float Bot() const;
-    float LeftOffset() const;
-    float Left() const;
+    // The edges of the body box (TopOffset, Top, ... Left) come from BoxEdges, as a block's.
 
     Engine::Event<> OnBroke;
     Engine::Event<> OnFirstJump;
@@ -85,6 +78,8 @@ private:
 
     Engine::GameObject* _help = nullptr;
     PersonTrigger* _trigger = nullptr;
+    friend class BoxEdges<PersonController>;
+    const Engine::BoxCollider* EdgeBox() const { return _collider; }
     Engine::BoxCollider* _collider = nullptr;
     Engine::SkeletonAnimation* _gameAnimation = nullptr;
     Engine::SkeletonAnimation* _brokeAnimation = nullptr;

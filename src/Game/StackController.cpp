@@ -4,6 +4,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Game/Block.h"
 #include "Game/Params.h"
@@ -87,14 +88,17 @@ Engine::Routine StackController::GenerateBlocks() {
     }
 }
 
+float StackController::TopLevel() const {
+    return _stackBlocks.empty() ? _initFloorPosition.y + _shift + _blockSample->GetComponent<Block>()->TopOffset()
+                                : _stackBlocks.back()->Top();
+}
+
 void StackController::GenerateBlock() {
     // Checked before the copy is made, so that a refused block leaves nothing in the scene.
     if (_blockSprites.empty()) throw std::logic_error("[StackController] GenerateBlock : no block pictures are set");
     Block* block = GetScene()->Instantiate(*_blockSample).GetComponent<Block>();
     bool fromLeft = MathA::Random();
-    float level = _stackBlocks.empty()
-                      ? _initFloorPosition.y + _shift + _blockSample->GetComponent<Block>()->TopOffset()
-                      : _stackBlocks.back()->Top();
+    float level = TopLevel();
     float y = level - block->BotOffset();
     auto sprite = RandomSprite(_blockSprites);
     Engine::Vec2 start = fromLeft ? Engine::Vec2(-StartX, y) : Engine::Vec2(StartX, y);
@@ -104,6 +108,18 @@ void StackController::GenerateBlock() {
     _blockConnections += block->OnStop.Add({this, &StackController::OnBlockStopped});
     block->Move();
     _stackBlocks.push_back(block);
+}
+
+Block& StackController::PlaceOnTop(float x) {
+    if (_blockSprites.empty()) throw std::logic_error("[StackController] PlaceOnTop : no block pictures are set");
+    Block* block = GetScene()->Instantiate(*_blockSample).GetComponent<Block>();
+    Engine::Vec2 place{x, TopLevel() - block->BotOffset()};
+    block->Setup(RandomSprite(_blockSprites), place, place, 0);
+    block->Object().SetPosition({place.x, place.y, block->Object().Position().z});
+    block->GetComponent<Engine::Rigidbody>()->SetPosition(place);
+    block->Stop(false);
+    _stackBlocks.push_back(block);
+    return *block;
 }
 
 void StackController::OnBlockStopped(Block* block, bool stackUp) {

@@ -50,6 +50,11 @@ public:
     void ReplaseSkin(const SkinItem& skinItem);
     void ChangeSkin(const SkinItem& skinItem);
     void SetFloorAroundBlock(Block& block);
+    // Puts a block straight onto the top of the tower at `x`, stopped as if it
+    // had been landed on, without a flight and without a stack-up: no rewards,
+    // and the blocks that follow keep their speed. Benchmarks build tall towers
+    // this way, which no player could climb.
+    Block& PlaceOnTop(float x);
 
     // Raised for each block stacked while the run is active.
     Engine::Event<Block*, bool> OnStackUp;
@@ -70,6 +75,8 @@ protected:
 private:
     Engine::Routine GenerateBlocks();
     void GenerateBlock();
+    // Where the next block's bottom goes: the top of the tower, or the floor's top.
+    float TopLevel() const;
     void OnBlockStopped(Block* block, bool stackUp);
     Engine::Routine ResumeNewFloorPause();
 

@@ -74,20 +74,20 @@ void StoryGameLogic::NewEffectsPool(const SkinItem& skin) {
 
 void StoryGameLogic::OnResetGame() {
     int64_t h = GameStats::GetStoryStacks();
-    // 1.-2. The character and the floor stand at the story height.
+    // The character and the floor stand at the story height.
     float shift = static_cast<float>(h) * Params::BlockHeight;
     _personController->SetShift(shift);
     _stackController->SetFloorShift(shift);
-    // 3.-4. The world of that height, with a fresh effects pool when the world changed.
+    // The world of that height, with a fresh effects pool when the world changed.
     auto skin = _skinSprites->GetSkinForCameraY(static_cast<float>(h) * Params::BlockHeight);
     if (!_skinItem || _skinItem->Skin() != skin->Skin()) {
         if (_effectsPool) _effectsPool->Clear();
         NewEffectsPool(*skin);
     }
-    // 5.
+    // The tower and the floor dressed in that world's blocks.
     _skinItem = skin;
     _stackController->ReplaseSkin(*skin);
-    // 6.
+    // The run's own counts start again; its floors count on from the story height.
     _score = HashedLong("score");
     _hightAccuracyStacks = HashedLong("multiplier");
     _stacks = HashedLong("stacks");
@@ -103,23 +103,23 @@ void StoryGameLogic::OnStartNewGame() {
 }
 
 void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
-    // 1. The multiplier grows with each precise stack in a row.
+    // The multiplier grows with each precise stack in a row.
     _hightAccuracyStacks.Value = hightAccuracy ? _hightAccuracyStacks.Value + 1 : 1;
-    // 2.-3.
+    // The score grows by the multiplier, the floors by one, and the panel shows both.
     _score.Value += _hightAccuracyStacks.Value;
     if (_gameMenu) _gameMenu->SetScore(_score.Value);
     _stacks.Value += 1;
     int64_t s = _stacks.Value;
     if (_gameMenu) _gameMenu->SetProgress(s);
-    // 4.-5.
+    // Every tenth floor pays a coin; a precise stack shows the bonus.
     if (s % 10 == 0) AppendAndShowCoin();
     if (hightAccuracy) ShowBonus();
-    // 6. Save point.
+    // A save point keeps the story height and lays a new floor around the block.
     if (StoryData::IsSavePoint(s)) {
         GameStats::SetStoryStacks(s);
         _stackController->SetFloorAroundBlock(*block);
     }
-    // 7. World change, judged by the camera's height before its move to this block.
+    // A world change, judged by the camera's height before its move to this block.
     auto skin = _skinSprites->GetSkinForCameraY(_cameraController->CurrY());
     if (skin != _skinItem) {
         _skinItem = skin;
@@ -127,7 +127,7 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
         if (_effectsPool) _effectsPool->Clear();
         NewEffectsPool(*skin);
     }
-    // 8. The effect just above the block's bottom edge, slightly in front of it.
+    // A precise stack's effect, just above the block's bottom edge and slightly in front of it.
     if (hightAccuracy) {
         Engine::Vec3 p = block->Object().Position();
         _cameraController->StartRoutine(ShowEffect({p.x, p.y + block->BotOffset() * 0.92f, p.z - 0.01f}));

@@ -110,18 +110,14 @@ Engine::Routine GameServices::AnswerNextFrame(std::function<void()> answer) {
     answer();
 }
 
-void GameServices::SignInLocalPlayer(ResultCompletion completion) {
-    Answer([this, completion] {
-        if (auto refusal = Refusal(false)) return completion(false, refusal);
-        Engine::Preferences::SetInt(SignedInPref, 1);
-        completion(true, std::nullopt);
-    });
-}
+void GameServices::SignInLocalPlayer(ResultCompletion completion) { SetSignedIn(true, std::move(completion)); }
 
-void GameServices::SignOutLocalPlayer(ResultCompletion completion) {
-    Answer([this, completion] {
+void GameServices::SignOutLocalPlayer(ResultCompletion completion) { SetSignedIn(false, std::move(completion)); }
+
+void GameServices::SetSignedIn(bool signedIn, ResultCompletion completion) {
+    Answer([this, signedIn, completion] {
         if (auto refusal = Refusal(false)) return completion(false, refusal);
-        Engine::Preferences::SetInt(SignedInPref, 0);
+        Engine::Preferences::SetInt(SignedInPref, signedIn ? 1 : 0);
         completion(true, std::nullopt);
     });
 }

@@ -98,6 +98,8 @@ private:
     static Engine::Routine AnswerNextFrame(std::function<void()> answer);
     // Why an operation cannot be done now; empty when it can.
     std::optional<std::string> Refusal(bool needsSignIn);
+    // The answer of a sign-in or sign-out, on the next frame: the stored state changes.
+    void SetSignedIn(bool signedIn, ResultCompletion completion);
     void OpenDatabase();
     StoreWriter Writer();
     void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,

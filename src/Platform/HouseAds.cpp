@@ -10,6 +10,7 @@
 #include "Engine/Ui/Canvas.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
+#include "Engine/Ui/WidgetName.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Library/Common/AdsHelper.h"
 #include "Library/View/LocalizedText.h"
@@ -181,6 +182,7 @@ void HouseBanner::Fill(const HouseAd& ad) {
                                                     {Engine::Camera::ViewWidth, AdsHelper::BannerHeight}, {0.5f, 0},
                                                     {0.5f, 0}, {0, 0});
         _widget = &band.Object();
+        _widget->AddComponent<Engine::WidgetName>(HouseAds::BannerName);
         auto& back = _widget->AddComponent<Engine::Image>(Engine::Assets::LoadSprite(
             HouseAds::BannerBackAsset, {Engine::Camera::ViewWidth, AdsHelper::BannerHeight}));
         auto& button = _widget->AddComponent<Engine::Button>();

@@ -29,23 +29,26 @@ size_t Count(const std::string& text, const std::string& fragment) {
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// A session: the first key starts the climb, then pause, a frozen moment
-// (two screenshots half a second apart), resume, the back key's pause and
-// resume, more jumps, the sound switch twice, and a run that ends by itself.
+// A session: the first key presses play on the main menu (the focus starts
+// there), the next jumps, then pause, a frozen moment (two screenshots half a
+// second apart), resume on the pause menu (the focus starts there), the back
+// key's pause and resume, more jumps, the sound switch three times, and a run
+// that ends by itself.
 std::string Session(const Testing::TempDir& dir, const std::string& device) {
     const bool pad = device == "pad";
     auto k = [&](const char* key, const char* button) { return std::string(pad ? "pad " : "key ") + (pad ? button : key); };
     std::ostringstream s;
     s << "1 " << k("space", "a") << "\n"
-      << "2 " << k("p", "start") << "\n"
-      << "2.5 screenshot " << (dir / "frozen1.png").string() << "\n"
-      << "3 screenshot " << (dir / "frozen2.png").string() << "\n"
-      << "3.5 " << k("p", "start") << "\n"
-      << "4 " << k("escape", "b") << "\n"
-      << "4.5 " << k("escape", "b") << "\n"
-      << "5 " << k("w", "a") << "\n"
-      << "5.5 " << k("up", "a") << "\n";
-    if (!pad) s << "6 key m\n6.5 key m\n7 key m\n";
+      << "2.5 " << k("space", "a") << "\n"
+      << "3 " << k("p", "start") << "\n"
+      << "3.5 screenshot " << (dir / "frozen1.png").string() << "\n"
+      << "4 screenshot " << (dir / "frozen2.png").string() << "\n"
+      << "4.5 " << k("enter", "a") << "\n"
+      << "5 " << k("escape", "b") << "\n"
+      << "5.5 " << k("space", "a") << "\n"
+      << "6 " << k("w", "a") << "\n"
+      << "6.5 " << k("up", "a") << "\n";
+    if (!pad) s << "7 key m\n7.5 key m\n8 key m\n";
     s << "30 quit\n";
     return s.str();
 }
@@ -60,9 +63,9 @@ TEST(KeyboardSessionTest, AWholeSessionPlaysWithTheKeyboardAloneAndWithAGamepadA
                           120);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string log = ReadFile(dir / "data" / "skyrung.log");
-        // The pause key and the back key each paused and resumed the run.
-        EXPECT_EQ(Count(log, "[StoryRun] paused : True"), 2u) << log;
-        EXPECT_EQ(Count(log, "[StoryRun] paused : False"), 2u) << log;
+        // The pause key and the back key each paused the run; the focused resume resumed it.
+        EXPECT_EQ(Count(log, "[GameMenuController] OnPauseClicked"), 2u) << log;
+        EXPECT_EQ(Count(log, "[PauseMenuController] OnResumeClicked"), 2u) << log;
         // While paused nothing moved.
         std::string a = ReadFile(dir / "frozen1.png"), b = ReadFile(dir / "frozen2.png");
         ASSERT_FALSE(a.empty());

@@ -16,6 +16,7 @@
 #include "Platform/GameServices.h"
 #include "Platform/GameServicesCatalog.h"
 #include "Support/TempDir.h"
+#include "Platform/StoredServices.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,7 @@ protected:
         rt = std::make_unique<Engine::Runtime>(options);
         rt->GetScene().Load([&](Engine::Scene& s) {
             auto& o = s.CreateObject("StaticContainer");
-            o.AddComponent<Data::SqliteManager>();
-            o.AddComponent<Data::DataHelper>();
-            auto& platform = o.AddComponent<GameServices>();
-            platform.catalogFile = CatalogFile();
-            o.AddComponent<Common::ServicesHelper>().plugin = &platform;
+            Vostrel::Skyrung::Platform::StoredServices<>::Add(o, CatalogFile());
             o.AddComponent<Common::StaticContainer>();
         });
         rt->Frame(1.0f / 60);

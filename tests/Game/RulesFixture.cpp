@@ -17,6 +17,7 @@
 #include "Support/TempDir.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "Platform/StoredServices.h"
 
 namespace Testing {
 
@@ -46,7 +47,7 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed, bool withServices) 
         _controller = &game.AddComponent<Game::GameController>();
         _controller->SetComponents(_objects.camera, _objects.stack, _objects.person);
         auto& menus = game.AddComponent<App::Ui::Menus::MenusController>();
-        menus.SetGamePanel(&_panel);
+        menus.SetGameMenu(nullptr, &_panel);
         menus.OnResultShown.Add([this](int64_t score, int64_t progress) { _results.push_back({score, progress}); }).Release();
     });
     // The catalogue's worlds, each given one near back `worldHeight` tall, once.

@@ -11,6 +11,7 @@
 #include "Platform/GameServices.h"
 #include "Platform/LeaderboardStore.h"
 #include "Support/TempDir.h"
+#include "Platform/StoredServices.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,10 @@ protected:
         rt = std::make_unique<Engine::Runtime>(options);
         rt->GetScene().Load([&](Engine::Scene& s) {
             auto& o = s.CreateObject("StaticContainer");
-            o.AddComponent<Data::SqliteManager>();
-            o.AddComponent<Data::DataHelper>();
-            platform = &o.AddComponent<NotingServices>();
-            platform->catalogFile = Testing::SourceDir() / "assets/GameServices/GameServices.json";
-            services = &o.AddComponent<Common::ServicesHelper>();
-            services->plugin = platform;
+            auto stored = Vostrel::Skyrung::Platform::StoredServices<NotingServices>::Add(
+                o, Testing::SourceDir() / "assets/GameServices/GameServices.json");
+            platform = stored.platform;
+            services = stored.helper;
             container = &o.AddComponent<SkyrungStaticContainer>();
         });
         rt->Frame(1.0f / 60);

@@ -18,6 +18,7 @@
 #include "Platform/GameServices.h"
 #include "Platform/LeaderboardStore.h"
 #include "Support/TempDir.h"
+#include "Platform/StoredServices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -86,13 +87,10 @@ protected:
         rt = std::make_unique<Engine::Runtime>(options);
         rt->GetScene().Load([&](Engine::Scene& s) {
             auto& o = s.CreateObject("StaticContainer");
-            o.AddComponent<Data::SqliteManager>();
-            o.AddComponent<Data::DataHelper>();
-            platform = &o.AddComponent<GameServices>();
-            platform->catalogFile = catalog;
+            auto stored = Vostrel::Skyrung::Platform::StoredServices<>::Add(o, catalog);
+            platform = stored.platform;
             platform->available = available;
-            services = &o.AddComponent<Common::ServicesHelper>();
-            services->plugin = platform;
+            services = stored.helper;
             o.AddComponent<Common::StaticContainer>();
         });
         rt->Frame(1.0f / 60);

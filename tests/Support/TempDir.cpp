@@ -1,6 +1,8 @@
 #include "Support/TempDir.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -41,6 +43,13 @@ TestCacheFolder g_testCacheFolder;
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("SKYRUNG_SOURCE_DIR"); dir && *dir) return dir;
     return std::filesystem::current_path();
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 } // namespace Testing

@@ -21,4 +21,7 @@ private:
 // The repository's root (for assets), from SKYRUNG_SOURCE_DIR or the working folder.
 std::filesystem::path SourceDir();
 
+// Every byte of a file, as it is; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& file);
+
 } // namespace Testing

@@ -11,11 +11,7 @@ namespace {
 using Game::Persons::Person;
 
 // A missing store is an error the engine reports, not a crash.
-Mossgard::Library::Data::DataHelper& Data() {
-    auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
-    if (!data) throw std::logic_error("ShopUtils: the service container has no DataHelper");
-    return *data;
-}
+Mossgard::Library::Data::DataHelper& Data() { return Mossgard::Library::Common::StaticContainer::RequireDataHelper("ShopUtils"); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // every frame after, until its owner hides the element).
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
+#include "App/Ui/CurveStep.h"
 #include "Library/IPoolable.h"
 
 namespace Engine { class LayoutRect; }
@@ -23,11 +24,11 @@ public:
     // Places the element at `start` at once and flies it from there.
     void Setup(Engine::Vec2 start, Engine::Vec2 middle, Engine::Vec2 dest, OnComplete onComplete);
     void Setup(Engine::Vec2 start, Engine::Vec2 dest, OnComplete onComplete);
-    void Reset() override { _progress = 0; }
+    void Reset() override { _path.Rewind(); }
 
     float AnimDuration() const { return _animDuration; }
     void SetAnimDuration(float seconds) { _animDuration = seconds; }
-    float Progress() const { return _progress; }
+    float Progress() const { return _path.Progress(); }
 
 protected:
     void OnCreate() override;
@@ -38,11 +39,8 @@ private:
 
     float _animDuration = 0.6f;
     Engine::LayoutRect* _transform = nullptr;
-    Engine::Vec2 _startPosition;
-    Engine::Vec2 _middlePosition;
-    Engine::Vec2 _destPosition;
+    CurveStep _path;
     OnComplete _onComplete;
-    float _progress = 0;
 };
 
 } // namespace Vostrel::Skyrung::App::Ui

@@ -1,8 +1,10 @@
 #pragma once
-// Runs the climb straight from the start of the process: dresses the
-// character, shows the tap hint, starts the blocks at the first jump, lets the
-// camera follow every stacked block and, after a break, starts a new run two
-// seconds later. The towers stand on the ground in the first world's pictures.
+// A bare climb for the gameplay benchmark and the built-in player's tests,
+// with no menus and no rules (the game itself runs through the menus): it
+// dresses the character, shows the tap hint, starts the blocks at the first
+// jump, lets the camera follow every stacked block and, after a break, starts
+// a new run two seconds later. The towers stand on the ground in the first
+// world's pictures.
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"

@@ -1,6 +1,7 @@
 #include "Content/Launcher/Launcher.h"
 
 #include "Content/Autoplay/AutoPlayer.h"
+#include "Content/Autoplay/MenuPlayer.h"
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/DataFolderLock.h"
@@ -14,11 +15,15 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Ui/UiInspector.h"
 #include "Library/L10n/DeviceLanguage.h"
 #include "Library/L10n/LocaleHelper.h"
 
 #include <csignal>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -92,6 +97,14 @@ int Launcher::Main(const std::vector<std::string>& args) {
         rto.headless = options.headless;
         Engine::Runtime runtime(rto);
         Engine::Log::SetFile(paths.LogFile());
+        // Headless, the clock moves with the frames (1/60 s each) from the moment
+        // of the start, so timed screens (the result menu's countdown) run as in play.
+        if (options.headless) {
+            int64_t start = Engine::Time::UtcNowTicks();
+            Engine::Time::SetUtcClock([start] {
+                return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
+            });
+        }
         // The texts' language: the one asked for on the command line, else the desktop's.
         runtime.deviceLanguageHandler = [language = options.language] {
             return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
@@ -112,18 +125,35 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::DriverOptions drive;
         drive.script = std::move(script);
         drive.maxFrames = options.frames;
+        drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
+            return Engine::UiInspector::PressPoint(rt.GetScene(), name);
+        };
+        drive.writeWidgets = [](Engine::Runtime& rt, const std::filesystem::path& file, std::string& error) {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << Engine::UiInspector::ToJson(Engine::UiInspector::VisibleWidgets(rt.GetScene()));
+            out.close();
+            if (!out) error = "cannot write " + file.string();
+            return static_cast<bool>(out);
+        };
         Autoplay::AutoPlayer player;
+        Autoplay::MenuPlayer menuPlayer;
         if (options.autoplayFloors) player.SetRunLength(static_cast<int>(*options.autoplayFloors));
         else player.SetRunLengths(CommandLine::AutoplayMinFloors, CommandLine::AutoplayMaxFloors, options.seed ? *options.seed : std::random_device{}());
         drive.beforeFrame = [&](Engine::Runtime& rt) {
             if (g_stopSignal) rt.Quit();
-            if (options.autoplay) player.BeforeFrame(rt);
+            if (options.autoplay && !menuPlayer.BeforeFrame(rt)) player.BeforeFrame(rt);
         };
         auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
                                        : Engine::Driver::RunRealTime(runtime, drive);
         Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
         int status = result.commandsOk ? 0 : 1;
+        if (!result.stoppedBy.empty()) {
+            std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
+            status = 3;
+        }
+        // Closing the scene writes the queued saves before the process ends.
         runtime.GetScene().Clear();
+        Engine::Time::SetUtcClock({});
         Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
         Engine::Log::SetFile({});
         return status;

@@ -131,7 +131,13 @@ std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg,
             found = Header{static_cast<int>(h.width), static_cast<int>(h.height), {h.intrinsicWidth, h.intrinsicHeight}};
     }
     std::fclose(f);
-    if (!found) Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
+    if (!found) {
+        Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
+    } else {
+        // Marks the entry as used now, so that the oldest-used entries go first when room is needed.
+        std::error_code ec;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    }
     return found;
 }
 
@@ -200,7 +206,7 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
     auto path = EntryPath(svg, request);
-    uint64_t bytes = sizeof(Header) + static_cast<uint64_t>(texture.Pixels().size()) * sizeof(uint32_t);
+    uint64_t bytes = sizeof(FileHeader) + static_cast<uint64_t>(texture.Pixels().size()) * sizeof(uint32_t);
     if (!ec && !MakeRoom(bytes)) {
         Log::Warning("[Assets] not keeping a raster in " + _folder.string() +
                      ": the cache is full or the disk is short of room");

@@ -36,6 +36,19 @@ void Component::SetEnabled(bool enabled) {
     if (auto* scene = GetScene(); scene && scene->Live() && !_destroyed) scene->ActivityChanged(*this);
 }
 
+void Component::SetResting(bool resting) {
+    if (_resting == resting) return;
+    _resting = resting;
+    if (auto* scene = GetScene()) scene->RestingChanged(*this);
+    OnRestingChanged(resting);
+}
+
+// The base steps run only for a class without its own: the scene then leaves
+// the step out for this component and every later one of its class.
+void Component::OnPhysicsStep() { _missingSteps |= 1u << 0; }
+void Component::OnUpdate() { _missingSteps |= 1u << 1; }
+void Component::OnLateUpdate() { _missingSteps |= 1u << 2; }
+
 bool Component::IsActiveAndEnabled() const {
     return _object && _created && _enabled && !_destroyed && _object->ActiveInHierarchy() && !_object->IsDestroyed();
 }

@@ -43,6 +43,7 @@ public:
 
     // Timed routines on this component. A routine starts at once and runs to its
     // first wait; it is resumed by the frame loop and never outlives this component.
+    // A routine's name (its function's) goes with it into the log when it fails.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
@@ -50,14 +51,23 @@ public:
     // A deep copy for instantiate; concrete components get it from Cloneable<>.
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // A resting component gets no physics-step, update or late-update calls
+    // until it rests no more, and costs the frame nothing meanwhile (a block
+    // stacked on the tower). Its other steps and its routines go on as usual.
+    void SetResting(bool resting);
+    bool Resting() const { return _resting; }
+
 protected:
-    // Lifecycle, in the order the runtime calls them.
+    // Lifecycle, in the order the runtime calls them. The scene calls the
+    // per-frame steps only on components whose class has them: the base
+    // versions below tell the scene, on their first call, that it need not
+    // call that step of this class again (so an override does not call them).
     virtual void OnCreate() {}                     // once, when the object first becomes live
     virtual void OnEnable() {}                     // each time it becomes active and enabled
     virtual void OnStart() {}                      // once, before its first OnUpdate
-    virtual void OnPhysicsStep() {}                // every fixed physics step (0.02 s)
-    virtual void OnUpdate() {}                     // every frame
-    virtual void OnLateUpdate() {}                 // every frame, after updates and routines
+    virtual void OnPhysicsStep();                  // every fixed physics step (0.02 s)
+    virtual void OnUpdate();                       // every frame
+    virtual void OnLateUpdate();                   // every frame, after updates and routines
     virtual void OnDisable() {}                    // each time it stops being active and enabled
     virtual void OnDestroy() {}                    // once, when it is destroyed
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -76,6 +86,8 @@ protected:
 
     // After a copy: point references into the original tree at the copy instead.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
+    // After SetResting changed the resting state (modules that step the component themselves follow it).
+    virtual void OnRestingChanged(bool /*resting*/) {}
 
 private:
     friend class GameObject;
@@ -89,8 +101,10 @@ private:
     bool _started = false;
     bool _enabledCalled = false;   // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
+    bool _resting = false;
+    uint8_t _missingSteps = 0;     // per-frame steps the class turned out not to have
     int _routineCount = 0;
-    size_t _registryIndex = SIZE_MAX;
+    uint64_t _serial = 0;          // the scene's creation number; 0 while not in a scene
     friend class RoutineScheduler;
 };
 

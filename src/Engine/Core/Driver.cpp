@@ -13,10 +13,10 @@ namespace {
 // Feeds the script in by time; screenshots wait until the frame has been drawn.
 class ScriptFeed {
 public:
-    explicit ScriptFeed(const std::vector<ScriptCommand>& commands) : _commands(commands) {}
+    explicit ScriptFeed(const DriverOptions& options) : _commands(options.script), _options(options) {}
 
     void Before(Runtime& rt, double now) {
-        while (_next < _commands.size() && _commands[_next].time <= now + 1e-9) {
+        while (_stoppedBy.empty() && _next < _commands.size() && _commands[_next].time <= now + 1e-9) {
             const auto& c = _commands[_next++];
             switch (c.kind) {
             case ScriptCommand::Kind::Tap:
@@ -35,15 +35,27 @@ public:
                 break;
             case ScriptCommand::Kind::FocusLost: rt.SetFocus(false); break;
             case ScriptCommand::Kind::FocusGained: rt.SetFocus(true); break;
-            case ScriptCommand::Kind::Screenshot: _screenshots.push_back(&c); break;
+            case ScriptCommand::Kind::Screenshot:
+            case ScriptCommand::Kind::Ui: _afterFrame.push_back(&c); break;
+            case ScriptCommand::Kind::Press: Press(rt, c); break;
             case ScriptCommand::Kind::Quit: rt.Quit(); break;
             }
         }
     }
 
     void After(Runtime& rt) {
-        for (auto* c : _screenshots) {
+        for (auto* c : _afterFrame) {
             std::string error;
+            if (c->kind == ScriptCommand::Kind::Ui) {
+                if (_options.writeWidgets && _options.writeWidgets(rt, c->file, error)) {
+                    Log::Info("[Driver] ui : " + c->file.string());
+                } else {
+                    if (!_options.writeWidgets) error = "this run has no interface to list";
+                    Log::Error("[Driver] ui at script line " + std::to_string(c->line) + " failed: " + error);
+                    _ok = false;
+                }
+                continue;
+            }
             if (rt.Screenshot(c->file, error)) {
                 Log::Info("[Driver] screenshot : " + c->file.string());
             } else {
@@ -51,22 +63,39 @@ public:
                 _ok = false;
             }
         }
-        _screenshots.clear();
+        _afterFrame.clear();
     }
 
     bool Ok() const { return _ok; }
+    const std::string& StoppedBy() const { return _stoppedBy; }
 
 private:
+    void Press(Runtime& rt, const ScriptCommand& c) {
+        std::optional<Vec2> point;
+        if (_options.widgetPressPoint) point = _options.widgetPressPoint(rt, c.widget);
+        if (!point) {
+            _stoppedBy = "script line " + std::to_string(c.line) + ": no shown, interactable widget named '" +
+                         c.widget + "' to press";
+            Log::Error("[Driver] " + _stoppedBy);
+            rt.Quit();
+            return;
+        }
+        Input::PushPointer(PointerPhase::Down, *point);
+        Input::PushPointer(PointerPhase::Up, *point);
+    }
+
     const std::vector<ScriptCommand>& _commands;
+    const DriverOptions& _options;
     size_t _next = 0;
-    std::vector<const ScriptCommand*> _screenshots;
+    std::vector<const ScriptCommand*> _afterFrame;
     bool _ok = true;
+    std::string _stoppedBy;
 };
 
 } // namespace
 
 DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options) {
-    ScriptFeed feed(options.script);
+    ScriptFeed feed(options);
     DriverResult result;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
         double now = static_cast<double>(result.frames) * HeadlessFrameTime;
@@ -78,12 +107,13 @@ DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options)
         ++result.frames;
     }
     result.commandsOk = feed.Ok();
+    result.stoppedBy = feed.StoppedBy();
     return result;
 }
 
 DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options) {
     using Clock = std::chrono::steady_clock;
-    ScriptFeed feed(options.script);
+    ScriptFeed feed(options);
     DriverResult result;
     auto start = Clock::now();
     auto last = start;
@@ -103,6 +133,7 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         std::this_thread::sleep_until(frameEnd);
     }
     result.commandsOk = feed.Ok();
+    result.stoppedBy = feed.StoppedBy();
     return result;
 }
 

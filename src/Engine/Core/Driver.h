@@ -6,8 +6,10 @@
 #include "Engine/Core/Script.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -17,13 +19,20 @@ struct DriverOptions {
     std::optional<uint64_t> maxFrames;   // empty: until the game quits
     // Called before every frame (the built-in player, a benchmark probe).
     std::function<void(Runtime&)> beforeFrame;
+    // The widgets of the interface, for the script's `press` and `ui`: the
+    // view point of a shown, interactable widget of a name (nothing when there
+    // is none), and the shown widgets written to a file (false with the reason).
+    std::function<std::optional<Vec2>(Runtime&, const std::string&)> widgetPressPoint;
+    std::function<bool(Runtime&, const std::filesystem::path&, std::string&)> writeWidgets;
 };
 
 // What a finished loop reports: how many frames ran and whether every script
-// command worked (a failed screenshot makes it false).
+// command worked (a failed screenshot or widget list makes it false).
 struct DriverResult {
     uint64_t frames = 0;
     bool commandsOk = true;
+    // A `press` that found no widget stops the run; this names the line and the widget.
+    std::string stoppedBy;
 };
 
 class Driver {

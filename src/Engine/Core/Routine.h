@@ -3,9 +3,19 @@
 // Routine that waits with `co_await Wait(seconds)` (scaled game time),
 // `co_await NextFrame()` or `co_await OtherRoutine()`. Routines run on a
 // component (Component::StartRoutine) and are resumed by the frame loop.
+//
+// A routine knows its function's name, for the log line of its failure
+// ("Exception in routine GenerateBlocks of StackController ..."). The name is
+// taken where the coroutine's state is made: the default argument
+// __builtin_FUNCTION() of the promise's constructor is evaluated inside the
+// routine function itself (gcc and clang both do so), so call sites stay as
+// they are, `StartRoutine(GenerateBlocks())`. std::source_location would name
+// the same function but is not there with clang 14 on libstdc++ 12, and a
+// location taken in StartRoutine would name the caller, not the routine.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace Engine {
@@ -14,7 +24,14 @@ class Routine {
 public:
     enum class WaitKind { None, Time, Frame, Child };
 
+    // Only the coroutine machinery makes this, so that no routine's own
+    // argument can be taken for the name.
+    struct NameTag {};
+
     struct promise_type {
+        promise_type(NameTag = {}, const char* function = __builtin_FUNCTION()) : name(function) {}
+
+        const char* name;               // the routine function's name ("operator()" for a lambda)
         WaitKind wait = WaitKind::None;
         double wakeAt = 0;              // game time for WaitKind::Time
         uint64_t wakeFrame = 0;         // frame number for WaitKind::Frame
@@ -55,6 +72,9 @@ public:
     ~Routine() { Reset(); }
 
     bool Valid() const { return static_cast<bool>(_h); }
+    // The routine function's name, "lambda" for a lambda; empty for no routine.
+    const char* Name() const { return NameOf(_h); }
+    static const char* NameOf(Handle h);
     Handle Release() { return std::exchange(_h, {}); }
 
     // Awaiting a routine runs it as a sub-routine: the caller resumes when it ends.
@@ -75,6 +95,12 @@ private:
     }
     Handle _h;
 };
+
+inline const char* Routine::NameOf(Handle h) {
+    if (!h) return "";
+    const char* n = h.promise().name;
+    return n && *n && std::string_view(n) != "operator()" ? n : "lambda";
+}
 
 // Waits `seconds` of scaled game time (never less than one frame).
 struct Wait {

@@ -5,6 +5,7 @@
 #include "Engine/Core/Time.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Engine {
 
@@ -84,12 +85,15 @@ void RoutineScheduler::Resume(size_t index) {
     Entry& e = _entries[index];
     if (root.done() || e.finished) {
         if (root.done() && root.promise().error && owner) {
+            // Named after the routine that was started; a failing sub-routine's
+            // exception comes up through the routines that awaited it.
+            std::string what = std::string("routine ") + Routine::NameOf(root);
             try {
                 std::rethrow_exception(root.promise().error);
             } catch (const std::exception& ex) {
-                Scene::ReportError(*owner, "routine", ex.what());
+                Scene::ReportError(*owner, what, ex.what());
             } catch (...) {
-                Scene::ReportError(*owner, "routine", "unknown exception");
+                Scene::ReportError(*owner, what, "unknown exception");
             }
         }
         if (!e.finished) Finish(e);

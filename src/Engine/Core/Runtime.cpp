@@ -47,7 +47,7 @@ void Runtime::SetPaused(bool paused) { _pendingFocus.push_back({false, paused});
 void Runtime::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
 
-    // 1. Input and focus.
+    // Focus and pause changes, then the input each module gathered.
     if (!_pendingFocus.empty()) {
         auto pending = std::move(_pendingFocus);
         _pendingFocus.clear();
@@ -58,7 +58,7 @@ void Runtime::Frame(float unscaledSeconds) {
     }
     for (auto& m : _modules) m->ProcessInput();
 
-    // 2. Fixed physics steps in scaled time.
+    // Fixed physics steps in scaled time.
     _physicsAccumulator += static_cast<double>(Time::DeltaTime());
     int steps = 0;
     constexpr double step = Time::FixedDeltaTime;
@@ -70,16 +70,16 @@ void Runtime::Frame(float unscaledSeconds) {
     }
     if (_physicsAccumulator < 0) _physicsAccumulator = 0;
 
-    // 3. to 5.
+    // Starts and updates, then the routines whose wait is over, then the late updates.
     _scene.RunStartAndUpdate();
     _routines.Step();
     _scene.RunLateUpdate();
 
-    // 6.
+    // The modules' after-frame work, then the objects destroyed during the frame go.
     for (auto& m : _modules) m->AfterLateUpdate();
     _scene.RemoveDestroyed();
 
-    // 7.
+    // The picture of the frame.
     for (auto& m : _modules) m->Render();
     Input::EndFrame();
     ++_framesRun;

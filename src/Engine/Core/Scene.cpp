@@ -7,13 +7,67 @@
 
 namespace Engine {
 
+namespace {
+
+// The per-frame steps, as the bits a component sets when its class turns out not to have one.
+constexpr uint8_t StepBit(int step) { return static_cast<uint8_t>(1u << step); }
+
+// Lists are compacted once holes are both many and a fair share of the list.
+bool WorthCompacting(size_t holes, size_t size) { return holes > 64 && holes * 4 > size; }
+
+} // namespace
+
+// --- component lists ---------------------------------------------------------
+
+void Scene::ComponentList::Append(Component& c) { items.push_back({c._serial, &c}); }
+
+void Scene::ComponentList::Insert(Component& c) {
+    auto it = std::lower_bound(items.begin(), items.end(), c._serial,
+                               [](const Listed& e, uint64_t serial) { return e.serial < serial; });
+    if (it != items.end() && it->serial == c._serial) {
+        if (!it->component) {
+            it->component = &c;
+            --holes;
+        }
+        return;
+    }
+    size_t at = static_cast<size_t>(it - items.begin());
+    items.insert(it, {c._serial, &c});
+    // An entry before the one being called moves it one place on.
+    if (cursor && at <= *cursor) ++*cursor;
+}
+
+void Scene::ComponentList::Remove(const Component& c) {
+    auto it = std::lower_bound(items.begin(), items.end(), c._serial,
+                               [](const Listed& e, uint64_t serial) { return e.serial < serial; });
+    if (it == items.end() || it->serial != c._serial || !it->component) return;
+    it->component = nullptr;
+    ++holes;
+}
+
+void Scene::ComponentList::Compact() {
+    if (holes == 0 || walkers > 0) return;
+    std::erase_if(items, [](const Listed& e) { return e.component == nullptr; });
+    holes = 0;
+}
+
+const Scene::ComponentList& Scene::AddTypeIndex(std::type_index type, bool (*matches)(const Component&)) const {
+    auto index = std::make_unique<TypeIndex>();
+    index->matches = matches;
+    for (const Listed& e : _all.items)
+        if (e.component && matches(*e.component)) index->list.items.push_back(e);
+    return _byType.emplace(type, std::move(index)).first->second->list;
+}
+
+// --- objects ---------------------------------------------------------------
+
 Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
 
-void Scene::ReportError(const Component& c, const char* what, const char* message) {
+void Scene::ReportError(const Component& c, const std::string& what, const char* message) {
     std::string objectName = c._object ? c._object->Name() : std::string("?");
-    Log::Error("Exception in " + std::string(what) + " of " + c.TypeName() + " on '" + objectName + "': " + message);
+    Log::Error("Exception in " + what + " of " + c.TypeName() + " on '" + objectName + "': " + message);
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -31,9 +85,15 @@ GameObject& Scene::KeepTemplate(std::unique_ptr<GameObject> templateObject) {
     return ref;
 }
 
-void Scene::CopyTree(const GameObject& from, GameObject& to, CloneMap& map) {
+// Copies the tree in one walk: each object takes the original's transform and
+// shown state and joins this scene, and its components' copies are listed in
+// the order the tree is walked (an object's own before its children's).
+void Scene::CopyTree(const GameObject& from, GameObject& to, bool parentActive, CloneMap& map,
+                     std::vector<Component*>& copies) {
     map.Add(&from, &to);
+    to._scene = this;
     to._activeSelf = from._activeSelf;
+    to._activeInHierarchy = from._activeSelf && parentActive;
     to._localPosition = from._localPosition;
     to._localRotation = from._localRotation;
     to._localScale = from._localScale;
@@ -41,69 +101,74 @@ void Scene::CopyTree(const GameObject& from, GameObject& to, CloneMap& map) {
         auto copy = c->Clone();
         copy->_object = &to;
         map.Add(c.get(), copy.get());
+        copies.push_back(copy.get());
         to._components.push_back(std::move(copy));
     }
     for (auto* child : from._childViews) {
         auto childCopy = std::unique_ptr<GameObject>(new GameObject(child->_name));
         GameObject& ref = *childCopy;
         to.AdoptChild(std::move(childCopy));
-        CopyTree(*child, ref, map);
+        CopyTree(*child, ref, to._activeInHierarchy, map, copies);
     }
-}
-
-void Scene::AssignScene(GameObject& object) {
-    object._scene = this;
-    object._activeInHierarchy = object._activeSelf && (object._parent ? object._parent->_activeInHierarchy : true);
-    for (auto& c : object._components) Register(*c);
-    for (auto* child : object._childViews) AssignScene(*child);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     auto copy = std::unique_ptr<GameObject>(new GameObject(original._name));
     CloneMap map;
-    CopyTree(original, *copy, map);
-    // Point references inside the copy at the copy.
-    std::vector<GameObject*> stack{copy.get()};
-    while (!stack.empty()) {
-        auto* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->_components) c->RemapReferences(map);
-        for (auto* child : o->_childViews) stack.push_back(child);
-    }
+    std::vector<Component*> copies;
+    CopyTree(original, *copy, parent ? parent->_activeInHierarchy : true, map, copies);
+    // References inside the copy point at the copy.
+    for (auto* c : copies) c->RemapReferences(map);
     GameObject& ref = *copy;
     if (parent) {
         parent->AdoptChild(std::move(copy));
     } else {
         _roots.push_back(std::move(copy));
     }
-    AssignScene(ref);
-    if (_live && !_loading) ObjectTreeBecameLive(ref);
+    for (auto* c : copies) Register(*c);
+    if (_live && !_loading) BringToLife(copies);
     return ref;
 }
 
-void Scene::ObjectTreeBecameLive(GameObject& root) {
-    std::vector<Component*> comps;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        auto* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->_components) comps.push_back(c.get());
-        for (auto it = o->_childViews.rbegin(); it != o->_childViews.rend(); ++it) stack.push_back(*it);
-    }
-    // Every creation step of the tree runs before any of its enable steps.
-    for (auto* c : comps)
-        if (!c->_created && c->_object->_activeInHierarchy && !c->_object->_destroyPending) RunCreate(*c);
-    for (auto* c : comps) ActivityChanged(*c);
+// --- lifecycle -------------------------------------------------------------
+
+void Scene::BringToLife(const std::vector<Component*>& components) {
+    for (auto* c : components)
+        if (!c->_created && !c->_destroyed && c->_object->_activeInHierarchy && !c->_object->_destroyPending)
+            RunCreate(*c);
+    for (auto* c : components) ActivityChanged(*c);
 }
 
 void Scene::Register(Component& c) {
-    c._registryIndex = _registry.size();
-    _registry.push_back(&c);
+    c._serial = _nextSerial++;
+    _all.Append(c);
+    for (auto& [type, index] : _byType)
+        if (index->matches(c)) index->list.Append(c);
+    if (auto it = _missingStepsOfClass.find(std::type_index(typeid(c))); it != _missingStepsOfClass.end())
+        c._missingSteps |= it->second;
+    if (c._resting) return;
+    for (int step = 0; step < StepListCount; ++step)
+        if (!(c._missingSteps & StepBit(step))) _steps[step].Append(c);
+}
+
+void Scene::Unregister(Component& c) {
+    _all.Remove(c);
+    for (auto& [type, index] : _byType)
+        if (index->matches(c)) index->list.Remove(c);
+    for (auto& list : _steps) list.Remove(c);
+}
+
+void Scene::RestingChanged(Component& c) {
+    if (c._serial == 0 || c._destroyed) return;
+    for (int step = 0; step < StepListCount; ++step) {
+        if (c._resting) _steps[step].Remove(c);
+        else if (!(c._missingSteps & StepBit(step))) _steps[step].Insert(c);
+    }
 }
 
 void Scene::ComponentAdded(Component& c) {
     Register(c);
-    if (_live && !_loading) ActivityChanged(c);
+    if (_live && !_loading) BringToLife({&c});
 }
 
 void Scene::ActivityChanged(Component& c) {
@@ -169,7 +234,7 @@ void Scene::Load(const std::function<void(Scene&)>& build) {
     for (auto* o : old) DestroyNow(*o);
     RemoveDestroyed();
 
-    size_t firstNew = _registry.size();
+    uint64_t firstNew = _nextSerial;
     _loading = true;
     try {
         build(*this);
@@ -179,11 +244,12 @@ void Scene::Load(const std::function<void(Scene&)>& build) {
     }
     _loading = false;
     _live = true;
-    std::vector<Component*> built(_registry.begin() + static_cast<std::ptrdiff_t>(firstNew), _registry.end());
-    for (auto* c : built)
-        if (c && !c->_created && c->_object->_activeInHierarchy && !c->_object->_destroyPending) RunCreate(*c);
-    for (auto* c : built)
-        if (c) ActivityChanged(*c);
+    std::vector<Component*> built;
+    auto from = std::lower_bound(_all.items.begin(), _all.items.end(), firstNew,
+                                 [](const Listed& e, uint64_t serial) { return e.serial < serial; });
+    for (auto it = from; it != _all.items.end(); ++it)
+        if (it->component) built.push_back(it->component);
+    BringToLife(built);
     SceneLoaded.Raise(*this);
 }
 
@@ -195,22 +261,47 @@ GameObject* Scene::FindObject(const std::string& name) const {
     return nullptr;
 }
 
-size_t Scene::ComponentCount() const { return _registry.size() - _nullCount; }
+size_t Scene::ComponentCount() const { return _all.Count(); }
+
+// --- the frame -------------------------------------------------------------
 
 void Scene::ForEachActive(const std::function<void(Component&)>& fn, const char* what) {
-    size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
+    const uint64_t madeBefore = _nextSerial;
+    ++_all.walkers;
+    for (size_t i = 0; i < _all.items.size(); ++i) {
+        Component* c = _all.items[i].component;
+        if (_all.items[i].serial >= madeBefore) break;
         if (c && c->IsActiveAndEnabled()) Guard(*c, what, [&] { fn(*c); });
     }
+    --_all.walkers;
+}
+
+template <class Call> void Scene::RunStep(StepList step, const char* what, bool startedOnly, Call call) {
+    ComponentList& list = _steps[step];
+    const uint8_t bit = StepBit(step);
+    const uint64_t madeBefore = _nextSerial;
+    size_t i = 0;
+    size_t* outer = list.cursor;
+    list.cursor = &i;
+    ++list.walkers;
+    for (; i < list.items.size(); ++i) {
+        Component* c = list.items[i].component;
+        if (list.items[i].serial >= madeBefore) break;
+        if (!c || (startedOnly && !c->_started) || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, what, [&] { call(*c); });
+        // The class has no such step: leave it out from now on, with every later one of its class.
+        if (i < list.items.size() && list.items[i].component == c && (c->_missingSteps & bit)) {
+            _missingStepsOfClass[std::type_index(typeid(*c))] |= bit;
+            list.items[i].component = nullptr;
+            ++list.holes;
+        }
+    }
+    --list.walkers;
+    list.cursor = outer;
 }
 
 void Scene::RunPhysicsStep() {
-    size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
-        if (c && c->IsActiveAndEnabled()) Guard(*c, "physics step", [c] { c->OnPhysicsStep(); });
-    }
+    RunStep(PhysicsStepList, "physics step", false, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void Scene::RunStartAndUpdate() {
@@ -231,19 +322,11 @@ void Scene::RunStartAndUpdate() {
         // Components that are still hidden or disabled wait for a later frame.
         _startQueue.insert(_startQueue.begin(), waiting.begin(), waiting.end());
     }
-    size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Guard(*c, "update", [c] { c->OnUpdate(); });
-    }
+    RunStep(UpdateList, "update", true, [](Component& c) { c.OnUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Guard(*c, "late update", [c] { c->OnLateUpdate(); });
-    }
+    RunStep(LateUpdateList, "late update", true, [](Component& c) { c.OnLateUpdate(); });
 }
 
 void Scene::BroadcastFocus(bool focused) {
@@ -254,16 +337,15 @@ void Scene::BroadcastPause(bool paused) {
     ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); }, "application pause");
 }
 
+// --- destruction -----------------------------------------------------------
+
 void Scene::TearDownComponent(Component& c) {
     if (c._destroyed) return;
     if (c._enabledCalled) RunDisable(c);
     if (c._created) Guard(c, "destroy", [&] { c.OnDestroy(); });
     c.StopAllRoutines();
     c._destroyed = true;
-    if (c._registryIndex < _registry.size() && _registry[c._registryIndex] == &c) {
-        _registry[c._registryIndex] = nullptr;
-        ++_nullCount;
-    }
+    if (c._serial != 0) Unregister(c);
     if (!c._started) {
         auto it = std::find(_startQueue.begin(), _startQueue.end(), &c);
         if (it != _startQueue.end()) *it = nullptr;
@@ -312,11 +394,12 @@ void Scene::RemoveDestroyed() {
             if (!underQueued) DestroyNow(*o);
         }
     }
-    if (_nullCount > 64 && _nullCount * 4 > _registry.size()) {
-        std::erase(_registry, nullptr);
-        for (size_t i = 0; i < _registry.size(); ++i) _registry[i]->_registryIndex = i;
-        _nullCount = 0;
-    }
+    auto compact = [](ComponentList& list) {
+        if (WorthCompacting(list.holes, list.items.size())) list.Compact();
+    };
+    compact(_all);
+    for (auto& list : _steps) compact(list);
+    for (auto& [type, index] : _byType) compact(index->list);
     std::erase(_startQueue, nullptr);
 }
 
@@ -326,9 +409,14 @@ void Scene::Clear() {
     _destroyQueue.clear();
     _componentDestroyQueue.clear();
     _templates.clear();
-    _registry.clear();
+    _all.items.clear();
+    _all.holes = 0;
+    for (auto& list : _steps) {
+        list.items.clear();
+        list.holes = 0;
+    }
+    _byType.clear();
     _startQueue.clear();
-    _nullCount = 0;
 }
 
 } // namespace Engine

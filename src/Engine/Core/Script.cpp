@@ -126,6 +126,15 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
             c.file = words[2];
             if (c.file.extension() != ".png") fail("'screenshot' takes one file name ending in .png");
             c.kind = ScriptCommand::Kind::Screenshot;
+        } else if (cmd == "press") {
+            if (words.size() != 3) fail("'press' takes one widget name");
+            c.widget = words[2];
+            c.kind = ScriptCommand::Kind::Press;
+        } else if (cmd == "ui") {
+            if (words.size() != 3) fail("'ui' takes one file name ending in .json");
+            c.file = words[2];
+            if (c.file.extension() != ".json") fail("'ui' takes one file name ending in .json");
+            c.kind = ScriptCommand::Kind::Ui;
         } else if (cmd == "quit") {
             if (words.size() != 2) fail("'quit' takes nothing");
             c.kind = ScriptCommand::Kind::Quit;

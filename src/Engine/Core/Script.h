@@ -10,6 +10,8 @@
 //                        (pause), up, down, left, right (the focus's moves)
 //   4 focus lost         4.2 focus gained
 //   5 screenshot out.png the current frame as PNG
+//   6 press main.play    tap the centre of the shown, interactable widget of that name
+//   7 ui widgets.json    the shown named widgets as JSON
 //   9 quit
 // Blank lines and lines starting with '#' are skipped.
 #include "Engine/Core/Input.h"
@@ -23,7 +25,7 @@
 namespace Engine {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, KeyBack, Keys, FocusLost, FocusGained, Screenshot, Quit };
+    enum class Kind { Tap, Down, Move, Up, KeyBack, Keys, FocusLost, FocusGained, Screenshot, Press, Ui, Quit };
     // One key of a `key` or `pad` command: pressed, or (the back key) released.
     struct KeyEvent {
         Key key = Key::Other;
@@ -33,8 +35,9 @@ struct ScriptCommand {
     double time = 0;
     Kind kind = Kind::Quit;
     Vec2 point;               // tap, down, move, up
-    std::filesystem::path file;   // screenshot
+    std::filesystem::path file;   // screenshot, ui
     std::vector<KeyEvent> keys;   // key NAME, pad BUTTON
+    std::string widget;           // press
     int line = 0;
 };
 

@@ -24,7 +24,7 @@ Component* InputRouter::TargetAt(Scene& scene, Vec2 world) {
     Component* best = nullptr;
     const PointerTarget* bestTarget = nullptr;
     // Components come in creation order, so on a tie the later one wins.
-    for (Component* c : scene.FindComponents<Component>()) {
+    for (Component* c : scene.FindComponentsWith<PointerTarget>()) {
         auto* t = dynamic_cast<const PointerTarget*>(c);
         if (!t || !Reachable(*c)) continue;
         bool hit = false;
@@ -53,7 +53,7 @@ Component* InputRouter::PressTarget(int id) const {
 
 bool InputRouter::StillThere(Scene& scene, const Press& p) {
     if (!p.target) return false;
-    for (Component* c : scene.FindComponents<Component>())
+    for (Component* c : scene.FindComponentsWith<PointerTarget>())
         if (c == p.target) return &c->Object() == p.object && typeid(*c) == *p.type && Reachable(*c);
     return false;
 }

@@ -103,6 +103,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         Vec2 bodyPosition;     // the body at that moment
         float bodyAngle;       //   (radians)
         bool attention;        // a move is pending or under way, or an axis is frozen
+        bool resting;          // the steps pass it by (Rigidbody resting)
     };
     std::vector<Entry> entries;   // indexed by Rigidbody::_worldIndex
     std::vector<Slot> slots;
@@ -570,11 +571,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.ResolveDirty();
     m.FollowPolled();
     m.ResolveDirty();
-    for (auto& e : m.entries) m.BeforeStep(e, dt);
+    for (auto& e : m.entries)
+        if (!e.resting) m.BeforeStep(e, dt);
     m.stepping = true;
     m.world.Step(dt, VelocityIterations, PositionIterations);
     m.stepping = false;
-    for (auto& e : m.entries) m.AfterStep(e);
+    for (auto& e : m.entries)
+        if (!e.resting) m.AfterStep(e);
     m.DirectTriggerTest();
     ++m.steps;
     m.Deliver();
@@ -601,7 +604,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb._anchor = p.XY();
     Vec3 scale = o.LossyScale();
     m.entries.push_back({&rb, &o, body, p.XY(), r, {scale.x, scale.y}, FromB2(body->GetPosition()),
-                         body->GetAngle(), Impl::NeedsAttention(rb)});
+                         body->GetAngle(), Impl::NeedsAttention(rb), rb.Resting()});
     ApplyMass(rb);
     // The colliders on this object and below may belong to this body now.
     for (Collider* c : o.GetComponentsInChildren<Collider>(true))
@@ -673,6 +676,13 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::Refresh(Rigidbody& rb) {
     _impl->ResolveDirty();
     if (rb._body) _impl->FollowObject(_impl->EntryOf(rb));
+}
+
+void PhysicsWorld::SetResting(Rigidbody& rb, bool resting) {
+    if (!rb._body) return;
+    // Waking up, it first takes over what code did to its object meanwhile.
+    if (!resting) Refresh(rb);
+    _impl->EntryOf(rb).resting = resting;
 }
 
 void PhysicsWorld::Attend(Rigidbody& rb) {

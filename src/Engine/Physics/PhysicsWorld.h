@@ -83,6 +83,7 @@ private:
     // Brings the body up to date before game code reads or changes it: pending
     // shapes are built and a move of its object by code is taken over.
     void Refresh(Rigidbody& body);
+    void SetResting(Rigidbody& body, bool resting);
     // The body has a move pending or changed its constraints.
     void Attend(Rigidbody& body);
     void ApplyMass(Rigidbody& body);

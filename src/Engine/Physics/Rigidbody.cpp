@@ -139,6 +139,11 @@ void Rigidbody::Sleep() {
     }
 }
 
+void Rigidbody::OnRestingChanged(bool resting) {
+    if (resting) Sleep();
+    if (_world) _world->SetResting(*this, resting);
+}
+
 void Rigidbody::WakeUp() {
     if (_body) B2(_body)->SetAwake(true);
     else _sleeping = false;

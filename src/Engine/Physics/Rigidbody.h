@@ -69,6 +69,11 @@ public:
     Freeze Constraints() const { return _constraints; }
     void SetConstraints(Freeze constraints);
 
+    // A resting body (Component::SetResting) sleeps, and the physics steps pass
+    // it by: its object is neither followed nor written, so a tower of resting
+    // bodies costs a step next to nothing. Moves of its object by code while it
+    // rests are taken over when it rests no more.
+
     // The Box2D body, for the physics module (b2Body*).
     void* Native() const { return _body; }
 
@@ -76,6 +81,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnRestingChanged(bool resting) override;
 
 private:
     friend class PhysicsWorld;

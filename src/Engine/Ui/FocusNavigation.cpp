@@ -11,6 +11,11 @@ void FocusNavigation::ProcessInput() {
     FocusNavigator* navigator = FocusNavigator::Active();
     Input::SetMenuFocus(navigator != nullptr);
     const std::vector<Key> keys = Input::KeysPressed();   // taking changes the list
+    // The ring shows once the keys are used and goes when the pointer is.
+    for (const auto& p : Input::Pointers())
+        if (p.id != KeyPointer && p.phase == PointerPhase::Down) FocusRing::SetKeysInUse(false);
+    for (Key key : keys)
+        if (key != Key::Sound && key != Key::Fullscreen && key != Key::Pause) FocusRing::SetKeysInUse(true);
     for (Key key : keys) {
         switch (key) {
         case Key::Up:

@@ -40,8 +40,15 @@ FocusRing::FocusRing() { SetRaycastTarget(false); }
 
 Button* FocusRing::Target() const { return _navigator ? _navigator->Focused() : nullptr; }
 
+namespace {
+bool g_keysInUse = false;
+} // namespace
+
+bool FocusRing::KeysInUse() { return g_keysInUse; }
+void FocusRing::SetKeysInUse(bool inUse) { g_keysInUse = inUse; }
+
 void FocusRing::CollectQuads(RenderList& list, const CanvasDrawContext& context) const {
-    if (!_navigator || FocusNavigator::Active() != _navigator) return;
+    if (!g_keysInUse || !_navigator || FocusNavigator::Active() != _navigator) return;
     Button* target = Target();
     if (!target) return;
     Engine::Rect r = RectOf(*target);

@@ -46,6 +46,11 @@ public:
     bool HitTest(Vec2) const override { return false; }
     void CollectQuads(RenderList& list, const CanvasDrawContext& context) const override;
 
+    // Whether the player moves through the menus with keys or a gamepad (the
+    // ring is drawn) or with the pointer (it is not); set by the focus navigation.
+    static bool KeysInUse();
+    static void SetKeysInUse(bool inUse);
+
     Color Bright() const { return _bright; }
     Color Dark() const { return _dark; }
 

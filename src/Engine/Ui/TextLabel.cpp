@@ -93,6 +93,7 @@ TextLabel::Key TextLabel::CurrentKey() const {
         Vec2 size = rect->Size();
         if (_wrap) k.wrapWidth = std::max(1, static_cast<int>(std::floor(size.x * k.ppu + 0.5f)));
         k.boxHeight = std::max(0, static_cast<int>(std::floor(size.y * k.ppu + 0.5f)));
+        k.boxWidth = std::max(0, static_cast<int>(std::floor(size.x * k.ppu + 0.5f)));
     }
     return k;
 }
@@ -113,7 +114,7 @@ void TextLabel::Render() const {
         if (_bestFit && key.boxHeight > 0) {
             int size = key.pixelSize;
             while (size > key.minPixelSize &&
-                   (layout.height > key.boxHeight || (key.wrapWidth > 0 && layout.width > key.wrapWidth))) {
+                   (layout.height > key.boxHeight || (key.boxWidth > 0 && layout.width > key.boxWidth))) {
                 size = std::max(key.minPixelSize, size - std::max(1, size / 20));
                 font = FontLibrary::Get(_style, size);
                 layout = LayOut(font, _text, key.wrapWidth, _lineSpacing);

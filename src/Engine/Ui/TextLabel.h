@@ -73,7 +73,7 @@ public:
 private:
     struct Key {
         std::string text;
-        int pixelSize = 0, minPixelSize = 0, style = 0, wrapWidth = 0, align = 0, boxHeight = 0;
+        int pixelSize = 0, minPixelSize = 0, style = 0, wrapWidth = 0, align = 0, boxHeight = 0, boxWidth = 0;
         float lineSpacing = 1, ppu = 0;
         bool bestFit = false;
         bool operator==(const Key&) const = default;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -108,40 +109,71 @@ SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, 
     return t;
 }
 
-AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<Texture>& texture, std::string& error) {
-    Uploaded& u = _textures[texture->Id()];
-    const float density = texture->CanRedraw() && _uploadDensity > _pictureDensity ? _uploadDensity : 0;
-    if (u.handle && u.version == texture->Version() && u.density == density) return &u;
-    if (u.handle) SDL_DestroyTexture(u.handle);
-    u.handle = nullptr;
-    u.source = texture;
-    u.version = texture->Version();
-    u.density = density;
-    std::shared_ptr<Texture> sharper;
-    if (density > 0) {
-        // The same picture drawn for the window's density.
-        const float scale = density / _pictureDensity;
-        const int w = std::max(1, static_cast<int>(std::lround(texture->Width() * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(texture->Height() * scale)));
-        try {
-            sharper = texture->RedrawAt(w, h);
-        } catch (const std::exception& e) {
-            Log::Warning("[Window] cannot draw " + texture->Name() + " again at " + std::to_string(w) + " x " +
-                         std::to_string(h) + ": " + e.what());
-        }
-    }
-    const Texture& source = sharper ? *sharper : *texture;
+size_t AcceleratedRenderer::PendingRedraws() const {
+    size_t n = 0;
+    for (const auto& [id, u] : _textures) n += u.redraw.valid();
+    return n;
+}
+
+bool AcceleratedRenderer::Upload(Uploaded& u, const Texture& source, std::string& error) {
     bool opaque = false;
     SDL_Texture* handle = Make(source.Pixels().data(), source.Width(), source.Height(), opaque, error);
-    if (!handle) {
-        _textures.erase(texture->Id());
-        return nullptr;
-    }
+    if (!handle) return false;
+    if (u.handle) SDL_DestroyTexture(u.handle);
     u.handle = handle;
     u.width = source.Width();
     u.height = source.Height();
     u.opaque = opaque;
     u.nearest = false;
+    return true;
+}
+
+AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<Texture>& texture, std::string& error) {
+    Uploaded& u = _textures[texture->Id()];
+    const float wanted = texture->CanRedraw() && _uploadDensity > _pictureDensity ? _uploadDensity : 0;
+    if (!u.handle || u.version != texture->Version()) {
+        // New or changed: its own pixels at once.
+        if (u.redraw.valid()) u.redraw.wait();
+        u.redraw = {};
+        u.source = texture;
+        u.version = texture->Version();
+        u.density = 0;
+        if (!Upload(u, *texture, error)) {
+            _textures.erase(texture->Id());
+            return nullptr;
+        }
+    }
+    if (u.density == wanted) return &u;
+    if (wanted == 0) {
+        if (u.redraw.valid()) u.redraw.wait();
+        u.redraw = {};
+        u.density = 0;
+        return Upload(u, *texture, error) ? &u : nullptr;
+    }
+    if (!u.redraw.valid() || u.redrawDensity != wanted) {
+        // The same picture drawn for the window's density, on a worker.
+        if (u.redraw.valid()) u.redraw.wait();
+        const float scale = wanted / _pictureDensity;
+        const int w = std::max(1, static_cast<int>(std::lround(texture->Width() * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(texture->Height() * scale)));
+        u.redrawDensity = wanted;
+        u.redraw = std::async(std::launch::async, [texture, w, h]() -> std::shared_ptr<Texture> {
+            try {
+                auto sharper = texture->RedrawAt(w, h);
+                if (sharper) sharper->Pixels();   // loaded here, not on the drawing thread
+                return sharper;
+            } catch (const std::exception& e) {
+                Log::Warning("[Window] cannot draw " + texture->Name() + " again at " + std::to_string(w) + " x " +
+                             std::to_string(h) + ": " + e.what());
+                return nullptr;
+            }
+        });
+        return &u;
+    }
+    if (u.redraw.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return &u;
+    auto sharper = u.redraw.get();
+    u.density = wanted;   // also when it could not be drawn: the upload as it is stays
+    if (sharper && !Upload(u, *sharper, error)) return nullptr;
     return &u;
 }
 

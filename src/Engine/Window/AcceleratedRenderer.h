@@ -9,12 +9,14 @@
 // topmost quad covering the whole view with opaque pixels is not drawn at all. Pictures that can be drawn again at another size
 // (Texture::CanRedraw) are uploaded at the letterbox's pixel density, and drawn
 // again when that density changes, so a larger window is as sharp as a small
-// one.
+// one. Drawing a picture again happens on a worker thread, the picture as it
+// was shown meanwhile, so that resizing the window never stalls a frame.
 #include "Engine/Core/Math.h"
 #include "Engine/Render/RenderList.h"
 #include "Engine/Window/Letterbox.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +51,8 @@ public:
     // Forgets uploaded textures whose Texture no longer exists.
     void ReleaseUnused();
     size_t UploadedTextureCount() const { return _textures.size(); }
+    // Pictures being drawn again for the window's density now.
+    size_t PendingRedraws() const;
     // The pixel density pictures are uploaded at now (quarter steps).
     float UploadDensity() const { return _uploadDensity; }
     // The letterbox's pixel density in quarter steps, at least 1/4.
@@ -63,6 +67,10 @@ private:
         int width = 0, height = 0;   // of the upload
         bool opaque = false;         // every texel fully opaque
         bool nearest = false;        // the scale mode set now
+        // The picture being drawn again for `redrawDensity` on a worker; the
+        // upload above is shown until it is done.
+        std::future<std::shared_ptr<Texture>> redraw;
+        float redrawDensity = 0;
     };
     // One quad of the list on its way to the window.
     struct Quad {
@@ -74,6 +82,7 @@ private:
 
     Uploaded* Find(const std::shared_ptr<Texture>& texture, std::string& error);
     SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, bool& opaque, std::string& error);
+    bool Upload(Uploaded& u, const Texture& source, std::string& error);
     bool Flush(std::string& error);
 
     SDL_Renderer* _renderer;

@@ -242,6 +242,8 @@ float Window::DrawDensity() const {
     return _accelerated ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
 }
 
+size_t Window::PendingRedraws() const { return _accelerated ? _accelerated->PendingRedraws() : 0; }
+
 void Window::UseSoftware(const std::string& reason) {
     if (!_accelerated) return;
     Log::Warning("[Window] drawing in software: " + reason);

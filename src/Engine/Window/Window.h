@@ -96,6 +96,8 @@ public:
     // Frame pixels per view pixel that frames are drawn at now: the
     // letterbox's (in quarter steps) when accelerated, else PixelDensity().
     float DrawDensity() const;
+    // Pictures being drawn again for the window's density (shown as they were meanwhile).
+    size_t PendingRedraws() const;
     // Draws the list through the accelerated renderer and shows it. False when
     // the renderer failed: the window has then gone over to software drawing
     // (Accelerated() is false) and the caller presents a software frame.

@@ -17,12 +17,11 @@ void MusicPlayer::OnCreate() {
 }
 
 void MusicPlayer::PlayMusic(const std::string& musicName, float volume) {
-    // 1.
+    // A change of track, or the same track when it stopped, starts the music again (while music is on).
     if (_enabled && (!_currentMusicName || musicName != *_currentMusicName || !_audioSource ||
                      !_audioSource->IsPlaying())) {
-        // 1.1
         StopMusic();
-        // 1.2, with 1.3 around it.
+        // The old track stops and the new one loops; a track that cannot play is logged.
         try {
             if (!_audioSource) throw std::logic_error("[MusicPlayer] PlayMusic : the player has no audio source yet");
             std::shared_ptr<Engine::AudioClip> clip;
@@ -39,7 +38,7 @@ void MusicPlayer::PlayMusic(const std::string& musicName, float volume) {
             Engine::Log::Error(e.what());
         }
     }
-    // 2.
+    // The track and volume asked for are kept, so that switching music on plays them.
     _currentVolume = volume;
     _currentMusicName = musicName;
 }
@@ -49,11 +48,11 @@ void MusicPlayer::StopMusic() {
 }
 
 void MusicPlayer::SetEnabled(bool enabled) {
-    // 1.
+    // The choice is stored at once.
     _enabled = enabled;
     Engine::Preferences::SetInt(PrefName, enabled ? 1 : 0);
     Engine::Preferences::Save();
-    // 2. and 3.
+    // Switching on plays the last track asked for; switching off stops it.
     if (enabled && _currentMusicName) PlayMusic(*_currentMusicName, _currentVolume);
     else StopMusic();
 }

@@ -14,11 +14,7 @@ const char* Text(bool value) { return value ? "True" : "False"; }
 std::string Text(const IGameServicesPlugin::Error& error) { return error.value_or(""); }
 bool IsEmpty(const IGameServicesPlugin::Error& error) { return !error || error->empty(); }
 
-Data::DataHelper& Data() {
-    auto* data = StaticContainer::DataHelper();
-    if (!data) throw std::logic_error("[ServicesHelper] the service container has no DataHelper");
-    return *data;
-}
+Data::DataHelper& Data() { return Common::StaticContainer::RequireDataHelper("[ServicesHelper]"); }
 
 } // namespace
 
@@ -44,62 +40,49 @@ void ServicesHelper::Require(const OperationCompletedHandler& handler, const cha
 bool ServicesHelper::IsSignedInServices() { return _available && Plugin().IsLocalPlayerSignedIn(); }
 
 void ServicesHelper::SignInServices(OperationCompletedHandler completedHandler) {
-    Require(completedHandler, "SignInServices");
-    // 1.
-    if (!_available) {
-        completedHandler(false);
-        return;
-    }
-    // 2.
-    if (Plugin().IsLocalPlayerSignedIn()) {
-        OnSignInChanged.Raise(true);
-        completedHandler(true);
-        return;
-    }
-    // 3.
-    std::weak_ptr<bool> alive = _alive;
-    Plugin().SignInLocalPlayer([this, alive, completedHandler](bool success, const IGameServicesPlugin::Error& error) {
-        if (alive.expired()) return;
-        if (success) OnSignInChanged.Raise(true);
-        completedHandler(success);
-        Engine::Log::Info(std::string("[ServiceHelper] SignInServices : success='") + Text(success) +
-                          "'; error='" + Text(error) + "'");
-    });
+    ChangeSignIn(true, std::move(completedHandler), "SignInServices");
 }
 
 void ServicesHelper::SignOutServices(OperationCompletedHandler completedHandler) {
-    Require(completedHandler, "SignOutServices");
-    // 1.
+    ChangeSignIn(false, std::move(completedHandler), "SignOutServices");
+}
+
+void ServicesHelper::ChangeSignIn(bool signIn, OperationCompletedHandler completedHandler, const char* operation) {
+    Require(completedHandler, operation);
+    // Without game services nothing changes.
     if (!_available) {
         completedHandler(false);
         return;
     }
-    // 2.
-    if (!Plugin().IsLocalPlayerSignedIn()) {
-        OnSignInChanged.Raise(false);
+    // Already in the state asked for: the listeners hear it again, and it succeeds at once.
+    if (Plugin().IsLocalPlayerSignedIn() == signIn) {
+        OnSignInChanged.Raise(signIn);
         completedHandler(true);
         return;
     }
-    // 3.
+    // Otherwise the platform is asked; its answer may come after this component is gone.
     std::weak_ptr<bool> alive = _alive;
-    Plugin().SignOutLocalPlayer([this, alive, completedHandler](bool success, const IGameServicesPlugin::Error& error) {
+    auto answered = [this, alive, signIn, completedHandler, operation](bool success,
+                                                                        const IGameServicesPlugin::Error& error) {
         if (alive.expired()) return;
-        if (success) OnSignInChanged.Raise(false);
+        if (success) OnSignInChanged.Raise(signIn);
         completedHandler(success);
-        Engine::Log::Info(std::string("[ServiceHelper] SignOutServices : success='") + Text(success) +
+        Engine::Log::Info(std::string("[ServiceHelper] ") + operation + " : success='" + Text(success) +
                           "'; error='" + Text(error) + "'");
-    });
+    };
+    if (signIn) Plugin().SignInLocalPlayer(std::move(answered));
+    else Plugin().SignOutLocalPlayer(std::move(answered));
 }
 
 void ServicesHelper::ShowAchevs(OperationCompletedHandler completedHandler) {
     Require(completedHandler, "ShowAchevs");
-    // 1.
+    // Without game services there is no screen.
     if (!_available) {
         completedHandler(false);
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    // 2.
+    // Signed in: the platform's screen, and the answer once it has closed.
     if (IsSignedInServices()) {
         Plugin().ShowAchievementsScreen([alive, completedHandler](const IGameServicesPlugin::Error& error) {
             if (alive.expired()) return;
@@ -108,7 +91,7 @@ void ServicesHelper::ShowAchevs(OperationCompletedHandler completedHandler) {
         });
         return;
     }
-    // 3.
+    // Otherwise a sign-in first, then the screen again.
     SignInServices([this, alive, completedHandler](bool success) {
         if (alive.expired()) return;
         if (success)
@@ -120,13 +103,13 @@ void ServicesHelper::ShowAchevs(OperationCompletedHandler completedHandler) {
 
 void ServicesHelper::ShowLeaderbord(const std::string& leaderboardId, OperationCompletedHandler completedHandler) {
     Require(completedHandler, "ShowLeaderbord");
-    // 1.
+    // Without game services there is no screen.
     if (!_available) {
         completedHandler(false);
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    // 2.
+    // Signed in: the platform's screen, and the answer once it has closed.
     if (IsSignedInServices()) {
         Plugin().ShowLeaderboardScreen(leaderboardId, LeaderboardTimeScope::AllTime,
                                        [alive, completedHandler](const IGameServicesPlugin::Error& error) {
@@ -137,7 +120,7 @@ void ServicesHelper::ShowLeaderbord(const std::string& leaderboardId, OperationC
                                        });
         return;
     }
-    // 3.
+    // Otherwise a sign-in first, then the screen again.
     SignInServices([this, alive, leaderboardId, completedHandler](bool success) {
         if (alive.expired()) return;
         if (success)
@@ -148,9 +131,9 @@ void ServicesHelper::ShowLeaderbord(const std::string& leaderboardId, OperationC
 }
 
 void ServicesHelper::SendScore(const std::string& leaderboardId, int64_t value) {
-    // 1. The signed-in state is the platform's matter here.
+    // The signed-in state is the platform's matter here.
     if (!_available) return;
-    // 2.
+    // The score goes to the platform; its answer is only logged.
     Plugin().ReportScore(leaderboardId, value, [](bool success, const IGameServicesPlugin::Error& error) {
         Engine::Log::Info(std::string("[ServiceHelper] SendCoins : success='") + Text(success) + "'; error='" +
                           Text(error) + "'");
@@ -160,17 +143,16 @@ void ServicesHelper::SendScore(const std::string& leaderboardId, int64_t value) 
 void ServicesHelper::SendAchiev(const std::string& achievId) { SendAchiev(achievId, 1); }
 
 void ServicesHelper::SendAchiev(const std::string& achievId, int64_t value) {
-    // 1.
+    // Only a signed-in player reports progress.
     if (!IsSignedInServices()) return;
-    // 2. Already confirmed complete.
+    // Already confirmed complete.
     if (Data().GetLong(achievId) > 0) return;
-    // 3.
     Engine::Log::Info("[ServicesHelper] SendUpAchiev : id='" + achievId + "'; v=" + std::to_string(value) +
                       "; sv=" + std::to_string(value) + "; sc=" + std::to_string(Plugin().GetStepsToComplete(achievId)));
-    // 4. A step count of 0 makes any positive value infinite, and so 100.
+    // The progress in percent; a step count of 0 makes any positive value infinite, and so 100.
     double progress = static_cast<double>(value) / static_cast<double>(Plugin().GetStepsToComplete(achievId)) * 100.0;
     if (progress > 100.0) progress = 100.0;
-    // 5.
+    // The platform's answer; a complete achievement is kept as such.
     std::weak_ptr<bool> alive = _alive;
     Plugin().ReportProgress(achievId, progress,
                             [alive, achievId, progress](bool success, const IGameServicesPlugin::Error& error) {

@@ -56,6 +56,8 @@ protected:
 
 private:
     IGameServicesPlugin& Plugin();
+    // Signs the local player in or out; `operation` names the call in the log.
+    void ChangeSignIn(bool signIn, OperationCompletedHandler completedHandler, const char* operation);
     static void Require(const OperationCompletedHandler& handler, const char* operation);
 
     bool _available = false;

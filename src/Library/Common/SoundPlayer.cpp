@@ -17,14 +17,14 @@ void SoundPlayer::OnCreate() {
 }
 
 void SoundPlayer::PlaySound(const std::string& soundName, float volume) {
-    // 1.
+    // Nothing plays while sound is switched off.
     if (!_enabled) return;
     try {
-        // 2.
+        // A free channel, or the one used longest ago, stopped first.
         Engine::AudioSource* source = GetChannel();
         if (!source) throw std::logic_error("[SoundPlayer] PlaySound : the player has no audio sources yet");
         if (source->IsPlaying()) source->Stop();
-        // 3.
+        // The clip by name (none when the name is unknown), once, at the volume given.
         std::shared_ptr<Engine::AudioClip> clip;
         for (auto& c : _audioClips)
             if (c && c->Name() == soundName) {
@@ -35,10 +35,10 @@ void SoundPlayer::PlaySound(const std::string& soundName, float volume) {
         source->SetLoop(false);
         source->SetVolume(std::clamp(volume * 2.0f, 0.0f, 1.0f));
         source->Play();
-        // 4.
+        // The channel is now the one used last.
         OnChannelUsed(source);
     } catch (const std::exception& e) {
-        // 5.
+        // A sound that cannot play is logged; the game goes on.
         Engine::Log::Error(e.what());
     }
 }

@@ -1,5 +1,7 @@
 #include "Library/Common/StaticContainer.h"
 
+#include <stdexcept>
+
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
 #include "Library/Common/AdsHelper.h"
@@ -25,15 +27,20 @@ SceneData* StaticContainer::_sceneData = nullptr;
 
 StaticContainer::~StaticContainer() { Forget(); }
 
+Data::DataHelper& StaticContainer::RequireDataHelper(const std::string& user) {
+    if (!_dataHelper) throw std::logic_error(user + ": the service container has no DataHelper");
+    return *_dataHelper;
+}
+
 void StaticContainer::OnCreate() {
-    // 1. A second container removes its whole object, services and all.
+    // A second container removes its whole object, services and all.
     if (_instance && _instance != this) {
         GetScene()->Destroy(Object());
         return;
     }
-    // 2.
+    // The first one is the container.
     _instance = this;
-    // 3. Each service by its exact type, on this object only.
+    // Each service by its exact type, on this object only.
     auto& o = Object();
     _musicPlayer = o.GetComponent<Common::MusicPlayer>();
     _soundPlayer = o.GetComponent<Common::SoundPlayer>();
@@ -43,7 +50,7 @@ void StaticContainer::OnCreate() {
     _dataHelper = o.GetComponent<Data::DataHelper>();
     _threadHelper = o.GetComponent<Common::ThreadHelper>();
     _sceneData = o.GetComponent<Common::SceneData>();
-    // 4.
+    // The container outlives scene loads.
     GetScene()->KeepAlive(o);
 }
 

@@ -5,6 +5,8 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
 
+#include <string>
+
 namespace Vostrel::Mossgard::Library::Common {
 class MusicPlayer;
 class SoundPlayer;
@@ -31,6 +33,9 @@ public:
     static Skyrung::Library::Common::AdsHelper* AdsHelper() { return _adsHelper; }
     static L10n::LocaleHelper* LocaleHelper() { return _localeHelper; }
     static Data::DataHelper* DataHelper() { return _dataHelper; }
+    // The stored values for a user that cannot do without them: `user` names
+    // it in the std::logic_error thrown when the container has no DataHelper.
+    static Data::DataHelper& RequireDataHelper(const std::string& user);
     static Common::ThreadHelper* ThreadHelper() { return _threadHelper; }
     static Common::SceneData* SceneData() { return _sceneData; }
     static StaticContainer* Instance() { return _instance; }

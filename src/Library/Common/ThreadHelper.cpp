@@ -17,9 +17,9 @@ Engine::Routine ThreadHelper::ActionWrapper(Action action) {
 }
 
 void ThreadHelper::OnUpdate() {
-    // 1. A cheap look first: an empty queue costs no lock.
+    // A cheap look first: an empty queue costs no lock.
     if (_count.load() <= 0) return;
-    // 2.-4. Drain under the lock; it is released also when an action fails,
+    // Drain under the lock; it is released also when an action fails,
     // and what is still queued waits for the next frame.
     std::lock_guard guard(_lock);
     while (!_executionQueue.empty()) {

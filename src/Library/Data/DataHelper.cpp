@@ -32,9 +32,8 @@ DataHelper::DataHelper(const DataHelper& other) : Cloneable(other) {}
 DataHelper::~DataHelper() { _data.reset(); }
 
 void DataHelper::OnCreate() {
-    // 1.
     _md5 = std::make_unique<Md5Hasher>();
-    // 2.
+    // The values are stored through the SqliteManager on the same object.
     auto* sqlManager = GetComponent<SqliteManager>();
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
@@ -49,7 +48,7 @@ void DataHelper::OnCreate() {
     } catch (const std::exception& e) {
         KeepAsideAndStartAfresh(*sqlManager, e.what());
     }
-    // 4.
+    // A store without values gets the first start's values.
     if (_longData.Empty() && _stringData.Empty()) ApplyInitialValues();
 }
 
@@ -65,7 +64,7 @@ void DataHelper::KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::s
     }
 }
 
-// 2.-3.
+// The store over the SqliteManager on this object, with what it holds read and checked against its hashes.
 void DataHelper::Open() {
     _data = std::make_unique<SqliteDataContainer>(*GetComponent<SqliteManager>());
     try {

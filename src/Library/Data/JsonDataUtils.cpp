@@ -133,15 +133,15 @@ std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const
 
 std::string JsonDataUtils::ToJsonString(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings,
                                         const SnapshotTables& tables) {
-    // 1.
+    // The records that exist, longs and texts.
     HashedJsonWrappersContainer container;
     for (auto& record : hashedLongs)
         if (record) container.HashedLongs.emplace_back(*record);
     for (auto& record : hashedStrings)
         if (record) container.HashedStrings.emplace_back(*record);
-    // 2.
+    // The snapshot's time.
     container.TimeTicks = Engine::Time::UtcNowTicks();
-    // 3.
+    // Each record as an object of its name, value and hash.
     Json longs = Json::array();
     for (auto& w : container.HashedLongs) {
         Json element = Json::object();
@@ -197,14 +197,14 @@ void JsonDataUtils::FromJsonString(const std::string& jsonString, HashedLongList
 
 void JsonDataUtils::Read(const std::string& jsonString, HashedLongList& hashedLongs, HashedStringList& hashedStrings,
                          const std::vector<SqlTable>* known, std::optional<SnapshotTables>& tables) {
-    // 1.
+    // The whole text must parse, with the snapshot's time and both lists.
     Json root = ParseStrict(jsonString);
     if (!root.is_object()) Bad("the text is not a JSON object");
     ReadInt64(Member(root, "TimeTicks", "the snapshot"), "'TimeTicks'");
     const Json& longArray = ReadArray(root, "HashedLongs");
     const Json& stringArray = ReadArray(root, "HashedStrings");
 
-    // 2.
+    // Every element is checked before any list is replaced.
     HashedLongList longs;
     for (size_t i = 0; i < longArray.size(); ++i) {
         const Json& e = longArray[i];
@@ -231,7 +231,7 @@ void JsonDataUtils::Read(const std::string& jsonString, HashedLongList& hashedLo
     std::optional<SnapshotTables> readTables;
     if (auto it = root.find("Tables"); known && it != root.end()) readTables = ReadTables(*it, *known);
 
-    // 3.
+    // Only a snapshot read in full replaces the lists.
     Engine::Log::Info("[JsonUtils] FromJsonString: hlc=(" + std::to_string(longArray.size()) + "; " +
                       std::to_string(longs.size()) + "), hsc=(" + std::to_string(stringArray.size()) + "; " +
                       std::to_string(strings.size()) + "),");

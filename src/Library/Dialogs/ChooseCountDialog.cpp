@@ -62,20 +62,19 @@ void ChooseCountDialog::OnStart() {
 }
 
 ChooseCountDialog& ChooseCountDialog::Setup(int64_t rate, int64_t minCount, int64_t maxCount) {
-    // 1. The upper bound is kept within what the random source takes, so that
-    //    any price splits (the parts always add up to the price).
+    // The price is split in two random parts; the upper bound is kept within what
+    // the random source takes, so that any price splits (the parts always add up to it).
     auto m = static_cast<int64_t>(static_cast<float>(rate) * 0.9f);
     m = std::clamp<int64_t>(m, 1, 2147483647);
     int64_t r = Utils::MathA::Random(1, m);
     _rate1 = r;
     _rate2 = WrappingDifference(rate, r);   // wraps back to the price in the sum, as the platform's integers do
-    // 2.
+    // The price in the dialog's text.
     if (_rateText) _rateText->SetText(_rateTextKey, {rate});
-    // 3.
+    // The count starts at the most allowed.
     _minCount = minCount;
     _maxCount = maxCount;
     _count = maxCount;
-    // 4.
     RefreshCounts();
     return *this;
 }

@@ -5,6 +5,7 @@
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
+#include "Engine/Ui/WidgetName.h"
 #include "Library/Dialogs/Toast.h"
 #include "Library/Dialogs/TreeButtonDialog.h"
 #include "Library/View/LocalizedText.h"
@@ -69,6 +70,7 @@ std::unique_ptr<GameObject> DialogTemplates::CommonDialog() {
 
 std::unique_ptr<GameObject> DialogTemplates::Toast() {
     auto root = GameObject::CreateDetached("Toast");
+    root->AddComponent<Engine::WidgetName>("toast");
     auto& rect = root->AddComponent<Engine::LayoutRect>(Vec2{8.2f, 1.2f}, Vec2{0.5f, 0});
     rect.SetAnchoredPosition({0, 1.6f});
     auto& back = root->AddComponent<Engine::Image>(nullptr, Color{0.1f, 0.11f, 0.14f, 0.88f});

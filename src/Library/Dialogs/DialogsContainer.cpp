@@ -113,10 +113,10 @@ Engine::GameObject* DialogsContainer::CurrentToast() const {
 }
 
 Toast& DialogsContainer::MakeToast() {
-    // 1. Only one toast at a time: the newest wins.
+    // Only one toast at a time: the newest wins.
     if (CurrentToast()) _currentToast->Hide();
     _currentToast = nullptr;
-    // 2.
+    // A new toast is a copy of the template, on the canvas.
     if (!_toastTemplate) throw std::logic_error("[DialogsContainer] has no toast template");
     RequireCanvas();
     auto& copy = GetScene()->Instantiate(*_toastTemplate);

@@ -23,9 +23,9 @@ LocaleHelper::LocaleHelper(const LocaleHelper& other)
 LocaleHelper::~LocaleHelper() { Forget(); }
 
 void LocaleHelper::OnCreate() {
-    // 1.
+    // Every locale key needs its language.
     if (_localeKeys.size() != _languages.size()) throw std::runtime_error("Keys count not equals to languages count");
-    // 2. Only the live helper loads; one on a duplicate container does nothing.
+    // Only the live helper loads; one on a duplicate container does nothing.
     if (_current && _current != this) return;
     _current = this;
     _textHelper.emplace();

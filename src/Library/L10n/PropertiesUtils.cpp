@@ -179,7 +179,7 @@ void PropertiesUtils::Load(Properties& properties, std::string_view bytes) {
     for (size_t i = 0; i < n; ++i) {
         char16_t c = chars[i];
 
-        // 1. Inside a \u escape.
+        // Inside a \u escape.
         if (mode == Unicode) {
             int v = HexValue(c);
             if (v < 0) throw std::invalid_argument("Invalid Unicode sequence: illegal character");
@@ -192,7 +192,7 @@ void PropertiesUtils::Load(Properties& properties, std::string_view bytes) {
         }
 
         if (mode == Slash) {
-            // 2. The character after a backslash.
+            // The character after a backslash.
             mode = None;
             switch (c) {
             case u'\r': mode = Continue; continue;
@@ -206,7 +206,7 @@ void PropertiesUtils::Load(Properties& properties, std::string_view bytes) {
             default: break;   // stands for itself
             }
         } else {
-            // 3. Any other mode.
+            // Any other mode.
             if ((c == u'#' || c == u'!') && firstChar) {
                 while (i + 1 < n && chars[i + 1] != u'\r' && chars[i + 1] != u'\n') ++i;
                 if (i + 1 < n) ++i;   // the line end itself
@@ -235,7 +235,7 @@ void PropertiesUtils::Load(Properties& properties, std::string_view bytes) {
                 keyLength = offset;
                 continue;
             }
-            // 4. An ordinary character.
+            // An ordinary character.
             if (IsWhiteSpace(c)) {
                 if (mode == Continue) mode = Ignore;
                 if (offset == 0 || offset == keyLength || mode == Ignore) continue;
@@ -247,7 +247,7 @@ void PropertiesUtils::Load(Properties& properties, std::string_view bytes) {
             if (mode == Ignore || mode == Continue) mode = None;
         }
 
-        // 5. Store.
+        // Store.
         firstChar = false;
         if (mode == KeyDone) {
             keyLength = offset;

@@ -18,13 +18,12 @@ TextHelper::TextHelper() {
 }
 
 void TextHelper::SetLocale(const std::string& localeKey) {
-    // 1.
+    // The locale already loaded stays as it is.
     if (_currentLocaleKey && *_currentLocaleKey == localeKey) return;
-    // 2.
     Engine::Log::Info("[TextHelper] load: " + localeKey);
-    // 3.
+    // The old texts go before the new ones are read.
     _textTable.clear();
-    // 4.
+    // Every text file of the locale's folder, in turn.
     std::string path = std::string(Folder) + localeKey;
     std::vector<Engine::AssetFile> assets;
     try {
@@ -46,7 +45,7 @@ void TextHelper::SetLocale(const std::string& localeKey) {
             throw;
         }
     }
-    // 5.
+    // The locale counts as loaded only once every file has been read.
     _currentLocaleKey = localeKey;
 }
 

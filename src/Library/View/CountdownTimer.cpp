@@ -51,24 +51,24 @@ void CountdownTimer::Show(const std::string& text) {
 }
 
 void CountdownTimer::OnUpdate() {
-    // 1.
+    // Only a countdown under way changes.
     if (!_inProgress || _stopped) return;
-    // 2.
+    // The time left, from the clock.
     int64_t remaining = Remaining(_startTimeTicks, _durationTicks, Engine::Time::UtcNowTicks());
     _skipTimeDeltaTicks = remaining;
-    // 3.
+    // At the end: zero shown, once, and the end reported.
     if (remaining <= 0) {
         Show(Utils::CompositeFormat::Format(TimeFormatMinutes, {0, 0}));
         _inProgress = false;
         OnCountdownEnd.Raise();
         return;
     }
-    // 4. Within a second of the last rewrite: nothing to do.
+    // Within a second of the last rewrite: nothing to do.
     if (_prevSkipTimeTicksUpdate != None) {
         int64_t moved = remaining - _prevSkipTimeTicksUpdate;
         if (moved >= -Constants::TicksPerSecond && moved <= Constants::TicksPerSecond) return;
     }
-    // 5.
+    // Hours, minutes and seconds above an hour; minutes and seconds below.
     if (remaining > Constants::TicksPerHour) {
         int64_t hours = remaining / Constants::TicksPerHour;
         int64_t minutes = (remaining % Constants::TicksPerHour) / Constants::TicksPerMinute;
@@ -79,7 +79,6 @@ void CountdownTimer::OnUpdate() {
         int64_t seconds = (remaining % Constants::TicksPerMinute) / Constants::TicksPerSecond;
         Show(Utils::CompositeFormat::Format(_customTimeFormatMinutes.value_or(TimeFormatMinutes), {minutes, seconds}));
     }
-    // 6.
     _prevSkipTimeTicksUpdate = remaining;
 }
 

@@ -85,23 +85,23 @@ std::string LocalizedText::TextOf(const TextPart& part) {
 }
 
 void LocalizedText::UpdateText() {
-    // 1.
+    // The text is applied now; a label is needed to show it.
     _textApplied = true;
     auto* label = Label();
     if (!label) {
         std::string name = GetComponent<Component>() ? Object().Name() : std::string("?");
         throw std::logic_error("[LocalizedText] '" + name + "' has no TextLabel on its object to show its text");
     }
-    // 2.
+    // Switched off, the exact text is shown as it is.
     if (!_enabled) {
         label->SetText(_exactText);
         return;
     }
-    // 3. Everything is computed before the label changes, so a format error leaves it as it was.
+    // Everything is computed before the label changes, so a format error leaves it as it was.
     std::vector<std::string> texts;
     texts.reserve(_textKeyArgsPairList.size());
     for (const auto& part : _textKeyArgsPairList) texts.push_back(TextOf(part));
-    // 4.
+    // The parts are joined, or put into the formatted base.
     std::string shown;
     if (!_formattedBase || _formattedBase->empty()) {
         for (size_t i = 0; i < texts.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/Image.h"
 #include "Library/Utils/CompositeFormat.h"
@@ -19,7 +20,13 @@ void ToggleImageButton::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_uncheckedImage);
 }
 
-void ToggleImageButton::OnClicked() { SetIsChecked(!IsChecked()); }
+// Two clicks in one frame (two presses routed together) switch once.
+void ToggleImageButton::OnClicked() {
+    uint64_t frame = Engine::Time::FrameCount();
+    if (frame == _clickFrame) return;
+    _clickFrame = frame;
+    SetIsChecked(!IsChecked());
+}
 
 void ToggleImageButton::SetIsChecked(bool isChecked) {
     Engine::Log::Info(Utils::CompositeFormat::Format("[ToggleImageButton] Checked={0}", {_isChecked}));

@@ -5,6 +5,8 @@
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
 
+#include <cstdint>
+
 namespace Engine {
 class Button;
 class Image;
@@ -41,6 +43,7 @@ private:
     Engine::Image* _checkedImage;
     Engine::Image* _uncheckedImage;
     bool _isChecked;
+    uint64_t _clickFrame = UINT64_MAX;
     Engine::Connections _connections;
 };
 

@@ -108,6 +108,10 @@ TEST(ScriptTest, BadLinesNameTheSourceAndTheLine) {
         {"1 screenshot", "file name ending in .png"},
         {"1 screenshot a.jpg", "file name ending in .png"},
         {"1 quit now", "'quit' takes nothing"},
+        {"1 press", "'press' takes one widget name"},
+        {"1 press main.play now", "'press' takes one widget name"},
+        {"1 ui", "file name ending in .json"},
+        {"1 ui widgets.txt", "file name ending in .json"},
     };
     for (const auto& c : cases) {
         try {
@@ -173,5 +177,58 @@ TEST(DriverTest, AScreenshotWithoutARendererFailsTheRunButNotTheLoop) {
     EXPECT_EQ(result.frames, 3u);
     EXPECT_FALSE(result.commandsOk);
     EXPECT_TRUE(log.Contains("screenshot at script line 1 failed", LogLevel::Error));
+    Log::SetStderrLevel(LogLevel::Info);
+}
+
+TEST(ScriptTest, PressNamesAWidgetAndUiAFile) {
+    auto cmds = Script::Parse("2 ui out/widgets.json\n1 press main.play\n", "s.txt");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Press);
+    EXPECT_EQ(cmds[0].widget, "main.play");
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Kind::Ui);
+    EXPECT_EQ(cmds[1].file, "out/widgets.json");
+}
+
+TEST(DriverTest, APressTapsTheWidgetsPointAndAMissingWidgetStopsTheRunNamingTheLine) {
+    Log::SetStderrLevel(LogLevel::None);
+    Runtime rt;
+    TapCounter* counter = nullptr;
+    rt.GetScene().Load([&](Scene& s) { counter = &s.CreateObject("c").AddComponent<TapCounter>(); });
+    std::vector<std::string> asked;
+    std::vector<std::filesystem::path> listed;
+    DriverOptions options;
+    options.script = Script::Parse("0.1 press a\n0.2 ui w.json\n0.5 press b\n0.6 press a\n", "t");
+    options.maxFrames = 120;
+    options.widgetPressPoint = [&](Runtime&, const std::string& name) -> std::optional<Vec2> {
+        asked.push_back(name);
+        if (name == "a") return Vec2{10, 20};
+        return std::nullopt;
+    };
+    options.writeWidgets = [&](Runtime&, const std::filesystem::path& file, std::string&) {
+        listed.push_back(file);
+        return true;
+    };
+    LogCapture log;
+    auto result = Driver::RunHeadless(rt, options);
+    EXPECT_EQ(asked, (std::vector<std::string>{"a", "b"}));   // the line after the missing widget never runs
+    EXPECT_EQ(listed, (std::vector<std::filesystem::path>{"w.json"}));
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(result.frames, 30u);   // stopped at 0.5 s
+    EXPECT_EQ(result.stoppedBy, "script line 3: no shown, interactable widget named 'b' to press");
+    EXPECT_TRUE(log.Contains("script line 3", LogLevel::Error));
+    Log::SetStderrLevel(LogLevel::Info);
+}
+
+TEST(DriverTest, WithoutAnInterfaceAListFailsTheRunAndAPressStopsIt) {
+    Log::SetStderrLevel(LogLevel::None);
+    Runtime rt;
+    rt.GetScene().Load([](Scene&) {});
+    DriverOptions bare;
+    bare.script = Script::Parse("0 ui w.json\n0.1 press a\n", "t");
+    bare.maxFrames = 30;
+    auto bareResult = Driver::RunHeadless(rt, bare);
+    EXPECT_FALSE(bareResult.commandsOk);
+    EXPECT_FALSE(bareResult.stoppedBy.empty());
     Log::SetStderrLevel(LogLevel::Info);
 }

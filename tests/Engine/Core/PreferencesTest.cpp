@@ -15,12 +15,7 @@ using Engine::Preferences;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Testing::ReadAll;
 
 Engine::RuntimeOptions In(const Testing::TempDir& dir) {
     Engine::RuntimeOptions o;

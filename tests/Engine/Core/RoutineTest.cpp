@@ -117,10 +117,35 @@ TEST_F(RoutineTest, ARoutineNeverOutlivesItsComponent) {
     Frames(120);   // nothing resumes into the destroyed component
 }
 
-TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLogged) {
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLoggedWithTheRoutinesNameAndOwner) {
     LogCapture log;
     host->StartRoutine(host->Failing());
     Frames(2);
-    EXPECT_TRUE(log.Contains("routine broke", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Exception in routine Failing of Host on 'host': routine broke", LogLevel::Error));
     EXPECT_EQ(rt.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineKnowsItsFunctionsName) {
+    struct Case {
+        Routine routine;
+        std::string name;
+    };
+    auto lambda = []() -> Routine { co_return; };
+    Case cases[] = {{host->Steps(), "Steps"}, {host->Outer(), "Outer"}, {lambda(), "lambda"}, {Routine(), ""}};
+    for (auto& c : cases) EXPECT_EQ(c.routine.Name(), c.name);
+}
+
+TEST_F(RoutineTest, AFailingSubRoutineIsReportedUnderTheRoutineThatWasStarted) {
+    struct Failer : Cloneable<Failer> {
+        Routine Broken() {
+            co_await NextFrame();
+            throw std::runtime_error("inner broke");
+        }
+        Routine Waiting() { co_await Broken(); }
+    };
+    auto& f = rt.GetScene().CreateObject("failer").AddComponent<Failer>();
+    LogCapture log;
+    f.StartRoutine(f.Waiting());
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Exception in routine Waiting of Failer on 'failer': inner broke", LogLevel::Error));
 }

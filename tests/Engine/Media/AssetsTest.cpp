@@ -279,44 +279,6 @@ TEST(AssetsTest, APictureSizeKeptInTheCacheNeedsNoParse) {
     EXPECT_FALSE(RasterCache().FindIntrinsicSize(bytes).has_value());
 }
 
-TEST(AssetsTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
-    Folder f;
-    Testing::TempDir cache("skyrung-raster-cache");
-    f.Write("box.svg", RedBox);
-    f.Write("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><rect width="50" height="50"/></svg>)");
-    f.Write("broken.svg", "this is not a picture");
-    // The same pictures loaded one by one, as the reference.
-    auto own = Assets::LoadTexture("box");
-    auto sized = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture();
-    const auto ownPixels = own->Pixels(), sizedPixels = sized->Pixels();
-    const std::string brokenError = ErrorOf([] { Assets::LoadTexture("broken"); });
-    own.reset();
-    sized.reset();
-
-    for (const char* folder : {"", "cache"}) {
-        SCOPED_TRACE(*folder ? "with a raster cache" : "without a raster cache");
-        Assets::Clear();
-        Assets::SetCacheFolder(*folder ? cache.Path() : std::filesystem::path());
-        Assets::Prefetch({{"box", std::nullopt},
-                          {"square", Vec2{2.2f, 0.7f}},
-                          {"broken", std::nullopt},
-                          {"missing", std::nullopt},
-                          {"box", std::nullopt}});
-        EXPECT_EQ(Assets::PendingPictureCount(), 3u);   // the missing one and the repeat are left out
-        EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
-        EXPECT_EQ(Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture()->Pixels(), sizedPixels);
-        EXPECT_EQ(ErrorOf([] { Assets::LoadTexture("broken"); }), brokenError);
-        EXPECT_EQ(Assets::PendingPictureCount(), 0u);
-        EXPECT_NE(ErrorOf([] { Assets::LoadTexture("missing"); }).find("does not exist"), std::string::npos);
-    }
-    // Asked for and then forgotten: nothing is left waiting.
-    Assets::Clear();
-    Assets::Prefetch({{"box", std::nullopt}, {"square", std::nullopt}});
-    Assets::Clear();
-    EXPECT_EQ(Assets::PendingPictureCount(), 0u);
-    EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
-}
-
 TEST(AssetsTest, ALoadedPictureCanBeDrawnAgainAtAnotherSize) {
     Folder f;
     f.Write("box.svg", RedBox);

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -225,6 +227,13 @@ TEST(WindowAcceleratedInXvfb, ALargerWindowDrawsAtItsPixelSizeAndPicturesAsSharp
         SCOPED_TRACE(size);
         Scenario run(art, 600 * size, 800 * size, false);
         ASSERT_TRUE(run.window->Accelerated());
+        // The larger window shows the pictures as they were until they are drawn again for it.
+        for (int i = 0; i < 600 && run.window->PendingRedraws() > 0; ++i) {
+            run.runtime.Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(run.window->PendingRedraws(), 0u);
+        run.runtime.Frame(1.0f / 60);
         FrameBuffer shown = run.Shown(dir / "large.png");
         ASSERT_EQ(shown.Width(), 600 * size);
         ASSERT_EQ(shown.Height(), 800 * size);

@@ -214,3 +214,24 @@ TEST(FocusNavigatorTest, TheRingFramesTheFocusedButtonOverTheMenu) {
 }
 
 } // namespace
+
+TEST(FocusNavigatorTest, TheRingShowsOnceKeysAreUsedAndGoesWithThePointer) {
+    Menu m;
+    RenderList list;
+    Input::PushPointer(PointerPhase::Down, {5, 5});
+    Input::PushPointer(PointerPhase::Up, {5, 5});
+    m.ui.Frame();
+    EXPECT_FALSE(FocusRing::KeysInUse());
+    m.nav->Ring()->CollectQuads(list, {});
+    EXPECT_TRUE(list.Items().empty());
+    m.Keys({Key::Right});
+    EXPECT_TRUE(FocusRing::KeysInUse());
+    m.nav->Ring()->CollectQuads(list, {});
+    EXPECT_EQ(list.Items().size(), 8u);
+    // The sound key switches the sound, not the way of moving through the menu.
+    Input::PushPointer(PointerPhase::Down, {5, 5});
+    Input::PushPointer(PointerPhase::Up, {5, 5});
+    m.ui.Frame();
+    m.Keys({Key::Sound});
+    EXPECT_FALSE(FocusRing::KeysInUse());
+}

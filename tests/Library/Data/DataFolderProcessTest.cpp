@@ -217,8 +217,14 @@ TEST_F(DataFolderProcessTest, AnImportThatDoesNotFitOnTheDiskChangesNothing) {
 TEST_F(DataFolderProcessTest, AGameThatCannotWriteTellsThePlayerOnceAndKeepsPlaying) {
     // No file may grow past 32 KiB: the new database takes its tables, and the
     // game's first saves cannot be written.
+    // Headless frames take far less than their game time, so the writer thread may
+    // not wake before the run ends; losing the focus drains the queue on the
+    // spot, as a player switching away would, every twenty seconds of play.
+    std::ofstream(files / "focus.txt") << "20 focus lost\n20.1 focus gained\n40 focus lost\n40.1 focus gained\n"
+                                          "60 focus lost\n60.1 focus gained\n80 focus lost\n80.1 focus gained\n";
     auto r = RunLimited("ulimit -f 64", {"--headless", "--autoplay", "--autoplay-floors", "25", "--seed", "3",
-                                         "--frames", "5000", "--data-dir", dir.Path().string()});
+                                         "--frames", "5000", "--script", (files / "focus.txt").string(),
+                                         "--data-dir", dir.Path().string()});
     std::string log = ReadAll(dir / "skyrung.log");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Occurrences(log, "stored values cannot be written now"), 1u) << log;

@@ -25,12 +25,7 @@ namespace {
 
 const std::string Skyrung = SKYRUNG_BINARY;
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Testing::ReadAll;
 
 class SaveToolTest : public ::testing::Test {
 protected:

@@ -9,11 +9,7 @@ namespace Vostrel::Skyrung::App::Game::Persons {
 namespace {
 
 // A missing store is an error the engine reports, not a crash.
-Mossgard::Library::Data::DataHelper& Data() {
-    auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
-    if (!data) throw std::logic_error("PersonUtils: the service container has no DataHelper");
-    return *data;
-}
+Mossgard::Library::Data::DataHelper& Data() { return Mossgard::Library::Common::StaticContainer::RequireDataHelper("PersonUtils"); }
 
 } // namespace
 

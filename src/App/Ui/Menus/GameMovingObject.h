@@ -4,6 +4,7 @@
 // or, without one, on a straight line; the floor tiles slide into place with it.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
+#include "App/Ui/CurveStep.h"
 #include "Library/IPoolable.h"
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
@@ -20,24 +21,23 @@ public:
     void Move(Engine::Vec2 start, Engine::Vec2 dest, OnComplete onComplete = {});
     // Ends the move where the object is, without calling the completion callback.
     void Stop() { _active = false; }
-    void Reset() override { _progress = 0; }
+    void Reset() override { _path.Rewind(); }
 
     float Duration() const { return _duration; }
     void SetDuration(float duration) { _duration = duration; }
     bool Active() const { return _active; }
-    float Progress() const { return _progress; }
+    float Progress() const { return _path.Progress(); }
 
 protected:
     void OnUpdate() override;
 
 private:
+    void Start(Engine::Vec2 start, OnComplete onComplete);
+
     float _duration = 0.6f;
-    Engine::Vec2 _startPosition;
-    Engine::Vec2 _middlePosition;
-    Engine::Vec2 _destPosition;
+    CurveStep _path;
     OnComplete _onComplete;
     bool _active = false;
-    float _progress = 0;
 };
 
 } // namespace Vostrel::Skyrung::App::Ui::Menus

@@ -1,16 +1,127 @@
 #include "App/Ui/Menus/MenusController.h"
 
-#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "App/Ui/Menus/GameMenuController.h"
+#include "App/Ui/Menus/IMenuController.h"
+#include "App/Ui/Menus/MainMenuController.h"
+#include "App/Ui/Menus/PauseMenuController.h"
+#include "App/Ui/Menus/RateMenuController.h"
+#include "App/Ui/Menus/ResultMenuController.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Platform/GameServicesScreen.h"
+
+#include <string>
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-IGamePanelContoller* MenusController::ShowGameMenu() { return _gamePanel; }
+// A copy switches no menus: the menus are the original scene's.
+MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
+
+void MenusController::SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
+                               PauseMenuController* pauseMenu, ResultMenuController* resultMenu,
+                               RateMenuController* rateMenu) {
+    _mainMenu = mainMenu;
+    _shopMenu = shopMenu;
+    SetGameMenu(gameMenu, gameMenu);
+    SetPauseMenu(pauseMenu, pauseMenu);
+    SetResultMenu(resultMenu, resultMenu);
+    _rateMenu = rateMenu;
+}
+
+void MenusController::SetGameMenu(IMenuController* menu, IGamePanelContoller* panel) {
+    _gameMenu = menu;
+    _gamePanel = panel;
+}
+
+void MenusController::SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel) {
+    _pauseMenu = menu;
+    _pausePanel = panel;
+}
+
+void MenusController::SetResultMenu(IMenuController* menu, IGameInfoPanel* panel) {
+    _resultMenu = menu;
+    _resultPanel = panel;
+}
+
+IMenuController* MenusController::RateMenu() const { return _rateMenu; }
+
+void MenusController::SetNoMenuBlocker(Engine::GameObject* blocker) {
+    _noMenuBlocker = blocker;
+    UpdateBlocker();
+}
+
+void MenusController::UpdateBlocker() {
+    if (_noMenuBlocker) _noMenuBlocker->SetActive(_currentMenu == nullptr);
+}
+
+void MenusController::Show(IMenuController* menu) {
+    if (_currentMenu) _currentMenu->SetVisible(false);
+    if (menu) menu->SetVisible(true);
+    _currentMenu = menu;
+    UpdateBlocker();
+}
+
+void MenusController::ShowMainMenu() { Show(_mainMenu); }
+
+void MenusController::ShowShopMenu() {
+    if (!_shopMenu) {
+        Engine::Log::Warning("[MenusController] ShowShopMenu : the scene has no shop");
+        return;
+    }
+    Show(_shopMenu);
+}
+
+IGamePanelContoller* MenusController::ShowGameMenu() {
+    Show(_gameMenu);
+    return _gamePanel;
+}
+
+void MenusController::ShowPauseMenu(int64_t score, int64_t progress) {
+    Show(_pauseMenu);
+    if (!_pausePanel) return;
+    _pausePanel->SetScore(score);
+    _pausePanel->SetProgress(progress);
+}
 
 void MenusController::ShowResultMenu(int64_t score, int64_t progress) {
     Engine::Log::Info("[MenusController] ShowResultMenu : score=" + std::to_string(score) +
                       "; progress=" + std::to_string(progress));
     OnResultShown.Raise(score, progress);
+    if (_rateMenu && RateMenuController::NeedToShow()) {
+        ShowRateMenu([this, score, progress] { ShowResultMenu(score, progress); });
+        return;
+    }
+    Show(_resultMenu);
+    if (!_resultPanel) return;
+    _resultPanel->SetScore(score);
+    _resultPanel->SetProgress(progress);
+}
+
+void MenusController::ShowRateMenu(Engine::Delegate<void()> closeHandler) {
+    Show(_rateMenu);
+    if (_rateMenu) _rateMenu->SetCloseHandler(std::move(closeHandler));
+}
+
+void MenusController::HideCurrentMenu() { Show(nullptr); }
+
+bool MenusController::TakeAction() {
+    uint64_t frame = Engine::Time::FrameCount();
+    if (frame == _actionFrame) return false;
+    _actionFrame = frame;
+    return true;
+}
+
+void MenusController::OnUpdate() {
+    if (!Engine::Input::BackKeyReleased() || !_currentMenu) return;
+    // A game-services screen over the menus is the platform's: the back key closes it.
+    if (auto* screen = GetScene()->FindComponent<Platform::GameServicesScreen>(); screen && !screen->Closed()) {
+        screen->Close();
+        return;
+    }
+    if (!TakeAction()) return;
+    _currentMenu->OnBackKey();
 }
 
 } // namespace Vostrel::Skyrung::App::Ui::Menus

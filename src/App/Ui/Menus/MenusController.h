@@ -1,36 +1,91 @@
 #pragma once
-// The menu switcher as the game controller reaches it: it shows the in-game
-// panel for a run, and the end-of-run result with the run's two figures.
-// The panel and the result screen are the scene's; until the full set of
-// menus is in the scene, a run's result is announced through OnResultShown.
-#include "App/Ui/Menus/IGamePanelContoller.h"
+// The menu switcher: it owns the game's six full-screen menus (main menu,
+// shop, game panel, pause, result, rate prompt) and keeps at most one of them
+// on screen. Showing a menu hides the current one, shows the new one, makes it
+// current and only then passes it its values. The rate prompt, when due, comes
+// before the result menu; the back key goes to the current menu when it is
+// released, and does nothing while no menu is current.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
 
 #include <cstdint>
 
+namespace Engine { class GameObject; }
+
 namespace Vostrel::Skyrung::App::Ui::Menus {
+
+class IGameInfoPanel;
+class IGamePanelContoller;
+class IMenuController;
+class GameMenuController;
+class MainMenuController;
+class PauseMenuController;
+class RateMenuController;
+class ResultMenuController;
 
 class MenusController : public Engine::Cloneable<MenusController> {
 public:
     MenusController() = default;
-    MenusController(const MenusController& other) : Cloneable(other), _gamePanel(other._gamePanel) {}
+    MenusController(const MenusController& other);
 
-    // The scene's in-game panel.
-    void SetGamePanel(IGamePanelContoller* panel) { _gamePanel = panel; }
-    // Shows the in-game panel and returns it.
+    // The designer's menus, reached only through the menu and panel contracts
+    // (and the rate prompt's own two operations). Any may be left out: a
+    // menu that is not there is shown as no menu.
+    void SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
+                  PauseMenuController* pauseMenu, ResultMenuController* resultMenu, RateMenuController* rateMenu);
+    void SetMainMenu(IMenuController* mainMenu) { _mainMenu = mainMenu; }
+    void SetShopMenu(IMenuController* shopMenu) { _shopMenu = shopMenu; }
+    void SetGameMenu(IMenuController* menu, IGamePanelContoller* panel);
+    void SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel);
+    void SetResultMenu(IMenuController* menu, IGameInfoPanel* panel);
+    void SetRateMenu(RateMenuController* rateMenu) { _rateMenu = rateMenu; }
+    // An element shown while no menu is current, so that a press then reaches nothing.
+    void SetNoMenuBlocker(Engine::GameObject* blocker);
+
+    void ShowMainMenu();
+    void ShowShopMenu();
     IGamePanelContoller* ShowGameMenu();
-    // Shows the end of a run with its score and progress.
+    void ShowPauseMenu(int64_t score, int64_t progress);
     void ShowResultMenu(int64_t score, int64_t progress);
+    void ShowRateMenu(Engine::Delegate<void()> closeHandler);
+    void HideCurrentMenu();
 
-    // Raised by ShowResultMenu with (score, progress).
+    IMenuController* CurrentMenu() const { return _currentMenu; }
+    IMenuController* MainMenu() const { return _mainMenu; }
+    IMenuController* ShopMenu() const { return _shopMenu; }
+    IMenuController* GameMenu() const { return _gameMenu; }
+    IMenuController* PauseMenu() const { return _pauseMenu; }
+    IMenuController* ResultMenu() const { return _resultMenu; }
+    IMenuController* RateMenu() const;
+
+    // Raised by ShowResultMenu with (score, progress), before the prompt or the result is shown.
     Engine::Event<int64_t, int64_t> OnResultShown;
 
+    // A player's action on a menu (a button, the back key) goes through here:
+    // false when one has already been taken in this frame, so a double press
+    // in one frame acts once.
+    bool TakeAction();
+
 protected:
-    void RemapReferences(const Engine::CloneMap& map) override { map.Remap(_gamePanel); }
+    void OnUpdate() override;
 
 private:
+    void Show(IMenuController* menu);
+    void UpdateBlocker();
+
+    IMenuController* _mainMenu = nullptr;
+    IMenuController* _shopMenu = nullptr;
+    IMenuController* _gameMenu = nullptr;
     IGamePanelContoller* _gamePanel = nullptr;
+    IMenuController* _pauseMenu = nullptr;
+    IGameInfoPanel* _pausePanel = nullptr;
+    IMenuController* _resultMenu = nullptr;
+    IGameInfoPanel* _resultPanel = nullptr;
+    RateMenuController* _rateMenu = nullptr;
+    IMenuController* _currentMenu = nullptr;
+    Engine::GameObject* _noMenuBlocker = nullptr;
+    uint64_t _actionFrame = UINT64_MAX;
 };
 
 } // namespace Vostrel::Skyrung::App::Ui::Menus

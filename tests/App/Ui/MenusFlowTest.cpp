@@ -1,0 +1,399 @@
+// The game's flow through its real menus: start-up on the main menu above
+// the climb, the camera's descent to a run, pause and resume, the result menu
+// with its locked restart, the rate prompt before it, the back key and the
+// window's focus; every press is a pointer down and up routed by the input
+// module, over a save database in a temporary folder.
+#include "App/Ui/MenusFixture.h"
+
+#include "App/Products/ShopUtils.h"
+#include "App/Ui/Menus/GameMenuController.h"
+#include "App/Ui/Menus/MainMenuController.h"
+#include "App/Ui/Menus/MenusController.h"
+#include "App/Ui/Menus/PauseMenuController.h"
+#include "App/Ui/Menus/RateMenuController.h"
+#include "App/Ui/Menus/ResultMenuController.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Ui/FocusNavigator.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Ui/Canvas.h"
+#include "Game/AppController.h"
+#include "Game/CameraController.h"
+#include "Game/GameController.h"
+#include "Game/GameStats.h"
+#include "Game/PersonController.h"
+#include "Library/Common/MusicPlayer.h"
+#include "Library/Common/SoundPlayer.h"
+#include "Library/Common/StaticContainer.h"
+#include "Library/Data/DataHelper.h"
+#include "Library/View/ToggleImageButton.h"
+#include "Platform/GameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+using namespace Vostrel::Skyrung;
+using App::Ui::Menus::IMenuController;
+using App::Ui::Menus::RateMenuController;
+using Vostrel::Mossgard::Library::Common::StaticContainer;
+using Testing::MenusFixture;
+
+namespace {
+
+IMenuController* AsMenu(IMenuController* m) { return m; }
+
+Vostrel::Mossgard::Library::Data::DataHelper& Data() { return *StaticContainer::DataHelper(); }
+
+std::string Log(const MenusFixture& f) {
+    std::stringstream text;
+    text << std::ifstream(f.DataDir() / "skyrung.log").rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(MenusFlowTest, StartsOnTheMainMenuAboveTheClimbWithTheRecords) {
+    MenusFixture f([] {
+        Data().SetLong(Game::GameStats::StoryStacksPref, 100);
+        Data().SetLong(Game::GameStats::HighscorePref, 1234567);
+        Data().SetLong(Game::GameStats::MoneyPref, 42);
+    });
+    auto& m = f.Menus();
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.mainMenu));
+    // 6 above the story height of 100 floors (70).
+    EXPECT_NEAR(f.Runtime().GetScene().FindComponent<Game::CameraController>()->CurrY(), 76, 1e-4);
+    EXPECT_NEAR(m.canvas->Object().Position().y, 76, 1e-4);
+    EXPECT_EQ(f.Text("main.highscore"), "Best: 1234567");
+    EXPECT_EQ(f.Text("main.progress"), "Tower height: 100");
+    EXPECT_EQ(f.Text("main.money"), "42");
+    EXPECT_FALSE(m.gameMenu->Visible());
+    EXPECT_FALSE(m.pauseMenu->Visible());
+}
+
+TEST(MenusFlowTest, PlayHidesTheMenuAndTheRunStartsWhenTheCameraHasDescended) {
+    MenusFixture f([] { Data().SetLong(Game::GameStats::StoryStacksPref, 100); });
+    auto& m = f.Menus();
+    auto* camera = f.Runtime().GetScene().FindComponent<Game::CameraController>();
+    // Two presses in one frame start one run.
+    ASSERT_TRUE(f.Press("main.play", 2));
+    EXPECT_EQ(Data().GetLong(Game::AppController::StartCountPref), 1);
+    EXPECT_EQ(m.menus->CurrentMenu(), nullptr);
+    EXPECT_TRUE(m.app->Descending());
+    // During the descent a press, the back key and a tap on the playfield do nothing.
+    EXPECT_FALSE(f.CanPress("main.play"));
+    f.Back();
+    auto* person = f.Runtime().GetScene().FindComponent<Game::PersonController>();
+    f.Tap(300, 400);
+    f.Frames(5);
+    EXPECT_LE(person->GetComponent<Engine::Rigidbody>()->Velocity().y, 0.01f);
+    EXPECT_FALSE(person->Help()->ActiveSelf());
+    EXPECT_FALSE(f.Runtime().QuitRequested());
+    EXPECT_EQ(m.menus->CurrentMenu(), nullptr);
+    // 6 units at 8 per second: 0.75 s from the press (whose frame and seven more have run).
+    int frames = 8;
+    while (m.menus->CurrentMenu() == nullptr && frames < 200) {
+        f.Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 45, 2);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    EXPECT_NEAR(camera->CurrY(), 70, 1e-3);
+    EXPECT_TRUE(person->Help()->ActiveSelf());
+    EXPECT_EQ(f.Text("panel.progress"), "100");
+}
+
+TEST(MenusFlowTest, ATapStartsTheJumpInThePhysicsStepOfItsOwnFrame) {
+    // Frames of 1/60 s meet physics steps of 0.02 s in a cycle of six frames:
+    // a tap in any of them has the character rising in its own frame's step
+    // (one frame in six has no step: it rises in the next frame's).
+    int stepped = 0;
+    for (int phase = 0; phase < 6; ++phase) {
+        MenusFixture f;
+        f.PlayToRun();
+        auto* person = f.Runtime().GetScene().FindComponent<Game::PersonController>();
+        auto* body = person->GetComponent<Engine::Rigidbody>();
+        auto* physics = f.Runtime().GetModule<Engine::PhysicsWorld>();
+        f.Frames(30 + phase);   // standing still on the floor
+        float before = person->Object().Position().y;
+        uint64_t steps = physics->StepsRun();
+        f.Tap(300, 400);
+        EXPECT_GT(body->Velocity().y, 1) << phase;
+        if (physics->StepsRun() > steps) {
+            ++stepped;
+            EXPECT_GT(person->Object().Position().y, before + 0.05f) << phase;
+        } else {
+            f.Frames(1);
+            EXPECT_GT(person->Object().Position().y, before + 0.05f) << phase;
+        }
+    }
+    EXPECT_GE(stepped, 5);
+}
+
+TEST(MenusFlowTest, PauseStopsTimeAndShowsTheFiguresResumeGoesOnTheBackKeyLeaves) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    f.PlayToRun();
+    m.gameMenu->SetScore(120);
+    m.gameMenu->SetProgress(7);
+    ASSERT_TRUE(f.Press("panel.pause"));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    EXPECT_EQ(f.Text("pause.score"), "120");
+    EXPECT_EQ(f.Text("pause.progress"), "7");
+    ASSERT_TRUE(f.Press("pause.resume"));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    // The back key on the panel pauses; on the pause menu it leaves the run, without a result.
+    f.Back();
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    int64_t rateBefore = Data().GetLong(RateMenuController::RatePref);
+    f.Back();
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.mainMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), rateBefore);
+    EXPECT_EQ(Log(f).find("ShowResultMenu"), std::string::npos);
+}
+
+TEST(MenusFlowTest, LosingTheFocusOrBeingMinimisedPausesARunThatWaitsForThePlayer) {
+    for (bool minimise : {false, true}) {
+        MenusFixture f;
+        auto& m = f.Menus();
+        f.PlayToRun();
+        if (minimise) f.Runtime().SetPaused(true);
+        else f.Runtime().SetFocus(false);
+        f.Frames(1);
+        EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu)) << minimise;
+        EXPECT_EQ(Engine::Time::TimeScale(), 0);
+        if (minimise) f.Runtime().SetPaused(false);
+        else f.Runtime().SetFocus(true);
+        f.Frames(30);
+        EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+        EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    }
+}
+
+TEST(MenusFlowTest, TheRestartStaysLockedForThreeSecondsExitAndTheBackKeyNever) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    f.PlayToRun();
+    f.BreakRun();
+    ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+    EXPECT_TRUE(m.resultMenu->RestartLocked());
+    EXPECT_FALSE(f.CanPress("result.restart"));
+    EXPECT_TRUE(f.CanPress("result.exit"));
+    f.Seconds(2.9f);
+    EXPECT_FALSE(f.CanPress("result.restart"));
+    f.Seconds(0.2f);
+    ASSERT_TRUE(f.Press("result.restart"));
+    // At once, without the descent.
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    EXPECT_FALSE(m.app->Descending());
+
+    f.BreakRun();
+    ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+    EXPECT_TRUE(m.resultMenu->RestartLocked());
+    f.Back();
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.mainMenu));
+}
+
+TEST(MenusFlowTest, TheResultShowsANewBestOnlyForARunThatBeatTheRecord) {
+    MenusFixture f([] { Data().SetLong(Game::GameStats::HighscorePref, 1000000); });
+    auto& m = f.Menus();
+    f.PlayToRun();
+    f.BreakRun();
+    ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+    EXPECT_FALSE(m.resultMenu->ShowsNewBest());
+    m.menus->ShowResultMenu(1000001, 3);   // as a run that beat it, once the logic stored it
+    EXPECT_TRUE(m.resultMenu->ShowsNewBest());
+    m.menus->ShowResultMenu(1000000, 3);
+    EXPECT_FALSE(m.resultMenu->ShowsNewBest());
+}
+
+TEST(MenusFlowTest, TheRatePromptComesBeforeTheResultsOfRunsThreeSevenAndEleven) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    m.menus->ShowMainMenu();
+    std::vector<int> prompted;
+    for (int run = 1; run <= 11; ++run) {
+        m.menus->ShowResultMenu(100 + run, run);
+        if (m.menus->CurrentMenu() == AsMenu(m.rateMenu)) {
+            prompted.push_back(run);
+            f.Frames(1);
+            if (run == 7) f.Back();   // the back key closes it as the close button does
+            else ASSERT_TRUE(f.Press("rate.close"));
+        }
+        ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu)) << run;
+        f.Frames(1);
+        EXPECT_EQ(f.Text("result.score"), std::to_string(100 + run));
+        EXPECT_EQ(f.Text("result.progress"), std::to_string(run));
+    }
+    EXPECT_EQ(prompted, (std::vector<int>{3, 7, 11}));
+}
+
+TEST(MenusFlowTest, YesOrNoSilenceThePromptForGoodAndYesOpensTheStorePage) {
+    for (const char* answer : {"rate.yes", "rate.no"}) {
+        MenusFixture f([] { Data().SetLong(RateMenuController::RatePref, 2); });
+        auto& m = f.Menus();
+        m.menus->ShowResultMenu(5, 5);
+        ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.rateMenu));
+        f.Frames(1);
+        ASSERT_TRUE(f.Press(answer));
+        EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+        EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), -1);
+        for (int i = 0; i < 12; ++i) {
+            m.menus->ShowResultMenu(5, 5);
+            EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+        }
+        EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), -1);
+        bool opened = Log(f).find("OpenUrl : https://play.google.com/") != std::string::npos;
+        EXPECT_EQ(opened, std::string(answer) == "rate.yes");
+    }
+}
+
+TEST(MenusFlowTest, CountersAtTheirLimitsOrDamagedNeverStopAMenu) {
+    MenusFixture f([] { Data().SetLong(RateMenuController::RatePref, std::numeric_limits<int64_t>::max()); });
+    auto& m = f.Menus();
+    for (int i = 0; i < 6; ++i) {
+        m.menus->ShowResultMenu(1, 1);
+        EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
+    }
+    EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), std::numeric_limits<int64_t>::max());
+
+    // A start counter edited outside the game: the store resets it and play still starts the run.
+    m.app->ShowMainMenu();
+    f.Frames(1);
+    auto* app = m.app;
+    Data().SetLong(Game::AppController::StartCountPref, 5);
+    for (auto& record : Data().GetHashedLongs())
+        if (record->PrefName == Game::AppController::StartCountPref) record->Value = 99;
+    ASSERT_TRUE(f.Press("main.play"));
+    EXPECT_TRUE(app->Descending());
+    EXPECT_EQ(Data().GetLong(Game::AppController::StartCountPref), 0);
+}
+
+TEST(MenusFlowTest, TheBackKeyOnTheMainMenuQuitsAndAHeldKeyActsOnceOnRelease) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    f.PlayToRun();
+    // Held over several frames: nothing until it is released, then one pause.
+    f.Frames(10);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    f.Back();
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    f.Frames(3);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    f.Back();
+    ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.mainMenu));
+    EXPECT_FALSE(f.Runtime().QuitRequested());
+    f.Back();
+    EXPECT_TRUE(f.Runtime().QuitRequested());
+}
+
+TEST(MenusFlowTest, TheSoundSwitchShowsOnOnlyWithBothPlayersOnAndSwitchesBoth) {
+    MenusFixture f([] { StaticContainer::SoundPlayer()->SetEnabled(false); });
+    auto* music = StaticContainer::MusicPlayer();
+    auto* sound = StaticContainer::SoundPlayer();
+    EXPECT_TRUE(music->IsEnabled());
+    EXPECT_FALSE(sound->IsEnabled());
+    auto* toggle = f.Menus().mainMenu->GetWidgets().soundButton;
+    EXPECT_FALSE(toggle->IsChecked());
+    f.Frames(1);   // the switch listens from its first frame on
+    ASSERT_TRUE(f.Press("main.sound"));
+    EXPECT_TRUE(music->IsEnabled());
+    EXPECT_TRUE(sound->IsEnabled());
+    f.Frames(1);
+    // Two presses in one frame switch once.
+    ASSERT_TRUE(f.Press("main.sound", 2));
+    EXPECT_FALSE(music->IsEnabled());
+    EXPECT_FALSE(sound->IsEnabled());
+}
+
+TEST(MenusFlowTest, SocialButtonsOpenTheirPagesAndTheShopButtonAsksTheSwitcher) {
+    MenusFixture f;
+    ASSERT_TRUE(f.Press("main.social_1"));
+    f.Frames(1);
+    ASSERT_TRUE(f.Press("main.social_2"));
+    f.Frames(1);
+    ASSERT_TRUE(f.Press("main.shop"));   // no shop in this scene yet: logged, the main menu stays
+    auto log = Log(f);
+    EXPECT_NE(log.find("OpenUrl : https://vk.com/skyrung_game"), std::string::npos);
+    EXPECT_NE(log.find("OpenUrl : https://www.facebook.com/skyrunggame"), std::string::npos);
+    EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
+}
+
+TEST(MenusFlowTest, KeysStartOnEachMenusNaturalButtonAndOnTheRestartOnceItUnlocks) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    auto focused = [] { return Engine::FocusNavigator::Active() ? Engine::FocusNavigator::Active()->Focused() : nullptr; };
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.mainMenu->GetWidgets().playButton);
+    f.PlayToRun();
+    EXPECT_EQ(Engine::FocusNavigator::Active(), nullptr);   // the panel leaves the keys to the game
+    ASSERT_TRUE(f.Press("panel.pause"));
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.pauseMenu->GetWidgets().resumeButton);
+    ASSERT_TRUE(f.Press("pause.resume"));
+    f.BreakRun();
+    f.Frames(1);
+    EXPECT_EQ(focused(), m.resultMenu->GetWidgets().exitButton);   // the restart is locked
+    f.Seconds(3.1f);
+    EXPECT_EQ(focused(), m.resultMenu->GetWidgets().restartButton);
+}
+
+TEST(MenusFlowTest, ThePauseKeyPausesARunAndResumesItFromThePauseMenu) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    f.PlayToRun();
+    Engine::Input::PushKeyPressed(Engine::Key::Pause);
+    f.Frames(1);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    f.Frames(2);
+    Engine::Input::PushKeyPressed(Engine::Key::Pause);
+    f.Frames(1);
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+}
+
+TEST(MenusFlowTest, TheLeaderboardsOpenThePlatformsScreenWhichTheBackKeyClosesWithoutQuitting) {
+    for (const char* button : {"main.leaderboards", "main.achievements"}) {
+        MenusFixture f;
+        ASSERT_TRUE(f.Press(button));
+        auto* services = f.Runtime().GetScene().FindComponent<Platform::GameServices>();
+        ASSERT_TRUE(f.RunUntil([&] { return services->OpenScreen() != nullptr; }, 2)) << button;
+        f.Back();
+        f.Frames(2);
+        EXPECT_EQ(services->OpenScreen(), nullptr) << button;
+        EXPECT_FALSE(f.Runtime().QuitRequested());
+        EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
+        f.Back();
+        EXPECT_TRUE(f.Runtime().QuitRequested());
+    }
+}
+
+TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Nowhere"));
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));   // no shop in this scene
+    f.PlayToRun();
+    EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+}
+
+TEST(MenusFlowTest, ARunThatBeginsWhileTheWindowIsAwayStartsOnThePauseMenu) {
+    MenusFixture f;
+    auto& m = f.Menus();
+    ASSERT_TRUE(f.Press("main.play"));
+    f.Runtime().SetFocus(false);
+    f.Frames(1);
+    ASSERT_TRUE(f.RunUntil([&] { return !m.app->Descending(); }, 3));
+    EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.pauseMenu));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+}
