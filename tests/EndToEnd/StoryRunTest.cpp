@@ -1,6 +1,7 @@
-// The executable's story climb, played headless by the built-in player: runs
-// of twelve floors, each ended by a break, then the next run from the last
-// save point. Everything a run leaves behind is read back from save.db.
+// The executable's story climb, played headless by the built-in player
+// through the menus (play, then play again on the result menu): runs of
+// twelve floors, each ended by a break, then the next run from the last save
+// point. Everything a run leaves behind is read back from save.db.
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 

@@ -34,7 +34,9 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 LC_
 wait_for() {
   local want=${2:-1}
   for _ in $(seq 100); do
-    [ "$(grep -cF -- "$1" "$tmp/data/skyrung.log" 2> /dev/null)" -ge "$want" ] && return 0
+    local seen
+    seen=$(grep -cF -- "$1" "$tmp/data/skyrung.log" 2> /dev/null)
+    [ "${seen:-0}" -ge "$want" ] && return 0
     sleep 0.1
   done
   fail "the game did not answer with '$1' ($want times)"
@@ -61,13 +63,16 @@ stop_game() {
 
 press() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
-# Real key presses.
+# Real key presses: Enter presses the main menu's play, the camera goes down to
+# the climb, the first jump starts the blocks; P pauses and resumes, Escape
+# pauses and, on the pause menu, leaves for the main menu.
 start_game
-press space                       # the first tap starts the climb
-press p;      wait_for "[StoryRun] paused : True"
-press p;      wait_for "[StoryRun] paused : False"
-press Escape; wait_for "[StoryRun] paused : True" 2
-press Escape; wait_for "[StoryRun] paused : False" 2
+press Return; sleep 2
+press space
+press p;      wait_for "[GameMenuController] OnPauseClicked"
+press p;      wait_for "[PauseMenuController] OnResumeClicked"
+press Escape; wait_for "[GameMenuController] OnPauseClicked" 2
+press Escape; wait_for "[PauseMenuController] OnExitClicked"
 press m;      wait_for "[SoundKey] sound : False"
 press m;      wait_for "[SoundKey] sound : True"
 press F11;    wait_for "[Window] fullscreen : on"
@@ -83,13 +88,13 @@ grep -q '"Window_place"' "$tmp/data/preferences.json" || fail "the window's plac
 grep -q '\\"width\\":450' "$tmp/data/preferences.json" || fail "the stored place has not the window's size: $(cat "$tmp/data/preferences.json")"
 
 # Scripted keys in a window run.
-printf '1 key f11\n1.5 key p\n2 key f11\n2.5 key p\n' > "$tmp/keys.txt"
+printf '0.5 key enter\n3 key space\n3.5 key f11\n4 key p\n4.5 key f11\n5 key p\n' > "$tmp/keys.txt"
 rm -f "$tmp/data/skyrung.log"
 start_game --script "$tmp/keys.txt"
 wait_for "[Window] fullscreen : on"
-wait_for "[StoryRun] paused : True"
+wait_for "[GameMenuController] OnPauseClicked"
 wait_for "[Window] fullscreen : off"
-wait_for "[StoryRun] paused : False"
+wait_for "[PauseMenuController] OnResumeClicked"
 stop_game
 
 # A damaged stored place, then one off every display: the game opens all the same.

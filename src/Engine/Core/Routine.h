@@ -104,6 +104,9 @@ inline const char* Routine::NameOf(Handle h) {
 
 // Waits `seconds` of scaled game time (never less than one frame).
 struct Wait {
+    // A constructor, so that Wait(seconds) also builds where parenthesised
+    // aggregate initialisation is missing (clang 14).
+    constexpr Wait(float waitSeconds) : seconds(waitSeconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

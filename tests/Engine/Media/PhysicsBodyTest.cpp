@@ -46,6 +46,7 @@ protected:
         for (int i = 0; i < n; ++i) rt.Frame(Step);
     }
     static b2Body* B2(const Rigidbody& rb) { return static_cast<b2Body*>(rb.Native()); }
+    static Vec2 FromB2Position(const Rigidbody& rb) { return {B2(rb)->GetPosition().x, B2(rb)->GetPosition().y}; }
 
     Runtime rt;
     PhysicsWorld* world = nullptr;
@@ -402,4 +403,22 @@ TEST_F(PhysicsBodyTest, ABodyOutsideTheWorldIsInertButPlaceable) {
     rb.Sleep();
     EXPECT_TRUE(rb.IsSleeping());
     EXPECT_EQ(rb.Velocity(), Vec2(0, 0));
+}
+
+TEST_F(PhysicsBodyTest, ARestingBodySleepsIsPassedByAndTakesOverTheObjectsMoveWhenItWakes) {
+    auto& rb = Body("block", BodyType::Kinematic, {0, 0});
+    auto& faller = Body("faller", BodyType::Dynamic, {0, 3}, {0.5f, 0.5f});
+    Steps(2);
+    rb.SetResting(true);
+    EXPECT_TRUE(rb.IsSleeping());
+    // Moved by code while resting: the body stays where it was, and what falls on it lands there.
+    rb.Object().SetPosition({5, 0, 0});
+    Steps(120);
+    EXPECT_EQ(FromB2Position(rb), Vec2(0, 0));
+    EXPECT_NEAR(faller.Object().Position().y, 0.75f, 0.05f);
+    // Awake again, it takes the object's place over.
+    rb.SetResting(false);
+    Steps(1);
+    EXPECT_EQ(FromB2Position(rb), Vec2(5, 0));
+    EXPECT_EQ(rb.Object().Position(), Vec3(5, 0));
 }

@@ -28,13 +28,16 @@ namespace {
 
 const std::string Skyrung = SKYRUNG_BINARY;
 
+// The times `fragment` stands in the log and its rotated older file.
 size_t InLog(const std::filesystem::path& log, const std::string& fragment) {
-    std::ifstream in(log, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
     size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    for (const auto& file : {log, Engine::Log::RotatedFile(log)}) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string text = s.str();
+        for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    }
     return n;
 }
 
@@ -72,8 +75,11 @@ TEST(SoakProcessTest, GamesEndedAtRandomMomentsNeverLoseTheStoryOrTheRecords) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int signal = round % 10 == 3 ? SIGTERM : round % 10 == 7 ? SIGHUP : SIGKILL;
+        // Each round starts with no log, so that what it finds is its own.
         auto log = dir / "skyrung.log";
-        size_t loads = InLog(log, Loaded), ends = InLog(log, RunEnded);
+        std::filesystem::remove(log);
+        std::filesystem::remove(Engine::Log::RotatedFile(log));
+        size_t loads = 0, ends = 0;
         // Every tenth round is ended just after its first run: it passes a save
         // point and stores its records, whatever the speed of the machine. The
         // others are ended at a random moment; their short runs break soon,
