@@ -116,6 +116,12 @@ std::optional<std::string> RunningChild::NextLine(double seconds) {
 
 void RunningChild::Signal(int signal) { kill(_pid, signal); }
 
+std::vector<std::string> RunningChild::RestOfOutput(double seconds) {
+    std::vector<std::string> lines;
+    while (auto line = NextLine(seconds)) lines.push_back(*line);
+    return lines;
+}
+
 int RunningChild::Wait(double seconds) {
     if (_status) return *_status;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

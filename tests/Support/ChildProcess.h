@@ -28,6 +28,8 @@ public:
 
     // The next line of its standard output, or nothing once the output ended or `seconds` passed.
     std::optional<std::string> NextLine(double seconds);
+    // Every line still to come, until the output ends.
+    std::vector<std::string> RestOfOutput(double seconds = 60);
     void Signal(int signal);
     // Waits for the child to end: its exit status, or 128 + the signal that ended it.
     int Wait(double seconds = 60);

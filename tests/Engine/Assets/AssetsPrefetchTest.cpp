@@ -2,6 +2,7 @@
 // loaded as usual (run under ThreadSanitizer with the threaded tests).
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Log.h"
+#include "Support/AssetsFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +11,9 @@
 
 using namespace Engine;
 
-namespace {
-
-const char* RedBox = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">
-  <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
-  <rect x="10" y="0" width="10" height="10" fill="#0000ff" fill-opacity="0.5"/>
-</svg>)";
-
-struct Folder {
-    Testing::TempDir dir{"skyrung-assets"};
-    Folder() {
-        Log::SetStderrLevel(LogLevel::Warning);
-        Assets::SetRoot(dir.Path());
-        Assets::SetPixelDensity(1);
-        Assets::SetCacheFolder({});
-        Assets::Clear();
-    }
-    ~Folder() {
-        Assets::Clear();
-        Assets::SetRoot({});
-        Assets::SetCacheFolder({});
-        Assets::SetPixelDensity(1);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        auto path = dir / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-};
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AssetError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-} // namespace
+using Testing::AssetErrorOf;
+using Folder = Testing::AssetsFolder;
+using Testing::RedBox;
 
 TEST(AssetsPrefetchTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
     Folder f;
@@ -60,7 +25,7 @@ TEST(AssetsPrefetchTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
     auto own = Assets::LoadTexture("box");
     auto sized = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture();
     const auto ownPixels = own->Pixels(), sizedPixels = sized->Pixels();
-    const std::string brokenError = ErrorOf([] { Assets::LoadTexture("broken"); });
+    const std::string brokenError = AssetErrorOf([] { Assets::LoadTexture("broken"); });
     own.reset();
     sized.reset();
 
@@ -76,9 +41,9 @@ TEST(AssetsPrefetchTest, PicturesAskedForAheadAreDrawnOnWorkersAndLoadAsUsual) {
         EXPECT_EQ(Assets::PendingPictureCount(), 3u);   // the missing one and the repeat are left out
         EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), ownPixels);
         EXPECT_EQ(Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture()->Pixels(), sizedPixels);
-        EXPECT_EQ(ErrorOf([] { Assets::LoadTexture("broken"); }), brokenError);
+        EXPECT_EQ(AssetErrorOf([] { Assets::LoadTexture("broken"); }), brokenError);
         EXPECT_EQ(Assets::PendingPictureCount(), 0u);
-        EXPECT_NE(ErrorOf([] { Assets::LoadTexture("missing"); }).find("does not exist"), std::string::npos);
+        EXPECT_NE(AssetErrorOf([] { Assets::LoadTexture("missing"); }).find("does not exist"), std::string::npos);
     }
     // Asked for and then forgotten: nothing is left waiting.
     Assets::Clear();

@@ -3,6 +3,7 @@
 #include "Engine/Assets/Assets.h"
 #include "Engine/Assets/RasterCache.h"
 #include "Engine/Core/Log.h"
+#include "Support/AssetsFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,45 +13,9 @@
 
 using namespace Engine;
 
-namespace {
-
-const char* RedBox = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">
-  <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
-  <rect x="10" y="0" width="10" height="10" fill="#0000ff" fill-opacity="0.5"/>
-</svg>)";
-
-struct Folder {
-    Testing::TempDir dir{"skyrung-assets"};
-    Folder() {
-        Log::SetStderrLevel(LogLevel::Warning);
-        Assets::SetRoot(dir.Path());
-        Assets::SetPixelDensity(1);
-        Assets::SetCacheFolder({});
-        Assets::Clear();
-    }
-    ~Folder() {
-        Assets::Clear();
-        Assets::SetRoot({});
-        Assets::SetCacheFolder({});
-        Assets::SetPixelDensity(1);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        auto path = dir / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-};
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AssetError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-} // namespace
+using Testing::AssetErrorOf;
+using Folder = Testing::AssetsFolder;
+using Testing::RedBox;
 
 TEST(AssetsTest, SvgBecomesATextureAtItsOwnSizeTimesTheDensity) {
     Folder f;
@@ -88,7 +53,7 @@ TEST(AssetsTest, SpritesTakeTheirWorldSizeFromThePictureOrTheCaller) {
     EXPECT_EQ(block->GetTexture()->Pixel(30, 20), 0xFF0000FFu);
 
     EXPECT_EQ(Assets::PictureSize("square"), (Vec2{50, 50}));
-    EXPECT_NE(ErrorOf([] { Assets::LoadSprite("box", {0, 1}); }).find("positive size"), std::string::npos);
+    EXPECT_NE(AssetErrorOf([] { Assets::LoadSprite("box", {0, 1}); }).find("positive size"), std::string::npos);
 }
 
 TEST(AssetsTest, BrokenPicturesGiveAnErrorNamingTheFile) {
@@ -116,7 +81,7 @@ TEST(AssetsTest, BrokenPicturesGiveAnErrorNamingTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.bytes) f.Write(c.file, c.bytes);
-        std::string error = ErrorOf([&] { Assets::LoadTexture(c.name); });
+        std::string error = AssetErrorOf([&] { Assets::LoadTexture(c.name); });
         EXPECT_NE(error.find((f.dir / c.file).string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
@@ -126,10 +91,10 @@ TEST(AssetsTest, BrokenPicturesGiveAnErrorNamingTheFile) {
 TEST(AssetsTest, NamesMayNotLeaveTheAssetFolder) {
     Folder f;
     for (const char* name : {"../secret.svg", "Sprites/../../x", "/etc/passwd"})
-        EXPECT_NE(ErrorOf([&] { Assets::ReadBytes(name); }).find("asset"), std::string::npos) << name;
-    EXPECT_NE(ErrorOf([] { Assets::LoadAll("../"); }).find("inside the asset folder"), std::string::npos);
+        EXPECT_NE(AssetErrorOf([&] { Assets::ReadBytes(name); }).find("asset"), std::string::npos) << name;
+    EXPECT_NE(AssetErrorOf([] { Assets::LoadAll("../"); }).find("inside the asset folder"), std::string::npos);
     Assets::SetRoot({});
-    EXPECT_NE(ErrorOf([] { Assets::LoadTexture("box"); }).find("no asset folder is set"), std::string::npos);
+    EXPECT_NE(AssetErrorOf([] { Assets::LoadTexture("box"); }).find("no asset folder is set"), std::string::npos);
 }
 
 TEST(AssetsTest, RastersAreKeptBetweenRunsAndADamagedOneIsDrawnAgain) {
@@ -245,7 +210,7 @@ TEST(AssetsTest, LoadAllReadsAFolderOrASingleFileByName) {
     EXPECT_TRUE(Assets::ReadFolder("Languages/en").empty());
 
     EXPECT_EQ(Assets::ReadBytes("Languages/de.txt"), "x=y\n");
-    std::string error = ErrorOf([] { Assets::ReadBytes("Languages/fr.properties"); });
+    std::string error = AssetErrorOf([] { Assets::ReadBytes("Languages/fr.properties"); });
     EXPECT_NE(error.find("fr.properties does not exist"), std::string::npos) << error;
 }
 
@@ -274,7 +239,7 @@ TEST(AssetsTest, APictureSizeKeptInTheCacheNeedsNoParse) {
     // Without the entry, the bytes are parsed and found wanting.
     Assets::Clear();
     Assets::SetCacheFolder({});
-    EXPECT_NE(ErrorOf([] { Assets::PictureSize("kept"); }).find("is not a readable SVG picture"), std::string::npos);
+    EXPECT_NE(AssetErrorOf([] { Assets::PictureSize("kept"); }).find("is not a readable SVG picture"), std::string::npos);
     EXPECT_FALSE(RasterCache(cache.Path()).FindIntrinsicSize("other bytes").has_value());
     EXPECT_FALSE(RasterCache().FindIntrinsicSize(bytes).has_value());
 }

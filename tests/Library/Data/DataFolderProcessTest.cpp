@@ -52,9 +52,9 @@ bool WaitForLog(const std::filesystem::path& dataDir, const std::string& fragmen
 }
 
 // A game that runs until it is stopped, with the built-in player.
-std::unique_ptr<Testing::ChildHandle> StartGame(const std::filesystem::path& dataDir, uint64_t seed = 1,
+std::unique_ptr<Testing::RunningChild> StartGame(const std::filesystem::path& dataDir, uint64_t seed = 1,
                                                 int floors = 15) {
-    return std::make_unique<Testing::ChildHandle>(
+    return std::make_unique<Testing::RunningChild>(
         Skyrung, std::vector<std::string>{"--headless", "--autoplay", "--autoplay-floors", std::to_string(floors),
                                           "--seed", std::to_string(seed), "--data-dir", dataDir.string()});
 }
@@ -173,7 +173,7 @@ TEST_F(DataFolderProcessTest, AnImportKilledAtAnyMomentLeavesTheOldValuesOrTheNe
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         size_t loads = Occurrences(ReadAll(dir / "skyrung.log"), "[DataHelper] Load : ");
-        Testing::ChildHandle tool(Skyrung, {"--data-dir", dir.Path().string(), "--import-save", (files / "big.json").string()});
+        Testing::RunningChild tool(Skyrung, {"--data-dir", dir.Path().string(), "--import-save", (files / "big.json").string()});
         ASSERT_TRUE(WaitForLog(dir.Path(), "[DataHelper] Load : ", loads + 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random)));
         tool.Signal(SIGKILL);

@@ -142,7 +142,7 @@ TEST(ProcessStopTest, TheGameShutsDownThroughOnDestroyOnSigintAndSigterm) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         Testing::TempDir dir;
-        Testing::ChildHandle game(SKYRUNG_BINARY, {"--headless", "--data-dir", dir.Path().string()});
+        Testing::RunningChild game(SKYRUNG_BINARY, {"--headless", "--data-dir", dir.Path().string()});
         bool running = false;
         for (int tries = 0; tries < 600 && !running; ++tries) {
             running = FileContains(dir / "skyrung.log", "[DataHelper] Load : ");

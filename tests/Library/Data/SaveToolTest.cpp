@@ -187,7 +187,7 @@ TEST_F(SaveToolTest, AnImportInterruptedBySigtermStillStoresTheWholeSnapshot) {
                 std::to_string(i) + ",\"Hash\":\"\"}";
     json += "],\"HashedStrings\":[]}";
     std::ofstream(files / "big.json") << json;
-    Testing::ChildHandle tool(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "big.json").string()});
+    Testing::RunningChild tool(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "big.json").string()});
     bool started = false;
     for (int tries = 0; tries < 1200 && !started; ++tries) {
         started = ReadAll(to / "skyrung.log").find("[DataHelper] Load : ") != std::string::npos;

@@ -86,7 +86,7 @@ TEST(SoakProcessTest, GamesEndedAtRandomMomentsNeverLoseTheStoryOrTheRecords) {
         // their long ones climb on.
         bool afterARun = round % 10 == 0;
         std::string floors = afterARun ? "11" : round % 2 ? "6" : "20";
-        Testing::ChildHandle game(Skyrung, {"--headless", "--autoplay", "--autoplay-floors", floors, "--seed",
+        Testing::RunningChild game(Skyrung, {"--headless", "--autoplay", "--autoplay-floors", floors, "--seed",
                                             std::to_string(round + 1), "--data-dir", dir.Path().string()});
         ASSERT_TRUE(WaitForMore(log, Loaded, loads, 6000)) << "the game did not start";
         if (afterARun) {

@@ -80,84 +80,8 @@ int RunWriterProcess(const std::filesystem::path& dataDir, const std::string& mo
     return 0;
 }
 
-ChildHandle::ChildHandle(const std::string& program, const std::vector<std::string>& args) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    _pid = ::fork();
-    if (_pid < 0) throw std::runtime_error("fork failed");
-    if (_pid == 0) {
-        ::dup2(pipeFds[1], 1);
-        int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) ::dup2(null, 2);
-        ::close(pipeFds[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    _out = pipeFds[0];
-}
-
-ChildHandle::~ChildHandle() {
-    if (!_status) {
-        ::kill(_pid, SIGKILL);
-        Wait();
-    }
-    if (_out >= 0) ::close(_out);
-}
-
-std::optional<std::string> ChildHandle::NextLine(double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        auto end = _buffer.find('\n');
-        if (end != std::string::npos) {
-            std::string line = _buffer.substr(0, end);
-            _buffer.erase(0, end + 1);
-            return line;
-        }
-        if (_ended) return std::nullopt;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
-        pollfd fd{_out, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
-        char chunk[4096];
-        ssize_t n = ::read(_out, chunk, sizeof chunk);
-        if (n <= 0) _ended = true;
-        else _buffer.append(chunk, static_cast<size_t>(n));
-    }
-}
-
-std::vector<std::string> ChildHandle::RestOfOutput(double seconds) {
-    std::vector<std::string> lines;
-    while (auto line = NextLine(seconds)) lines.push_back(*line);
-    return lines;
-}
-
-void ChildHandle::Signal(int signal) { ::kill(_pid, signal); }
-
-int ChildHandle::Wait(double seconds) {
-    if (_status) return *_status;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    for (;;) {
-        pid_t done = ::waitpid(_pid, &status, WNOHANG);
-        if (done == _pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return *_status;
-}
-
-ChildHandle StartWriter(const std::filesystem::path& dataDir, const std::string& mode) {
-    return ChildHandle(std::filesystem::read_symlink("/proc/self/exe").string(),
+RunningChild StartWriter(const std::filesystem::path& dataDir, const std::string& mode) {
+    return RunningChild(std::filesystem::read_symlink("/proc/self/exe").string(),
                        {"--writer-process", dataDir.string(), mode});
 }
 

@@ -8,6 +8,8 @@
 //
 // Each write i stores "k<i % 64>" = i and then "counter" = i, so any prefix of
 // the commands leaves a state that the checks can recognise.
+#include "Support/ChildProcess.h"
+
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -24,32 +26,8 @@ constexpr int WritesPerFrame = 100;
 // count and then idles (mode "idle-at-N"). Returns the exit status.
 int RunWriterProcess(const std::filesystem::path& dataDir, const std::string& mode);
 
-// The parent's side: a running child with its standard output read line by line.
-class ChildHandle {
-public:
-    // Starts `program` with `args`; its standard output comes back through Lines.
-    ChildHandle(const std::string& program, const std::vector<std::string>& args);
-    ~ChildHandle();
-    ChildHandle(const ChildHandle&) = delete;
-    ChildHandle& operator=(const ChildHandle&) = delete;
-
-    // The next line of output, or nothing once the output ended or `seconds` passed.
-    std::optional<std::string> NextLine(double seconds);
-    void Signal(int signal);
-    // Waits for the child to end; its exit status, or 128 + the signal that ended it.
-    int Wait(double seconds = 60);
-    // Every line still to come, until the output ends.
-    std::vector<std::string> RestOfOutput(double seconds = 60);
-
-private:
-    pid_t _pid = -1;
-    int _out = -1;
-    std::string _buffer;
-    bool _ended = false;
-    std::optional<int> _status;
-};
 
 // Starts this test program as a writer child.
-ChildHandle StartWriter(const std::filesystem::path& dataDir, const std::string& mode);
+RunningChild StartWriter(const std::filesystem::path& dataDir, const std::string& mode);
 
 } // namespace Testing
