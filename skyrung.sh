@@ -37,13 +37,15 @@ build() {
 
 run_tests() {
   local status=0
-  # Warnings stop these builds; the sanitizer builds make only what they run.
+  # Warnings stop the normal build. The sanitizer builds show theirs without
+  # stopping (the instrumentation gives gcc's flow warnings false alarms inside
+  # the standard library) and make only what they run.
   echo "== Tests =="
   build build -DSKYRUNG_WERROR=ON || return 1
   (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
 
   echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
-  build build-asan -DSKYRUNG_WERROR=ON -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF \
+  build build-asan -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF \
     -DSKYRUNG_WINDOW_TESTS=OFF || return 1
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
      LSAN_OPTIONS="suppressions=$PWD/../.ci/lsan.supp:print_suppressions=0" \
@@ -51,7 +53,7 @@ run_tests() {
      ctest -j "$JOBS" --output-on-failure --timeout 900) || status=1
 
   echo "== Threaded tests under ThreadSanitizer =="
-  build build-tsan -DSKYRUNG_WERROR=ON -DSKYRUNG_SANITIZE=thread -DSKYRUNG_BUILD_BENCH=OFF \
+  build build-tsan -DSKYRUNG_SANITIZE=thread -DSKYRUNG_BUILD_BENCH=OFF \
     -DSKYRUNG_WINDOW_TESTS=OFF -DSKYRUNG_THREADED_TESTS_ONLY=ON || return 1
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../.ci/tsan.supp" \
      ctest -j "$JOBS" -L threaded --output-on-failure --timeout 900) || status=1

@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -28,11 +27,7 @@ std::string Read(const std::filesystem::path& file) {
 
 // The committed script with its output files placed in `dir`.
 std::filesystem::path ScriptInto(const Testing::TempDir& dir) {
-    std::string script = Read(Testing::SourceDir() / "tests/EndToEnd/scripts/session.txt");
-    script = std::regex_replace(script, std::regex(R"((screenshot|ui) (\S+))"), "$1 " + dir.Path().string() + "/$2");
-    auto file = dir / "session.txt";
-    std::ofstream(file) << script;
-    return file;
+    return Testing::ScriptWithFilesIn(Testing::SourceDir() / "tests/EndToEnd/scripts/session.txt", dir, "session.txt");
 }
 
 nlohmann::json Widgets(const Testing::TempDir& dir, const std::string& name) {

@@ -17,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -34,11 +33,7 @@ std::string Read(const std::filesystem::path& file) {
 
 // The committed script with its output files placed in `dir`.
 std::filesystem::path ScriptInto(const Testing::TempDir& dir) {
-    std::string script = Read(Testing::SourceDir() / "tests/EndToEnd/scripts/shop.txt");
-    script = std::regex_replace(script, std::regex(R"((screenshot|ui) (\S+))"), "$1 " + dir.Path().string() + "/$2");
-    auto file = dir / "shop.txt";
-    std::ofstream(file) << script;
-    return file;
+    return Testing::ScriptWithFilesIn(Testing::SourceDir() / "tests/EndToEnd/scripts/shop.txt", dir, "shop.txt");
 }
 
 // Runs `work` on the store of the data folder, as the game would.

@@ -52,4 +52,21 @@ std::string ReadAll(const std::filesystem::path& file) {
     return s.str();
 }
 
+std::filesystem::path ScriptWithFilesIn(const std::filesystem::path& script, const TempDir& dir, const std::string& name) {
+    std::istringstream in(ReadAll(script));
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        // "<time> screenshot FILE" and "<time> ui FILE": the file goes into the folder.
+        std::istringstream words(line);
+        std::string time, command, file;
+        words >> time >> command >> file;
+        if ((command == "screenshot" || command == "ui") && !file.empty() && time[0] != '#')
+            line = time + " " + command + " " + (dir.Path() / file).string();
+        out << line << "\n";
+    }
+    auto written = dir / name;
+    std::ofstream(written) << out.str();
+    return written;
+}
+
 } // namespace Testing

@@ -24,4 +24,8 @@ std::filesystem::path SourceDir();
 // Every byte of a file, as it is; empty when it cannot be read.
 std::string ReadAll(const std::filesystem::path& file);
 
+// A committed game script with the files of its `screenshot` and `ui` lines
+// placed in `dir`, written there as `name`; returns the written file.
+std::filesystem::path ScriptWithFilesIn(const std::filesystem::path& script, const TempDir& dir, const std::string& name);
+
 } // namespace Testing
