@@ -91,7 +91,7 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
         const std::string& cmd = words[1];
         auto point = [&](ScriptCommand::Kind kind) {
             if (words.size() != 4) fail("'" + cmd + "' takes two numbers, X and Y");
-            double x, y;
+            double x = 0, y = 0;   // set before use: a failed parse throws
             if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y)) fail("X and Y must be numbers");
             if (x < 0 || x > 600 || y < 0 || y > 800) fail("X must lie in 0..600 and Y in 0..800");
             c.kind = kind;
