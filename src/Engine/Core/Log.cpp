@@ -18,9 +18,11 @@ struct LogState {
     std::vector<LogLine> captured;
 };
 
+// Never destroyed: threads still running while the process ends (the picture
+// workers, the writer) may write a last line after the statics are gone.
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState;
+    return *state;
 }
 
 // Moves a full log file aside (replacing the older one) and opens a new one;

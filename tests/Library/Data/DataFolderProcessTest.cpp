@@ -42,7 +42,7 @@ size_t Occurrences(const std::string& text, const std::string& fragment) {
 
 // Waits until the log of the data folder holds `fragment` `count` times.
 bool WaitForLog(const std::filesystem::path& dataDir, const std::string& fragment, size_t count = 1,
-                double seconds = 30) {
+                double seconds = 120) {   // long enough for a sanitizer build on a loaded machine
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (Occurrences(ReadAll(dataDir / "skyrung.log"), fragment) >= count) return true;

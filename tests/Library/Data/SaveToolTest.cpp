@@ -189,7 +189,7 @@ TEST_F(SaveToolTest, AnImportInterruptedBySigtermStillStoresTheWholeSnapshot) {
     std::ofstream(files / "big.json") << json;
     Testing::RunningChild tool(Skyrung, {"--data-dir", to.Path().string(), "--import-save", (files / "big.json").string()});
     bool started = false;
-    for (int tries = 0; tries < 1200 && !started; ++tries) {
+    for (int tries = 0; tries < 9000 && !started; ++tries) {   // up to 90 s: slow under the sanitizers
         started = ReadAll(to / "skyrung.log").find("[DataHelper] Load : ") != std::string::npos;
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
