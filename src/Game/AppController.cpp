@@ -146,6 +146,7 @@ void AppController::StartGame() {
 
 void AppController::OnCameraArrived() {
     _descending = false;
+    Engine::Log::Info("[AC] OnCameraArrived : the run begins");
     _gameController->StartNewGame();
     // The window went away during the descent: the run waits on the pause menu, as the panel would have paused it.
     auto* menus = Menus(*this);

@@ -30,10 +30,11 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; d
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "SKIP: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 77; }
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8
 
-# wait_for TEXT [COUNT]: until the log holds TEXT at least COUNT times (10 s at most).
+# wait_for TEXT [COUNT]: until the log holds TEXT at least COUNT times (30 s at
+# most: a sanitizer build on a busy machine runs a few frames a second).
 wait_for() {
   local want=${2:-1}
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     local seen
     seen=$(grep -cF -- "$1" "$tmp/data/skyrung.log" 2> /dev/null)
     [ "${seen:-0}" -ge "$want" ] && return 0
@@ -67,7 +68,7 @@ press() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 # the climb, the first jump starts the blocks; P pauses and resumes, Escape
 # pauses and, on the pause menu, leaves for the main menu.
 start_game
-press Return; sleep 2
+press Return; wait_for "[AC] OnCameraArrived"
 press space
 press p;      wait_for "[GameMenuController] OnPauseClicked"
 press p;      wait_for "[PauseMenuController] OnResumeClicked"
