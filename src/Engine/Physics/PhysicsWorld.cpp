@@ -633,6 +633,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._moving = false;
 }
 
+void PhysicsWorld::SetAside(Rigidbody& rb) {
+    Impl& m = *_impl;
+    // Moved to the end first, so that taking it out moves no other body's entry.
+    size_t i = rb._worldIndex;
+    std::rotate(m.entries.begin() + static_cast<std::ptrdiff_t>(i),
+                m.entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, m.entries.end());
+    for (size_t k = i; k < m.entries.size(); ++k) m.entries[k].rb->_worldIndex = k;
+    RemoveBody(rb);
+}
+
 void PhysicsWorld::AddCollider(Collider& c) {
     Impl& m = *_impl;
     uint32_t slot;
