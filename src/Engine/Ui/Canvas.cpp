@@ -46,29 +46,44 @@ std::vector<const Graphic*> Canvas::GraphicsInDrawOrder() const {
     return out;
 }
 
+// One look at each of the element's components: a raycast target graphic that
+// is hit stops the pointer; with no such graphic, a widget that takes presses
+// or drags stops it with the element's rectangle.
 bool Canvas::StopsPointer(const GameObject& o, Vec2 world) const {
     bool hasTarget = false;
-    for (auto* g : o.GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled() || !g->RaycastTarget()) continue;
-        hasTarget = true;
-        if (g->HitTest(world)) return true;
+    bool widgetTakes = false;
+    const LayoutRect* rect = nullptr;
+    for (const auto& component : o.Components()) {
+        Component* c = component.get();
+        if (auto* g = dynamic_cast<const Graphic*>(c)) {
+            if (g->IsActiveAndEnabled() && g->RaycastTarget()) {
+                hasTarget = true;
+                if (g->HitTest(world)) return true;
+            }
+        }
+        if (hasTarget) continue;
+        if (!rect) rect = dynamic_cast<const LayoutRect*>(c);
+        if (!widgetTakes)
+            if (auto* w = dynamic_cast<const PointerWidget*>(c))
+                widgetTakes = w->IsActiveAndEnabled() && (w->TakesPress() || w->TakesDrag());
     }
     if (hasTarget) return false;
     // An element that draws nothing stops the pointer with its widget's rectangle.
-    auto* rect = o.GetComponent<LayoutRect>();
-    if (!rect) return false;
-    for (auto* w : o.GetComponents<PointerWidget>())
-        if (w->IsActiveAndEnabled() && (w->TakesPress() || w->TakesDrag()) && rect->Contains(world)) return true;
-    return false;
+    return rect && widgetTakes && rect->Contains(world);
 }
 
-GameObject* Canvas::Pick(Vec2 world) const {
-    std::vector<const GameObject*> objects;
-    CollectObjects(Object(), objects);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (StopsPointer(**it, world)) return const_cast<GameObject*>(*it);
-    return nullptr;
+// The elements in reverse drawing order (the children, last first, before the
+// element itself): the first that stops the pointer is the one on top.
+GameObject* Canvas::PickIn(const GameObject& o, Vec2 world) const {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return nullptr;
+    if (&o != &Object() && o.GetComponent<Canvas>()) return nullptr;   // a nested canvas draws itself
+    const auto& children = o.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = PickIn(**it, world)) return hit;
+    return StopsPointer(o, world) ? const_cast<GameObject*>(&o) : nullptr;
 }
+
+GameObject* Canvas::Pick(Vec2 world) const { return PickIn(Object(), world); }
 
 bool Canvas::HitTest(Vec2 world) const { return Pick(world) != nullptr; }
 
