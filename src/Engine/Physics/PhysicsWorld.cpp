@@ -14,6 +14,16 @@
 #include <utility>
 #include <vector>
 
+// Box2D times the parts of every step for its profile (b2World::GetProfile),
+// which nothing here reads, with two clock reads for each part and each
+// island: up to a fifth of a headless run's time went to reading the clock.
+// These definitions take the place of the library's own (its calls to them
+// go through the dynamic linker), so the profile reads zero and the steps
+// read no clock; the simulation does not depend on the profile.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace Engine {
 namespace {
 

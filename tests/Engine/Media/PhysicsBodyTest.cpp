@@ -456,3 +456,13 @@ TEST_F(PhysicsBodyTest, ABodyThatIsNotSimulatedLeavesTheWorldWithItsShapesAndCom
     Steps(120);
     EXPECT_NEAR(faller.Object().Position().y, -3.25f, 0.05f);
 }
+
+TEST_F(PhysicsBodyTest, StepsReadNoClockForBox2DsProfile) {
+    Body("faller", BodyType::Dynamic, {0, 3});
+    Body("floor", BodyType::Static, {0, 0}, {10, 1});
+    Steps(30);
+    const b2Profile& profile = static_cast<b2World*>(world->Native())->GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_EQ(profile.collide, 0.0f);
+}
