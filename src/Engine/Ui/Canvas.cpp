@@ -46,30 +46,26 @@ std::vector<const Graphic*> Canvas::GraphicsInDrawOrder() const {
     return out;
 }
 
-// One look at each of the element's components: a raycast target graphic that
-// is hit stops the pointer; with no such graphic, a widget that takes presses
-// or drags stops it with the element's rectangle.
+// One look at each of the element's enabled components: a raycast target
+// graphic that is hit stops the pointer; with no such graphic, a widget that
+// takes presses or drags stops it with the element's rectangle.
 bool Canvas::StopsPointer(const GameObject& o, Vec2 world) const {
     bool hasTarget = false;
     bool widgetTakes = false;
-    const LayoutRect* rect = nullptr;
     for (const auto& component : o.Components()) {
         Component* c = component.get();
-        if (auto* g = dynamic_cast<const Graphic*>(c)) {
-            if (g->IsActiveAndEnabled() && g->RaycastTarget()) {
-                hasTarget = true;
-                if (g->HitTest(world)) return true;
-            }
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(c); g && g->RaycastTarget()) {
+            hasTarget = true;
+            if (g->HitTest(world)) return true;
         }
-        if (hasTarget) continue;
-        if (!rect) rect = dynamic_cast<const LayoutRect*>(c);
-        if (!widgetTakes)
-            if (auto* w = dynamic_cast<const PointerWidget*>(c))
-                widgetTakes = w->IsActiveAndEnabled() && (w->TakesPress() || w->TakesDrag());
+        if (hasTarget || widgetTakes) continue;
+        if (auto* w = dynamic_cast<const PointerWidget*>(c)) widgetTakes = w->TakesPress() || w->TakesDrag();
     }
-    if (hasTarget) return false;
+    if (hasTarget || !widgetTakes) return false;
     // An element that draws nothing stops the pointer with its widget's rectangle.
-    return rect && widgetTakes && rect->Contains(world);
+    auto* rect = o.GetComponent<LayoutRect>();
+    return rect && rect->Contains(world);
 }
 
 // The elements in reverse drawing order (the children, last first, before the
