@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -118,6 +119,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<Event> events;
     std::vector<Collider*> polled;        // colliders watched every step (see FollowPolled)
     std::vector<Collider*> triggerScan;   // triggers on bodies that are not dynamic
+    std::set<uint32_t> shaped;            // the slots of the colliders that have a shape, in slot order
     bool triggerScanDirty = true;
     bool stepping = false;
     uint64_t steps = 0;
@@ -167,8 +169,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         if (triggerScanDirty) {
             triggerScanDirty = false;
             triggerScan.clear();
-            for (auto& slot : slots) {
-                Collider* c = slot.collider;
+            // Only colliders with a shape can be among them (those set aside have none).
+            for (uint32_t slot : shaped) {
+                Collider* c = slots[slot].collider;
                 if (c && c->_fixture && c->_isTrigger &&
                     static_cast<b2Fixture*>(c->_fixture)->GetBody()->GetType() != b2_dynamicBody)
                     triggerScan.push_back(c);
@@ -278,6 +281,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             std::erase(carrier->_colliders, &c);
             if (carrier->_body) self.ApplyMass(*carrier);
         }
+        if (c._fixture) shaped.erase(c._slot);
         c._fixture = nullptr;
         c._staticBody = nullptr;
         c._carrier = nullptr;
@@ -349,6 +353,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         fd.userData.pointer = static_cast<uintptr_t>(c._slot) + 1;
         auto* fixture = body->CreateFixture(&fd);
         c._fixture = fixture;
+        shaped.insert(c._slot);
         if (rb) {
             c._carrier = rb;
             rb->_colliders.push_back(&c);
@@ -619,6 +624,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     Impl& m = *_impl;
     auto* body = static_cast<b2Body*>(rb._body);
     for (Collider* c : rb._colliders) {
+        if (c->_fixture) m.shaped.erase(c->_slot);
         c->_fixture = nullptr;
         c->_carrier = nullptr;
         MarkDirty(*c);   // a static collider now, or one of a body further up
