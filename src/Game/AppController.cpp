@@ -137,6 +137,7 @@ void AppController::StartGame() {
             Engine::Log::Error(std::string("[AC] StartGame : ") + e.what());
         }
     }
+    Engine::Log::Info("[AC] StartGame : the camera goes down to the climb");
     if (auto* menus = Menus(*this)) menus->HideCurrentMenu();
     SetBackgroundsForMenu(false);
     _gameController->ResetGame();

@@ -64,11 +64,25 @@ stop_game() {
 
 press() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
+# press_until KEY TEXT: presses KEY until the log holds TEXT (five tries, 6 s
+# each): on a busy machine the first press can come before the menu is up.
+press_until() {
+  for _ in 1 2 3 4 5; do
+    xdotool key --clearmodifiers "$1"
+    for _ in $(seq 60); do
+      grep -qF -- "$2" "$tmp/data/skyrung.log" 2> /dev/null && { sleep 0.3; return 0; }
+      sleep 0.1
+    done
+  done
+  fail "the game did not answer $1 with '$2'"
+}
+
 # Real key presses: Enter presses the main menu's play, the camera goes down to
 # the climb, the first jump starts the blocks; P pauses and resumes, Escape
 # pauses and, on the pause menu, leaves for the main menu.
 start_game
-press Return; wait_for "[AC] OnCameraArrived"
+press_until Return "[AC] StartGame"
+wait_for "[AC] OnCameraArrived"
 press space
 press p;      wait_for "[GameMenuController] OnPauseClicked"
 press p;      wait_for "[PauseMenuController] OnResumeClicked"
