@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Media/SdlApi.h"
 #include "Engine/Render/Texture.h"
 
 #include <SDL.h>
@@ -17,7 +18,7 @@ constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 
 // Source over destination with premultiplied colours.
 SDL_BlendMode PremultipliedBlend() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+    return Sdl().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
@@ -45,8 +46,8 @@ bool AcceleratedRenderer::Usable(std::string& reason) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_renderer, &info) != 0) {
-        reason = SDL_GetError();
+    if (Sdl().SDL_GetRendererInfo(_renderer, &info) != 0) {
+        reason = Sdl().SDL_GetError();
         return false;
     }
     if (!(info.flags & SDL_RENDERER_ACCELERATED) || (info.name && std::string(info.name) == "software")) {
@@ -70,16 +71,16 @@ float AcceleratedRenderer::DensityFor(const Letterbox& box) {
 
 void AcceleratedRenderer::DropTextures() {
     for (auto& [id, t] : _textures)
-        if (t.handle) SDL_DestroyTexture(t.handle);
+        if (t.handle) Sdl().SDL_DestroyTexture(t.handle);
     _textures.clear();
-    if (_white) SDL_DestroyTexture(_white);
+    if (_white) Sdl().SDL_DestroyTexture(_white);
     _white = nullptr;
 }
 
 void AcceleratedRenderer::ReleaseUnused() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired()) {
-            if (it->second.handle) SDL_DestroyTexture(it->second.handle);
+            if (it->second.handle) Sdl().SDL_DestroyTexture(it->second.handle);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -89,9 +90,9 @@ void AcceleratedRenderer::ReleaseUnused() {
 
 SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, int height, bool& opaque,
                                        std::string& error) {
-    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = Sdl().SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
-        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " texture: " + SDL_GetError();
+        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " texture: " + Sdl().SDL_GetError();
         return nullptr;
     }
     std::vector<uint32_t> words(static_cast<size_t>(width) * height);
@@ -100,10 +101,10 @@ SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, 
         words[i] = Premultiplied(straightRgba[i]);
         if ((straightRgba[i] & 255) != 255) opaque = false;
     }
-    if (SDL_UpdateTexture(t, nullptr, words.data(), width * static_cast<int>(sizeof(uint32_t))) != 0 ||
-        SDL_SetTextureBlendMode(t, PremultipliedBlend()) != 0 || SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0) {
-        error = std::string("cannot fill a texture: ") + SDL_GetError();
-        SDL_DestroyTexture(t);
+    if (Sdl().SDL_UpdateTexture(t, nullptr, words.data(), width * static_cast<int>(sizeof(uint32_t))) != 0 ||
+        Sdl().SDL_SetTextureBlendMode(t, PremultipliedBlend()) != 0 || Sdl().SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0) {
+        error = std::string("cannot fill a texture: ") + Sdl().SDL_GetError();
+        Sdl().SDL_DestroyTexture(t);
         return nullptr;
     }
     return t;
@@ -119,7 +120,7 @@ bool AcceleratedRenderer::Upload(Uploaded& u, const Texture& source, std::string
     bool opaque = false;
     SDL_Texture* handle = Make(source.Pixels().data(), source.Width(), source.Height(), opaque, error);
     if (!handle) return false;
-    if (u.handle) SDL_DestroyTexture(u.handle);
+    if (u.handle) Sdl().SDL_DestroyTexture(u.handle);
     u.handle = handle;
     u.width = source.Width();
     u.height = source.Height();
@@ -179,12 +180,12 @@ AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<T
 
 bool AcceleratedRenderer::Flush(std::string& error) {
     if (_indices.empty()) return true;
-    int r = SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+    int r = Sdl().SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                                _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
     if (r != 0) {
-        error = std::string("cannot draw: ") + SDL_GetError();
+        error = std::string("cannot draw: ") + Sdl().SDL_GetError();
         return false;
     }
     return true;
@@ -200,15 +201,15 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     _batchTexture = nullptr;
 
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    Sdl().SDL_GetRendererOutputSize(_renderer, &outW, &outH);
     const bool bars = box.Empty() || box.X() > 0 || box.Y() > 0 || box.Width() < outW || box.Height() < outH;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    Sdl().SDL_RenderSetClipRect(_renderer, nullptr);
+    Sdl().SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     const bool seen = !box.Empty() && view && view->width > 0 && view->height > 0;
     if (bars || !seen) {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        if (SDL_RenderClear(_renderer) != 0) {
-            error = std::string("cannot clear the window: ") + SDL_GetError();
+        Sdl().SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        if (Sdl().SDL_RenderClear(_renderer) != 0) {
+            error = std::string("cannot clear the window: ") + Sdl().SDL_GetError();
             return false;
         }
     }
@@ -257,11 +258,11 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     }
 
     const SDL_Rect clip{box.X(), box.Y(), box.Width(), box.Height()};
-    SDL_RenderSetClipRect(_renderer, &clip);
+    Sdl().SDL_RenderSetClipRect(_renderer, &clip);
     if (!covered) {
-        SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-        if (SDL_RenderFillRect(_renderer, &clip) != 0) {
-            error = std::string("cannot fill the view: ") + SDL_GetError();
+        Sdl().SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+        if (Sdl().SDL_RenderFillRect(_renderer, &clip) != 0) {
+            error = std::string("cannot fill the view: ") + Sdl().SDL_GetError();
             return false;
         }
         first = 0;
@@ -279,7 +280,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
             _batchTexture = texture;
             _batchBlend = static_cast<int>(blend);
             // Taken with each draw as it is queued.
-            SDL_SetTextureBlendMode(texture, blend);
+            Sdl().SDL_SetTextureBlendMode(texture, blend);
         }
         if (q.texture) {
             // Upright at the picture's own size: whole texels, as the software renderer takes them.
@@ -288,8 +289,8 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
             if (nearest != q.texture->nearest) {
                 // The filter applies at once, also to draws still queued: those go first.
                 if (!Flush(error)) return false;
-                SDL_RenderFlush(_renderer);
-                SDL_SetTextureScaleMode(q.texture->handle, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                Sdl().SDL_RenderFlush(_renderer);
+                Sdl().SDL_SetTextureScaleMode(q.texture->handle, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
                 q.texture->nearest = nearest;
             }
         }
@@ -318,7 +319,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
     }
     if (!Flush(error)) return false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    Sdl().SDL_RenderSetClipRect(_renderer, nullptr);
     return true;
 }
 
