@@ -126,6 +126,28 @@ bool AcceleratedRenderer::Upload(Uploaded& u, const Texture& source, std::string
     u.height = source.Height();
     u.opaque = opaque;
     u.nearest = false;
+    u.cells.clear();
+    u.cellColumns = u.cellRows = 0;
+    if (u.width * u.height >= CellPictureArea && !opaque) {
+        const int w = u.width, h = u.height;
+        u.cellColumns = (w + CellSide - 1) / CellSide;
+        u.cellRows = (h + CellSide - 1) / CellSide;
+        u.cells.assign(static_cast<size_t>(u.cellColumns) * u.cellRows, ClearCell);
+        const uint32_t* px = source.Pixels().data();
+        for (int cy = 0; cy < u.cellRows; ++cy)
+            for (int cx = 0; cx < u.cellColumns; ++cx) {
+                const int x0 = std::max(0, cx * CellSide - 1), x1 = std::min(w, (cx + 1) * CellSide + 1);
+                const int y0 = std::max(0, cy * CellSide - 1), y1 = std::min(h, (cy + 1) * CellSide + 1);
+                bool any = false, all = true;
+                for (int y = y0; y < y1 && (all || !any); ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const uint32_t a = px[static_cast<size_t>(y) * w + x] & 255;
+                        any = any || a != 0;
+                        all = all && a == 255;
+                    }
+                u.cells[static_cast<size_t>(cy) * u.cellColumns + cx] = all ? OpaqueCell : (any ? MixedCell : ClearCell);
+            }
+    }
     return true;
 }
 
@@ -189,6 +211,30 @@ bool AcceleratedRenderer::Flush(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool AcceleratedRenderer::UseBatch(SDL_Texture* texture, bool blend, std::string& error) {
+    const SDL_BlendMode mode = blend ? PremultipliedBlend() : SDL_BLENDMODE_NONE;
+    if (texture == _batchTexture && static_cast<int>(mode) == _batchBlend) return true;
+    if (!Flush(error)) return false;
+    _batchTexture = texture;
+    _batchBlend = static_cast<int>(mode);
+    // Taken with each draw as it is queued.
+    Sdl().SDL_SetTextureBlendMode(texture, mode);
+    return true;
+}
+
+void AcceleratedRenderer::AddQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4],
+                                  const SDL_Color& color) {
+    const int base = static_cast<int>(_vertices.size());
+    for (int k = 0; k < 4; ++k) {
+        SDL_Vertex vertex;
+        vertex.position = {x[k], y[k]};
+        vertex.color = color;
+        vertex.tex_coord = {u[k], v[k]};
+        _vertices.push_back(vertex);
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
 }
 
 bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color background, const Letterbox& box,
@@ -258,7 +304,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     }
 
     const SDL_Rect clip{box.X(), box.Y(), box.Width(), box.Height()};
-    Sdl().SDL_RenderSetClipRect(_renderer, &clip);
+    if (bars) Sdl().SDL_RenderSetClipRect(_renderer, &clip);
     if (!covered) {
         Sdl().SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
         if (Sdl().SDL_RenderFillRect(_renderer, &clip) != 0) {
@@ -274,14 +320,6 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         Quad& q = _quads[i];
         SDL_Texture* texture = q.texture ? q.texture->handle : _white;
         const bool opaque = item.color.a >= 1 && (!q.texture || q.texture->opaque);
-        const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend();
-        if (texture != _batchTexture || static_cast<int>(blend) != _batchBlend) {
-            if (!Flush(error)) return false;
-            _batchTexture = texture;
-            _batchBlend = static_cast<int>(blend);
-            // Taken with each draw as it is queued.
-            Sdl().SDL_SetTextureBlendMode(texture, blend);
-        }
         if (q.texture) {
             // Upright at the picture's own size: whole texels, as the software renderer takes them.
             const bool nearest = q.axisAligned && std::fabs((q.x1 - q.x0) - q.uv.width * q.texture->width) < 1 &&
@@ -297,26 +335,84 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         // Premultiplied tint.
         const float a = Clamp01(item.color.a);
         const SDL_Color color{Byte(item.color.r * a), Byte(item.color.g * a), Byte(item.color.b * a), Byte(a)};
+        float turn = std::fmod(item.rotation, 360.0f);
+        if (turn < 0) turn += 360.0f;
+        const bool upright = q.axisAligned && (turn < 1e-3f || turn > 360.0f - 1e-3f);
+
+        if (q.texture && !q.texture->cells.empty() && upright) {
+            // By cells: the clear ones are left out, the opaque ones drawn
+            // without blending, runs of alike cells along a row as one quad.
+            const Uploaded& t = *q.texture;
+            const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
+            const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+            if (!(rw > 0) || !(rh > 0)) continue;
+            const int c0 = std::clamp(static_cast<int>(std::floor(rx / CellSide)), 0, t.cellColumns);
+            const int c1 = std::clamp(static_cast<int>(std::ceil((rx + rw) / CellSide)), 0, t.cellColumns);
+            const int r0 = std::clamp(static_cast<int>(std::floor(ry / CellSide)), 0, t.cellRows);
+            const int r1 = std::clamp(static_cast<int>(std::ceil((ry + rh) / CellSide)), 0, t.cellRows);
+            auto screenX = [&](float texel) {
+                const float f = (texel - rx) / rw;
+                return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
+            };
+            auto screenY = [&](float texel) {
+                const float f = (texel - ry) / rh;
+                return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
+            };
+            for (int pass = 0; pass < 2; ++pass) {
+                const bool blended = pass == 1;
+                auto inPass = [&](uint8_t kind) {
+                    if (kind == ClearCell) return false;
+                    const bool solid = kind == OpaqueCell && item.color.a >= 1;
+                    return solid != blended;
+                };
+                bool batched = false;
+                for (int row = r0; row < r1; ++row) {
+                    const float ty0 = std::max(ry, static_cast<float>(row * CellSide));
+                    const float ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
+                    for (int col = c0; col < c1;) {
+                        if (!inPass(t.cells[static_cast<size_t>(row) * t.cellColumns + col])) {
+                            ++col;
+                            continue;
+                        }
+                        int end = col + 1;
+                        while (end < c1 && inPass(t.cells[static_cast<size_t>(row) * t.cellColumns + end])) ++end;
+                        const float tx0 = std::max(rx, static_cast<float>(col * CellSide));
+                        const float tx1 = std::min(rx + rw, static_cast<float>(end * CellSide));
+                        col = end;
+                        if (!(tx1 > tx0) || !(ty1 > ty0)) continue;
+                        if (!batched) {
+                            if (!UseBatch(texture, blended, error)) return false;
+                            batched = true;
+                        }
+                        const float xa = screenX(tx0), xb = screenX(tx1), ya = screenY(ty0), yb = screenY(ty1);
+                        const float ua = tx0 / t.width, ub = tx1 / t.width, va = ty0 / t.height, vb = ty1 / t.height;
+                        AddQuad({xa, xb, xb, xa}, {ya, ya, yb, yb}, {ua, ub, ub, ua}, {va, va, vb, vb}, color);
+                    }
+                }
+            }
+            continue;
+        }
+
+        if (!UseBatch(texture, !opaque, error)) return false;
         const float radians = item.rotation * DegreesToRadians;
         const float c = std::cos(radians), s = std::sin(radians);
         const float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
-        const int base = static_cast<int>(_vertices.size());
         // Corners from the top-left, clockwise on screen: local (x, y) with y up.
         const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {h / 2, h / 2, -h / 2, -h / 2};
         const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        float px[4], py[4], pu[4], pv[4];
         for (int k = 0; k < 4; ++k) {
             const float wx = item.center.x + c * lx[k] - s * ly[k];
             const float wy = item.center.y + s * lx[k] + c * ly[k];
             float u = us[k], v = vs[k];
             if (item.flipX) u = 1 - u;
             if (item.flipY) v = 1 - v;
-            SDL_Vertex vertex;
-            vertex.position = {ox + (wx - view->x) * sx, oy + (view->Top() - wy) * sy};
-            vertex.color = color;
-            vertex.tex_coord = {q.uv.x + u * q.uv.width, q.uv.y + v * q.uv.height};
-            _vertices.push_back(vertex);
+            px[k] = ox + (wx - view->x) * sx;
+            py[k] = oy + (view->Top() - wy) * sy;
+            pu[k] = q.uv.x + u * q.uv.width;
+            pv[k] = q.uv.y + v * q.uv.height;
         }
-        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+        AddQuad(px, py, pu, pv, color);
     }
     if (!Flush(error)) return false;
     Sdl().SDL_RenderSetClipRect(_renderer, nullptr);

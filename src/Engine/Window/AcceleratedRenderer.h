@@ -25,6 +25,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace Engine {
 
@@ -67,6 +68,12 @@ private:
         int width = 0, height = 0;   // of the upload
         bool opaque = false;         // every texel fully opaque
         bool nearest = false;        // the scale mode set now
+        // The picture in cells of CellSide texels, row by row: what each cell
+        // and the texels around it hold (see CellKind). Large pictures that
+        // are mostly clear (clouds, a skyline) are drawn cell by cell, so
+        // that the clear cells cost nothing and the opaque ones no blending.
+        int cellColumns = 0, cellRows = 0;
+        std::vector<uint8_t> cells;
         // The picture being drawn again for `redrawDensity` on a worker; the
         // upload above is shown until it is done.
         std::future<std::shared_ptr<Texture>> redraw;
@@ -80,7 +87,17 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
     };
 
+    // A cell's texels with their neighbours one texel around (which a
+    // bilinear sample may reach): all clear, all opaque, or some of both.
+    enum CellKind : uint8_t { ClearCell, OpaqueCell, MixedCell };
+    static constexpr int CellSide = 32;
+    // Pictures at least this large (texels) upright are drawn by cells.
+    static constexpr int CellPictureArea = 128 * 128;
+
     Uploaded* Find(const std::shared_ptr<Texture>& texture, std::string& error);
+    // Adds the quad's corners (window pixels, clockwise from the top left) and texture coordinates.
+    void AddQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4], const SDL_Color& color);
+    bool UseBatch(SDL_Texture* texture, bool blend, std::string& error);
     SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, bool& opaque, std::string& error);
     bool Upload(Uploaded& u, const Texture& source, std::string& error);
     bool Flush(std::string& error);
