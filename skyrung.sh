@@ -37,16 +37,19 @@ build() {
 
 run_tests() {
   local status=0
+  local UNITY=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
   # Warnings stop the normal build. The sanitizer builds show theirs without
   # stopping (the instrumentation gives gcc's flow warnings false alarms inside
-  # the standard library) and make only what they run.
+  # the standard library), make only what they run, and compile as unity
+  # builds (sixteen sources at a time): the instrumented compile is most of
+  # the time this takes, and most of a source's compile is its headers.
   echo "== Tests =="
   build build -DSKYRUNG_WERROR=ON || return 1
   (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
 
   echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
   build build-asan -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF \
-    -DSKYRUNG_WINDOW_TESTS=OFF || return 1
+    -DSKYRUNG_WINDOW_TESTS=OFF "${UNITY[@]}" || return 1
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
      LSAN_OPTIONS="suppressions=$PWD/../.ci/lsan.supp:print_suppressions=0" \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -54,7 +57,7 @@ run_tests() {
 
   echo "== Threaded tests under ThreadSanitizer =="
   build build-tsan -DSKYRUNG_SANITIZE=thread -DSKYRUNG_BUILD_BENCH=OFF \
-    -DSKYRUNG_WINDOW_TESTS=OFF -DSKYRUNG_THREADED_TESTS_ONLY=ON || return 1
+    -DSKYRUNG_WINDOW_TESTS=OFF -DSKYRUNG_THREADED_TESTS_ONLY=ON "${UNITY[@]}" || return 1
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../.ci/tsan.supp" \
      ctest -j "$JOBS" -L threaded --output-on-failure --timeout 900) || status=1
   return $status

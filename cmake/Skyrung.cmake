@@ -6,6 +6,11 @@ function(skyrung_warnings target)
   if(SKYRUNG_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # A unity build includes each source into a bigger one, so gcc takes a test
+  # fixture in an unnamed namespace for a header's and warns about it.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # skyrung_layer(NAME [DIRS <folders...>] [FLAT <folders...>] [DEPS <targets...>])
@@ -59,6 +64,9 @@ function(skyrung_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} skyrung_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   skyrung_warnings(${name})
+  if(NOT SKYRUNG_SANITIZE STREQUAL "")
+    target_compile_definitions(${name} PRIVATE SKYRUNG_SANITIZED=1)
+  endif()
   if(SKYRUNG_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
       <functional> <filesystem>)

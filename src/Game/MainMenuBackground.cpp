@@ -14,7 +14,7 @@
 namespace Vostrel::Skyrung::Game {
 
 namespace {
-constexpr const char* Owner = "MainMenuBackground";
+constexpr const char* MainMenuBackgroundName = "MainMenuBackground";
 constexpr float HalfView = 6.4f;
 } // namespace
 
@@ -38,7 +38,7 @@ void MainMenuBackground::OnCreate() {
 }
 
 void MainMenuBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites) {
-    BackgroundSupport::CheckPictures(Owner, sprites);
+    BackgroundSupport::CheckPictures(MainMenuBackgroundName, sprites);
     FindRenderers();
     for (auto* renderer : _spriteRenderers) renderer->Object().SetActive(false);
     _height = 0;
@@ -55,7 +55,7 @@ void MainMenuBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>
 }
 
 void MainMenuBackground::OnCameraPositionChanged(float cameraY) {
-    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(MainMenuBackgroundName, cameraY)) return;
     Object().SetPosition({_initPosition.x, cameraY, _initPosition.z});
 }
 

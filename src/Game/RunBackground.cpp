@@ -16,7 +16,7 @@
 namespace Vostrel::Skyrung::Game {
 
 namespace {
-constexpr const char* Owner = "RunBackground";
+constexpr const char* RunBackgroundName = "RunBackground";
 } // namespace
 
 RunBackground::RunBackground(const RunBackground& other)
@@ -38,7 +38,7 @@ void RunBackground::OnCreate() {
 }
 
 void RunBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites, float parllax) {
-    BackgroundSupport::CheckPictures(Owner, sprites);
+    BackgroundSupport::CheckPictures(RunBackgroundName, sprites);
     if (!std::isfinite(parllax)) throw std::invalid_argument("[RunBackground] Setup : the parallax factor is not finite");
     FindRenderers();
     _parllax = parllax;
@@ -57,7 +57,7 @@ void RunBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>>& sp
 void RunBackground::OnCameraPositionChanged(float cameraY) {
     const int64_t n = static_cast<int64_t>(_activeSpriteTransforms.size());
     if (n == 0 || !(_itemHeight > 0)) return;
-    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(RunBackgroundName, cameraY)) return;
     const float halfHeight = Engine::Camera::ViewHeight * 0.5f;
     const int64_t a = static_cast<int64_t>(std::trunc(_parllax * cameraY / _itemHeight));
     const int64_t q = a / n;

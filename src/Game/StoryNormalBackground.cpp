@@ -11,7 +11,7 @@
 namespace Vostrel::Skyrung::Game {
 
 namespace {
-constexpr const char* Owner = "StoryNormalBackground";
+constexpr const char* StoryNormalBackgroundName = "StoryNormalBackground";
 }
 
 StoryNormalBackground::StoryNormalBackground(const StoryNormalBackground& other)
@@ -34,7 +34,7 @@ void StoryNormalBackground::OnCreate() {
 
 void StoryNormalBackground::Setup(std::vector<SkinItemPtr> skins,
                                   std::shared_ptr<const StorySkinsSpritesList> skinsSpritesList) {
-    BackgroundSupport::CheckWorlds(Owner, skins);
+    BackgroundSupport::CheckWorlds(StoryNormalBackgroundName, skins);
     if (!skinsSpritesList) throw std::invalid_argument("[StoryNormalBackground] Setup : no story column is given");
     // Set up before the layer's own creation step: it finds its renderers now.
     if (_spriteRenderers.empty()) FindRenderers();
@@ -45,7 +45,7 @@ void StoryNormalBackground::Setup(std::vector<SkinItemPtr> skins,
 
 void StoryNormalBackground::OnCameraPositionChanged(float cameraY) {
     if (!_storySkinsSprites) return;
-    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(StoryNormalBackgroundName, cameraY)) return;
     const auto& column = *_storySkinsSprites;
     int32_t p = column.GetPositionForCameraY(cameraY);
     if (p < 0) return;

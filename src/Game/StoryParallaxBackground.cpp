@@ -13,7 +13,7 @@
 namespace Vostrel::Skyrung::Game {
 
 namespace {
-constexpr const char* Owner = "StoryParallaxBackground";
+constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
 constexpr float ViewHeight = 12.8f;
 constexpr float HalfView = 6.4f;
 } // namespace
@@ -38,7 +38,7 @@ void StoryParallaxBackground::OnCreate() {
 
 void StoryParallaxBackground::Setup(std::vector<SkinItemPtr> skins,
                                     std::shared_ptr<const StorySkinsSpritesList> skinsSpritesList) {
-    BackgroundSupport::CheckWorlds(Owner, skins);
+    BackgroundSupport::CheckWorlds(StoryParallaxBackgroundName, skins);
     if (!skinsSpritesList) throw std::invalid_argument("[StoryParallaxBackground] Setup : no story column is given");
     if (_spriteRenderers.empty()) FindRenderers();
     _skins = std::move(skins);
@@ -57,7 +57,7 @@ float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
 
 void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
     if (!_skinsSprites) return;
-    if (!BackgroundSupport::CheckCameraY(Owner, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(StoryParallaxBackgroundName, cameraY)) return;
     const auto& column = *_skinsSprites;
 
     // The world sections near the view: each the start of a run of normal backs.

@@ -10,7 +10,7 @@
 using Testing::RunChild;
 
 namespace {
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
 }
 
 TEST(CommandLineTest, HeadlessRunsTheSceneForTheGivenFramesAndExitsZero) {

@@ -12,7 +12,7 @@ using Testing::RunChild;
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -21,11 +21,6 @@ std::string ReadFile(const std::filesystem::path& file) {
     return s.str();
 }
 
-size_t Count(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -64,17 +59,17 @@ TEST(KeyboardSessionTest, AWholeSessionPlaysWithTheKeyboardAloneAndWithAGamepadA
         ASSERT_EQ(r.status, 0) << r.err;
         std::string log = ReadFile(dir / "data" / "skyrung.log");
         // The pause key and the back key each paused the run; the focused resume resumed it.
-        EXPECT_EQ(Count(log, "[GameMenuController] OnPauseClicked"), 2u) << log;
-        EXPECT_EQ(Count(log, "[PauseMenuController] OnResumeClicked"), 2u) << log;
+        EXPECT_EQ(Testing::Occurrences(log, "[GameMenuController] OnPauseClicked"), 2u) << log;
+        EXPECT_EQ(Testing::Occurrences(log, "[PauseMenuController] OnResumeClicked"), 2u) << log;
         // While paused nothing moved.
         std::string a = ReadFile(dir / "frozen1.png"), b = ReadFile(dir / "frozen2.png");
         ASSERT_FALSE(a.empty());
         EXPECT_EQ(a, b);
         // The first key started the climb, which ended with a result.
-        EXPECT_GE(Count(log, "[MenusController] ShowResultMenu"), 1u) << log;
+        EXPECT_GE(Testing::Occurrences(log, "[MenusController] ShowResultMenu"), 1u) << log;
         if (device == "keyboard") {
-            EXPECT_EQ(Count(log, "[SoundKey] sound : False"), 2u) << log;
-            EXPECT_EQ(Count(log, "[SoundKey] sound : True"), 1u) << log;
+            EXPECT_EQ(Testing::Occurrences(log, "[SoundKey] sound : False"), 2u) << log;
+            EXPECT_EQ(Testing::Occurrences(log, "[SoundKey] sound : True"), 1u) << log;
             std::string prefs = ReadFile(dir / "data" / "preferences.json");
             EXPECT_NE(prefs.find("\"MusicPlayer_enabled\": 0"), std::string::npos) << prefs;
             EXPECT_NE(prefs.find("\"SoundPlayer_enabled\": 0"), std::string::npos) << prefs;
@@ -90,8 +85,8 @@ TEST(KeyboardSessionTest, WithoutAKeyTheClimbNeverStarts) {
                       120);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadFile(dir / "data" / "skyrung.log");
-    EXPECT_EQ(Count(log, "ShowResultMenu"), 0u) << log;
-    EXPECT_EQ(Count(log, "[StoryRun] paused"), 0u) << log;
+    EXPECT_EQ(Testing::Occurrences(log, "ShowResultMenu"), 0u) << log;
+    EXPECT_EQ(Testing::Occurrences(log, "[StoryRun] paused"), 0u) << log;
 }
 
 TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) {
@@ -123,7 +118,7 @@ TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) 
         ASSERT_EQ(r.status, 0) << r.err;
         std::string log = ReadFile(dir / "data" / "skyrung.log");
         EXPECT_NE(log.find(c.loaded), std::string::npos) << log;
-        EXPECT_EQ(Count(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"),
+        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"),
                   c.fallback ? 1u : 0u)
             << log;
     }

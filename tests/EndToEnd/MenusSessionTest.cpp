@@ -4,6 +4,7 @@
 // widgets, and the back key on the main menu quits with exit status 0 after
 // the saves are written. A press on a widget that is not there stops the run
 // with exit status 3, naming the script line and the widget.
+#include "EndToEnd/WidgetList.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
@@ -17,28 +18,20 @@
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::FindWidget;
 
-std::string Read(const std::filesystem::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
+using Testing::Skyrung;
+
 
 // The committed script with its output files placed in `dir`.
-std::filesystem::path ScriptInto(const Testing::TempDir& dir) {
+std::filesystem::path SessionScriptIn(const Testing::TempDir& dir) {
     return Testing::ScriptWithFilesIn(Testing::SourceDir() / "tests/EndToEnd/scripts/session.txt", dir, "session.txt");
 }
 
 nlohmann::json Widgets(const Testing::TempDir& dir, const std::string& name) {
-    return nlohmann::json::parse(Read(dir / name));
+    return nlohmann::json::parse(Testing::ReadAll(dir / name));
 }
 
-const nlohmann::json* Find(const nlohmann::json& widgets, const std::string& name) {
-    for (const auto& w : widgets)
-        if (w["name"] == name) return &w;
-    return nullptr;
-}
 
 int64_t StoredLong(const std::filesystem::path& db, const std::string& key) {
     sqlite3* handle = nullptr;
@@ -63,7 +56,7 @@ TEST(MenusSessionTest, AWholeSessionThroughPressRunsHeadlessInEnglishAndRussian)
         Testing::TempDir dir;
         std::ofstream(dir / "preferences.json") << "{\"LocaleHelper_key\": \"" << locale << "\"}";
         auto r = Testing::RunChild(Skyrung, {"--headless", "--seed", "7", "--data-dir", dir.Path().string(), "--script",
-                                             ScriptInto(dir).string()});
+                                             SessionScriptIn(dir).string()});
         ASSERT_EQ(r.status, 0) << locale << "\n" << r.err;
         for (const char* shot : {"main_menu.png", "panel.png", "result_locked.png", "result.png", "panel_again.png",
                                  "pause.png", "main_menu_again.png"})
@@ -72,40 +65,40 @@ TEST(MenusSessionTest, AWholeSessionThroughPressRunsHeadlessInEnglishAndRussian)
         auto main = Widgets(dir, "main_menu.json");
         for (const char* name : {"main.play", "main.shop", "main.leaderboards", "main.achievements", "main.social_1",
                                  "main.social_2", "main.sound", "main.highscore", "main.progress", "main.money"}) {
-            const auto* w = Find(main, name);
+            const auto* w = FindWidget(main, name);
             ASSERT_NE(w, nullptr) << name;
             // Above the banner's 60 pixels at the bottom of the view.
             EXPECT_LE((*w)["y"].get<double>() + (*w)["h"].get<double>(), 740.0) << name;
         }
         // The banner's band is the bottom 60 pixels, under no menu's widget.
-        ASSERT_NE(Find(main, "banner"), nullptr);
-        EXPECT_GE((*Find(main, "banner"))["y"].get<double>(), 740.0 - 0.5);
-        EXPECT_EQ((*Find(main, "main.money"))["text"], "0");
-        EXPECT_EQ((*Find(main, "main.highscore"))["text"], std::string(locale) == "en" ? "Best: 0" : "Рекорд: 0");
-        EXPECT_TRUE((*Find(main, "main.play"))["interactable"].get<bool>());
+        ASSERT_NE(FindWidget(main, "banner"), nullptr);
+        EXPECT_GE((*FindWidget(main, "banner"))["y"].get<double>(), 740.0 - 0.5);
+        EXPECT_EQ((*FindWidget(main, "main.money"))["text"], "0");
+        EXPECT_EQ((*FindWidget(main, "main.highscore"))["text"], std::string(locale) == "en" ? "Best: 0" : "Рекорд: 0");
+        EXPECT_TRUE((*FindWidget(main, "main.play"))["interactable"].get<bool>());
 
         auto panel = Widgets(dir, "panel.json");
         for (const char* name : {"panel.pause", "panel.score", "panel.progress", "panel.money"})
-            EXPECT_NE(Find(panel, name), nullptr) << name;
-        EXPECT_EQ(Find(panel, "main.play"), nullptr);
+            EXPECT_NE(FindWidget(panel, name), nullptr) << name;
+        EXPECT_EQ(FindWidget(panel, "main.play"), nullptr);
 
         auto locked = Widgets(dir, "result_locked.json");
-        ASSERT_NE(Find(locked, "result.restart"), nullptr);
-        EXPECT_FALSE((*Find(locked, "result.restart"))["interactable"].get<bool>());
-        EXPECT_TRUE((*Find(locked, "result.exit"))["interactable"].get<bool>());
-        EXPECT_NE(Find(locked, "result.countdown"), nullptr);
-        EXPECT_EQ(Find(locked, "result.new_best"), nullptr);   // a score of 0 beats nothing
+        ASSERT_NE(FindWidget(locked, "result.restart"), nullptr);
+        EXPECT_FALSE((*FindWidget(locked, "result.restart"))["interactable"].get<bool>());
+        EXPECT_TRUE((*FindWidget(locked, "result.exit"))["interactable"].get<bool>());
+        EXPECT_NE(FindWidget(locked, "result.countdown"), nullptr);
+        EXPECT_EQ(FindWidget(locked, "result.new_best"), nullptr);   // a score of 0 beats nothing
         auto unlocked = Widgets(dir, "result_unlocked.json");
-        EXPECT_TRUE((*Find(unlocked, "result.restart"))["interactable"].get<bool>());
-        EXPECT_EQ(Find(unlocked, "result.countdown"), nullptr);
+        EXPECT_TRUE((*FindWidget(unlocked, "result.restart"))["interactable"].get<bool>());
+        EXPECT_EQ(FindWidget(unlocked, "result.countdown"), nullptr);
 
         auto pause = Widgets(dir, "pause.json");
         for (const char* name : {"pause.resume", "pause.exit", "pause.score", "pause.progress"})
-            EXPECT_NE(Find(pause, name), nullptr) << name;
-        EXPECT_NE(Find(Widgets(dir, "main_menu_again.json"), "main.play"), nullptr);
+            EXPECT_NE(FindWidget(pause, name), nullptr) << name;
+        EXPECT_NE(FindWidget(Widgets(dir, "main_menu_again.json"), "main.play"), nullptr);
 
         // Quitting wrote the queued saves: two runs started, one result counted by the rate prompt.
-        auto log = Read(dir / "skyrung.log");
+        auto log = Testing::ReadAll(dir / "skyrung.log");
         EXPECT_NE(log.find("[MainMenuController] OnBackKey : quit"), std::string::npos);
         EXPECT_EQ(StoredLong(dir / "save.db", "start_count_"), 1);
         EXPECT_EQ(StoredLong(dir / "save.db", "ResultMenuController.rate_counter"), 1);

@@ -10,6 +10,7 @@
 #include "Engine/Core/Scene.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/SqliteManager.h"
+#include "EndToEnd/WidgetList.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
@@ -22,17 +23,14 @@
 
 namespace {
 
+using Testing::FindWidget;
+
 using Vostrel::Mossgard::Library::Data::DataHelper;
 using Vostrel::Mossgard::Library::Data::SqliteManager;
 
-std::string Read(const std::filesystem::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 // The committed script with its output files placed in `dir`.
-std::filesystem::path ScriptInto(const Testing::TempDir& dir) {
+std::filesystem::path ShopScriptIn(const Testing::TempDir& dir) {
     return Testing::ScriptWithFilesIn(Testing::SourceDir() / "tests/EndToEnd/scripts/shop.txt", dir, "shop.txt");
 }
 
@@ -52,14 +50,9 @@ template <class F> void WithStore(const std::filesystem::path& dataDir, F work) 
     runtime.GetScene().Clear();
 }
 
-const nlohmann::json* Find(const nlohmann::json& widgets, const std::string& name) {
-    for (const auto& w : widgets)
-        if (w["name"] == name) return &w;
-    return nullptr;
-}
 
 std::string TextOf(const nlohmann::json& widgets, const std::string& name) {
-    const auto* w = Find(widgets, name);
+    const auto* w = FindWidget(widgets, name);
     return w ? (*w)["text"].get<std::string>() : "(not shown)";
 }
 
@@ -77,35 +70,35 @@ TEST(ShopSessionTest, BuyingAndChoosingThroughTheRealGameInEnglishAndRussian) {
         std::ofstream(dir / "preferences.json") << "{\"LocaleHelper_key\": \"" << locale.key << "\"}";
         WithStore(dir.Path(), [](DataHelper& data) { data.SetLong("money", 5); });
         auto r = Testing::RunChild(SKYRUNG_BINARY, {"--headless", "--seed", "3", "--data-dir", dir.Path().string(),
-                                                    "--script", ScriptInto(dir).string()});
+                                                    "--script", ShopScriptIn(dir).string()});
         ASSERT_EQ(r.status, 0) << r.err;
         for (const char* shot : {"shop_owned.png", "shop_silhouette.png", "shop_scrolling.png"})
             EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
-        auto json = [&](const char* name) { return nlohmann::json::parse(Read(dir / name)); };
+        auto json = [&](const char* name) { return nlohmann::json::parse(Testing::ReadAll(dir / name)); };
 
         auto blue = json("shop_blue.json");
         for (const char* name : {"shop.back", "shop.right", "shop.money", "shop.name", "shop.description", "shop.chosen"})
-            EXPECT_NE(Find(blue, name), nullptr) << name;
-        EXPECT_EQ(Find(blue, "shop.left"), nullptr);   // the first page
-        EXPECT_EQ(Find(blue, "shop.buy"), nullptr);
+            EXPECT_NE(FindWidget(blue, name), nullptr) << name;
+        EXPECT_EQ(FindWidget(blue, "shop.left"), nullptr);   // the first page
+        EXPECT_EQ(FindWidget(blue, "shop.buy"), nullptr);
         EXPECT_EQ(TextOf(blue, "shop.name"), locale.blue);
         EXPECT_EQ(TextOf(blue, "shop.money"), "5");
 
         auto drunk = json("shop_drunk.json");
         EXPECT_EQ(TextOf(drunk, "shop.name"), locale.drunk);
         EXPECT_EQ(TextOf(drunk, "shop.buy"), "5");   // the price
-        EXPECT_NE(Find(drunk, "shop.left"), nullptr);
+        EXPECT_NE(FindWidget(drunk, "shop.left"), nullptr);
         EXPECT_EQ(TextOf(json("shop_after_drag.json"), "shop.name"), locale.drunk);
 
         auto bought = json("shop_bought.json");
         EXPECT_EQ(TextOf(bought, "shop.money"), "0");
-        EXPECT_NE(Find(bought, "shop.choose"), nullptr);
-        EXPECT_EQ(Find(bought, "shop.buy"), nullptr);
-        EXPECT_NE(Find(json("shop_chosen.json"), "shop.chosen"), nullptr);
+        EXPECT_NE(FindWidget(bought, "shop.choose"), nullptr);
+        EXPECT_EQ(FindWidget(bought, "shop.buy"), nullptr);
+        EXPECT_NE(FindWidget(json("shop_chosen.json"), "shop.chosen"), nullptr);
         auto refused = json("shop_refused.json");
         EXPECT_EQ(TextOf(refused, "shop.buy"), "10");   // Black's page, still for sale
         EXPECT_EQ(TextOf(refused, "shop.money"), "0");
-        EXPECT_NE(Find(json("main_after.json"), "main.play"), nullptr);
+        EXPECT_NE(FindWidget(json("main_after.json"), "main.play"), nullptr);
 
         WithStore(dir.Path(), [](DataHelper& data) {
             EXPECT_EQ(data.GetLong("money"), 0);

@@ -15,7 +15,11 @@
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
+
+int Occurrences(const std::string& text, const std::string& part) {
+    return static_cast<int>(Testing::Occurrences(text, part));
+}
 
 // key → value of every row of a two-column query.
 std::map<std::string, int64_t> Rows(const std::filesystem::path& db, const char* sql) {
@@ -38,11 +42,6 @@ std::map<std::string, int64_t> Rows(const std::filesystem::path& db, const char*
     return out;
 }
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 } // namespace
 
@@ -54,7 +53,7 @@ TEST(StoryRunTest, AutoplayedRunsSaveTheStoryAtSavePointsAndFillTheLeaderboards)
     std::stringstream log;
     log << std::ifstream(dir / "skyrung.log").rdbuf();
     // Every run breaks after its twelve floors.
-    ASSERT_EQ(Count(log.str(), "ShowResultMenu : score="), 2) << log.str().substr(0, 4000);
+    ASSERT_EQ(Occurrences(log.str(), "ShowResultMenu : score="), 2) << log.str().substr(0, 4000);
     // A run's progress is the story height it reached: 12, then 10 + 12.
     EXPECT_NE(log.str().find("progress=12\n"), std::string::npos);
     EXPECT_NE(log.str().find("progress=22\n"), std::string::npos);

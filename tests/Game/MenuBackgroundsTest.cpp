@@ -1,6 +1,7 @@
 // The endless menu background (its cycle, the floating remainder of its
 // offset, pictures re-entering above, the renderers it switches) and the
 // parallax strip of equally tall pictures.
+#include "Game/Pictures.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -25,9 +26,7 @@ namespace {
 
 using SpritePtr = std::shared_ptr<Engine::Sprite>;
 
-SpritePtr Picture(float height) {
-    return Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {9.6f, height});
-}
+using Testing::Picture;
 
 // A camera, a menu background of three renderers at (1, 0, 5) whose first
 // renderer stands at local (0.5, 0, 2), and a run background of three.

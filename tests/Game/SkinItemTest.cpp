@@ -1,4 +1,5 @@
 // A world's counts and heights derived from its pictures, and the catalogue's copies.
+#include "Game/Pictures.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
 #include "Game/SkinItem.h"
@@ -10,9 +11,7 @@ using namespace Vostrel::Skyrung::Game;
 
 namespace {
 
-std::shared_ptr<Engine::Sprite> Picture(float height) {
-    return Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {9.6f, height});
-}
+using Testing::Picture;
 
 } // namespace
 

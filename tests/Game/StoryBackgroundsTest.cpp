@@ -2,6 +2,7 @@
 // the far strip with its rate and clamps, the renderers left over, worlds and
 // camera heights that cannot be laid out, and a climb through the game's own
 // catalogue with no gap in either layer.
+#include "Game/Pictures.h"
 #include "Content/Gameplay/WorldCatalogue.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
@@ -29,11 +30,7 @@ namespace {
 using SpritePtr = std::shared_ptr<Engine::Sprite>;
 using Worlds = std::vector<std::shared_ptr<const SkinItem>>;
 
-SpritePtr Picture(float height, const std::string& name = {}) {
-    // A picture without height, as a damaged asset could give.
-    if (height <= 0) return std::make_shared<Engine::Sprite>(Engine::Texture::Solid(2, 2, 0xffffffff), Engine::Rect{0, 0, 2, 0}, 1.0f);
-    return Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {9.6f, height}, name);
-}
+using Testing::Picture;
 
 std::shared_ptr<SkinItem> World(Skin skin, std::vector<SpritePtr> normal, int cycles = 1, SpritePtr transition = {},
                                 std::vector<SpritePtr> parallax = {}) {

@@ -8,15 +8,15 @@ using namespace Vostrel::Skyrung::Game;
 
 namespace {
 
-std::shared_ptr<Engine::Sprite> Picture(float height) {
+std::shared_ptr<Engine::Sprite> Backdrop(float height) {
     return Engine::Sprite::FromTexture(Engine::Texture::Solid(4, 4, 0xffffffff), {9.6f, height});
 }
 
 // World A: a0, a1 of 12.8, two cycles, no far layer. World B (last): a transition
 // of 6.4, b0, b1 of 12.8, one cycle, with a far layer.
 struct Example {
-    std::shared_ptr<Engine::Sprite> a0 = Picture(12.8f), a1 = Picture(12.8f), t = Picture(6.4f),
-                                    b0 = Picture(12.8f), b1 = Picture(12.8f);
+    std::shared_ptr<Engine::Sprite> a0 = Backdrop(12.8f), a1 = Backdrop(12.8f), t = Backdrop(6.4f),
+                                    b0 = Backdrop(12.8f), b1 = Backdrop(12.8f);
     std::shared_ptr<SkinItem> A = std::make_shared<SkinItem>(), B = std::make_shared<SkinItem>();
     Example() {
         A->SetSkin(Skin::Hell);
@@ -25,7 +25,7 @@ struct Example {
         B->SetSkin(Skin::Mine);
         B->SetNormalBackTransition(t);
         B->SetNormalBacks({b0, b1});
-        B->SetParallaxBacks({Picture(12.8f)});
+        B->SetParallaxBacks({Backdrop(12.8f)});
     }
     StorySkinsSpritesList List() const { return StorySkinsSpritesList({A, B}); }
 };

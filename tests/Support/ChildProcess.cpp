@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -141,5 +142,7 @@ int RunningChild::Wait(double seconds) {
 }
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+std::string XvfbServerNumber() { return std::to_string(100 + (::getpid() * 7 + std::rand() % 97) % 3000); }
 
 } // namespace Testing

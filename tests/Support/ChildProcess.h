@@ -45,4 +45,12 @@ private:
 // This program's own path, to start it again as a child.
 std::string SelfPath();
 
+// A display number for xvfb-run that other test programs running at the same time are unlikely to pick.
+std::string XvfbServerNumber();
+
+#ifdef SKYRUNG_BINARY
+// The game's program, for the tests that run it as a child.
+inline const std::string Skyrung = SKYRUNG_BINARY;
+#endif
+
 } // namespace Testing

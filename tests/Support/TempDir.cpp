@@ -52,6 +52,12 @@ std::string ReadAll(const std::filesystem::path& file) {
     return s.str();
 }
 
+size_t Occurrences(const std::string& text, const std::string& fragment) {
+    size_t n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
 std::filesystem::path ScriptWithFilesIn(const std::filesystem::path& script, const TempDir& dir, const std::string& name) {
     std::istringstream in(ReadAll(script));
     std::ostringstream out;

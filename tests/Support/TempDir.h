@@ -5,6 +5,14 @@
 
 namespace Testing {
 
+// Whether this test program runs under a sanitizer, where the game's imports
+// are ten to twenty times slower: the tests of big imports take smaller ones.
+#ifdef SKYRUNG_SANITIZED
+inline constexpr bool Sanitized = true;
+#else
+inline constexpr bool Sanitized = false;
+#endif
+
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "skyrung-test");
@@ -23,6 +31,9 @@ std::filesystem::path SourceDir();
 
 // Every byte of a file, as it is; empty when it cannot be read.
 std::string ReadAll(const std::filesystem::path& file);
+
+// How many times `fragment` occurs in `text`, overlapping ones included.
+size_t Occurrences(const std::string& text, const std::string& fragment);
 
 // A committed game script with the files of its `screenshot` and `ui` lines
 // placed in `dir`, written there as `name`; returns the written file.

@@ -1,5 +1,6 @@
 #include "Engine/Animation/SkeletonAnimation.h"
 
+#include "Engine/Animation/SkeletonDataImpl.h"
 #include "Engine/Animation/SkeletonPose.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Time.h"
@@ -19,7 +20,6 @@ constexpr int MaxMixDepth = 4;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 } // namespace
 
 struct SkeletonAnimation::State {

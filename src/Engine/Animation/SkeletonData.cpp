@@ -36,7 +36,6 @@ using Json = nlohmann::ordered_json;
 // is shown at, when the file gives one.
 using SizedResolver = std::function<std::shared_ptr<Sprite>(const std::string& picture, const Vec2* size)>;
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Reads one skeleton file, failing with a message that names the file, the
 // place in it and the fault.

@@ -15,6 +15,9 @@ enum class KeyCurve { Linear, Stepped, Smooth, EaseIn, EaseOut };
 // The share of the way from one key to the next after the curve, for a share of time `t` in [0, 1].
 float ApplyCurve(KeyCurve curve, float t);
 
+// A name as error messages show it.
+inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
 struct SkeletonData::Impl {
     struct Bone {
         std::string name;

@@ -4,7 +4,6 @@
 
 namespace Engine {
 namespace {
-constexpr float DegToRad = 3.14159265358979f / 180.0f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+inline constexpr float DegToRad = 3.14159265358979f / 180.0f;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

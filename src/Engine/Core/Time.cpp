@@ -14,33 +14,33 @@ struct TimeState {
     std::function<int64_t()> clock;
 };
 
-TimeState& S() {
+TimeState& Times() {
     static TimeState state;
     return state;
 }
 
 } // namespace
 
-float Time::DeltaTime() { return S().delta; }
-float Time::UnscaledDeltaTime() { return S().unscaledDelta; }
-double Time::GameTime() { return S().gameTime; }
-double Time::UnscaledTime() { return S().unscaledTime; }
-uint64_t Time::FrameCount() { return S().frames; }
-float Time::TimeScale() { return S().scale; }
-void Time::SetTimeScale(float scale) { S().scale = scale > 0 ? scale : 0; }
-int Time::TargetFrameRate() { return S().targetFps; }
-void Time::SetTargetFrameRate(int fps) { S().targetFps = fps; }
+float Time::DeltaTime() { return Times().delta; }
+float Time::UnscaledDeltaTime() { return Times().unscaledDelta; }
+double Time::GameTime() { return Times().gameTime; }
+double Time::UnscaledTime() { return Times().unscaledTime; }
+uint64_t Time::FrameCount() { return Times().frames; }
+float Time::TimeScale() { return Times().scale; }
+void Time::SetTimeScale(float scale) { Times().scale = scale > 0 ? scale : 0; }
+int Time::TargetFrameRate() { return Times().targetFps; }
+void Time::SetTargetFrameRate(int fps) { Times().targetFps = fps; }
 
 int64_t Time::UtcNowTicks() {
-    if (S().clock) return S().clock();
+    if (Times().clock) return Times().clock();
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
 }
 
-void Time::SetUtcClock(std::function<int64_t()> clock) { S().clock = std::move(clock); }
+void Time::SetUtcClock(std::function<int64_t()> clock) { Times().clock = std::move(clock); }
 
 void Time::BeginFrame(float unscaledSeconds) {
-    auto& s = S();
+    auto& s = Times();
     s.unscaledDelta = unscaledSeconds;
     s.delta = unscaledSeconds * s.scale;
     s.unscaledTime += unscaledSeconds;
@@ -49,9 +49,9 @@ void Time::BeginFrame(float unscaledSeconds) {
 }
 
 void Time::Reset() {
-    auto clock = std::move(S().clock);
-    S() = TimeState{};
-    S().clock = std::move(clock);
+    auto clock = std::move(Times().clock);
+    Times() = TimeState{};
+    Times().clock = std::move(clock);
 }
 
 } // namespace Engine

@@ -9,7 +9,6 @@
 
 namespace Engine {
 namespace {
-constexpr float DegToRad = 3.14159265358979f / 180.0f;
 
 float Variation(float v) { return 1.0f - std::clamp(v, 0.0f, 1.0f) * static_cast<float>(Random::NextDouble()); }
 } // namespace

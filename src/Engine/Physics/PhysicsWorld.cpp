@@ -19,7 +19,6 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
-constexpr float DegToRad = b2_pi / 180.0f;
 constexpr float RadToDeg = 180.0f / b2_pi;
 // A shape thinner than this in the world has no area Box2D can work with.
 constexpr float MinShapeExtent = 2.0f * b2_linearSlop;
@@ -48,11 +47,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
-Vec2 Masked(Vec2 v, Freeze constraints) {
-    if (Has(constraints, Freeze::PositionX)) v.x = 0;
-    if (Has(constraints, Freeze::PositionY)) v.y = 0;
-    return v;
-}
 
 // The first enabled rigid body on the object or the nearest parent that has one.
 Rigidbody* NearestBody(const GameObject& object) {

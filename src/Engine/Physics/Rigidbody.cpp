@@ -14,11 +14,6 @@ namespace {
 
 b2Body* B2(void* body) { return static_cast<b2Body*>(body); }
 
-Vec2 Masked(Vec2 v, Freeze constraints) {
-    if (Has(constraints, Freeze::PositionX)) v.x = 0;
-    if (Has(constraints, Freeze::PositionY)) v.y = 0;
-    return v;
-}
 
 } // namespace
 

@@ -23,6 +23,12 @@ enum class BodyType { Static, Kinematic, Dynamic };
 enum class Freeze : unsigned { None = 0, PositionX = 1, PositionY = 2, Rotation = 4, All = 7 };
 inline Freeze operator|(Freeze a, Freeze b) { return static_cast<Freeze>(static_cast<unsigned>(a) | static_cast<unsigned>(b)); }
 inline bool Has(Freeze set, Freeze f) { return (static_cast<unsigned>(set) & static_cast<unsigned>(f)) != 0; }
+// `v` with its frozen position axes set to zero.
+inline Vec2 Masked(Vec2 v, Freeze constraints) {
+    if (Has(constraints, Freeze::PositionX)) v.x = 0;
+    if (Has(constraints, Freeze::PositionY)) v.y = 0;
+    return v;
+}
 
 class Rigidbody : public Cloneable<Rigidbody> {
 public:

@@ -63,10 +63,10 @@ protected:
     void OnPointerDown(const PointerEvent&) override { Calls().push_back("panel down"); }
 };
 
-struct World {
+struct RouterWorld {
     Runtime runtime;
     InputRouter* router = nullptr;
-    World() {
+    RouterWorld() {
         Log::SetStderrLevel(LogLevel::Warning);
         Calls().clear();
         router = &runtime.AddModule<InputRouter>();
@@ -111,7 +111,7 @@ TEST(InputRouterTest, PressGoesToTheTopmostTarget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RouterWorld w;
         w.Build([&](Scene& s) {
             auto& a = w.AddPad(s, "A", {0, 0, c.zA});
             a.layer = c.layerA;
@@ -127,7 +127,7 @@ TEST(InputRouterTest, PressGoesToTheTopmostTarget) {
 }
 
 TEST(InputRouterTest, DragsAndReleaseGoToThePressedTargetWhereverThePointerIs) {
-    World w;
+    RouterWorld w;
     Pad *a = nullptr, *b = nullptr;
     w.Build([&](Scene& s) {
         a = &w.AddPad(s, "A", {-2, 0, 0});
@@ -156,7 +156,7 @@ TEST(InputRouterTest, DragsAndReleaseGoToThePressedTargetWhereverThePointerIs) {
 }
 
 TEST(InputRouterTest, PointersAreTrackedApartAndATapIsDownThenUp) {
-    World w;
+    RouterWorld w;
     w.Build([&](Scene& s) {
         w.AddPad(s, "A", {-2, 0, 0});
         w.AddPad(s, "B", {2, 0, 0});
@@ -171,7 +171,7 @@ TEST(InputRouterTest, PointersAreTrackedApartAndATapIsDownThenUp) {
 }
 
 TEST(InputRouterTest, HiddenDisabledAndInvisibleTargetsReceiveNothing) {
-    World w;
+    RouterWorld w;
     Pad *hidden = nullptr, *disabled = nullptr;
     Panel* panel = nullptr;
     w.Build([&](Scene& s) {
@@ -196,7 +196,7 @@ TEST(InputRouterTest, HiddenDisabledAndInvisibleTargetsReceiveNothing) {
 }
 
 TEST(InputRouterTest, APressedTargetThatGoesAwayGetsNoMore) {
-    World w;
+    RouterWorld w;
     Pad* a = nullptr;
     w.Build([&](Scene& s) { a = &w.AddPad(s, "A", {0, 0, 0}); });
     w.Push(PointerPhase::Down, {0, 0});
@@ -220,7 +220,7 @@ TEST(InputRouterTest, APressedTargetThatGoesAwayGetsNoMore) {
 }
 
 TEST(InputRouterTest, ATargetThatWantsNoEventsStillStopsThePointer) {
-    World w;
+    RouterWorld w;
     w.Build([&](Scene& s) {
         w.AddPad(s, "below", {0, 0, 5});
         w.AddPad(s, "glass", {0, 0, 0}).wants = false;
@@ -233,7 +233,7 @@ TEST(InputRouterTest, ATargetThatWantsNoEventsStillStopsThePointer) {
 }
 
 TEST(InputRouterTest, PressesBesideEveryTargetAndMovesWithoutAPressDoNothing) {
-    World w;
+    RouterWorld w;
     w.Build([&](Scene& s) { w.AddPad(s, "A", {0, 0, 0}); });
     w.Push(PointerPhase::Move, {0, 0});
     w.Push(PointerPhase::Up, {0, 0});
@@ -245,7 +245,7 @@ TEST(InputRouterTest, PressesBesideEveryTargetAndMovesWithoutAPressDoNothing) {
 }
 
 TEST(InputRouterTest, WorldPositionFollowsTheCamera) {
-    World w;
+    RouterWorld w;
     Pad* a = nullptr;
     w.Build([&](Scene& s) { a = &w.AddPad(s, "A", {0, 10, 0}, 0.5f); });
     w.runtime.GetScene().FindObject("Camera")->SetLocalPosition({0, 10, 0});

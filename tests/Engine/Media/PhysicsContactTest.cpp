@@ -22,7 +22,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float Step = Time::FixedDeltaTime;
+constexpr float ContactStep = Time::FixedDeltaTime;
 
 std::vector<std::string> g_calls;
 
@@ -64,7 +64,7 @@ protected:
     }
     Rigidbody& BodyOf(GameObject& o) { return *o.GetComponent<Rigidbody>(); }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) rt.Frame(Step);
+        for (int i = 0; i < n; ++i) rt.Frame(ContactStep);
     }
     // Moves `o` (kinematic) by `dx` per step for `n` steps.
     void Slide(GameObject& o, float dx, int n) {

@@ -21,7 +21,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float Step = Time::FixedDeltaTime;   // one physics step per frame
+constexpr float SceneStep = Time::FixedDeltaTime;   // one physics step per frame
 constexpr float BlockHeight = 0.7f, BlockWidth = 2.2f;
 
 struct Contact {
@@ -101,7 +101,7 @@ protected:
         return block;
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / Step)); ++i) rt.Frame(Step);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / SceneStep)); ++i) rt.Frame(SceneStep);
     }
     float Bottom() const { return bodyBox->WorldBounds().Bottom(); }
 
@@ -130,15 +130,15 @@ TEST_F(PhysicsSceneTest, AJumpClearsABlockAndLastsWellUnderASecond) {
     float highest = ground, airborne = 0;
     bool landed = false;
     for (int i = 0; i < 100 && !landed; ++i) {
-        rt.Frame(Step);
+        rt.Frame(SceneStep);
         highest = std::max(highest, Bottom());
-        airborne += Step;
+        airborne += SceneStep;
         landed = Bottom() - ground < 0.01f && body->Velocity().y <= 0;
     }
     ASSERT_TRUE(landed);
     // 64/60 m in continuous time; the 0.02 s steps take about v·dt/2 off the top.
     EXPECT_GT(highest - ground, BlockHeight + 0.25f);
-    EXPECT_NEAR(highest - ground, 64.0f / 60.0f - 8.0f * Step / 2, 0.02f);
+    EXPECT_NEAR(highest - ground, 64.0f / 60.0f - 8.0f * SceneStep / 2, 0.02f);
     EXPECT_LT(airborne, 0.6f);
 }
 

@@ -19,12 +19,12 @@ namespace {
 constexpr uint32_t Red = 0xFF0000FF, Green = 0x00FF00FF, Blue = 0x0000FFFF;
 
 // A scene with a camera at (0, 0) and a render module with the headless backend.
-struct World {
+struct RenderWorld {
     Runtime runtime;
     RenderModule* render = nullptr;
     std::shared_ptr<Sprite> white = Sprite::FromTexture(Texture::Solid(8, 8, 0xFFFFFFFF), {1, 1});
 
-    World() {
+    RenderWorld() {
         Log::SetStderrLevel(LogLevel::Warning);
         render = &runtime.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
     }
@@ -76,7 +76,7 @@ public:
 } // namespace
 
 TEST(RenderModuleTest, DrawsWhatTheCameraSeesCentredOnIt) {
-    World w;
+    RenderWorld w;
     w.Build([&](Scene& s) { w.Square(s, "box", {1, 2, 0}, 1, {1, 0, 0, 1}); });
     w.runtime.Frame(1.0f / 60);
     EXPECT_EQ(w.Frame().Width(), 600);
@@ -110,7 +110,7 @@ TEST(RenderModuleTest, SortsByLayerThenOrderThenDepthThenAddition) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RenderWorld w;
         w.Build([&](Scene& s) {
             auto& a = w.Square(s, "A", {0, 0, c.zA}, 2, {1, 0, 0, 1});
             a.SetSortingLayer(c.layerA);
@@ -125,7 +125,7 @@ TEST(RenderModuleTest, SortsByLayerThenOrderThenDepthThenAddition) {
 }
 
 TEST(RenderModuleTest, LeavesOutWhatIsHiddenDisabledInvisibleOrOutOfView) {
-    World w;
+    RenderWorld w;
     w.Build([&](Scene& s) {
         w.Square(s, "shown", {-3, 0, 0}, 1, {0, 0, 1, 1});
         w.Square(s, "hidden", {-1, 0, 0}, 1, {1, 0, 0, 1}).Object().SetActive(false);
@@ -148,7 +148,7 @@ TEST(RenderModuleTest, LeavesOutWhatIsHiddenDisabledInvisibleOrOutOfView) {
 }
 
 TEST(RenderModuleTest, ABrokenDrawableIsLoggedAndTheRestStillDrawn) {
-    World w;
+    RenderWorld w;
     LogCapture log;
     w.Build([&](Scene& s) {
         s.CreateObject("broken").AddComponent<Thrower>();
@@ -161,7 +161,7 @@ TEST(RenderModuleTest, ABrokenDrawableIsLoggedAndTheRestStillDrawn) {
 }
 
 TEST(RenderModuleTest, WithoutACameraTheFrameIsBlack) {
-    World w;
+    RenderWorld w;
     w.runtime.GetScene().Load([&](Scene& s) { w.Square(s, "box", {0, 0, 0}, 20, {1, 0, 0, 1}); });
     w.runtime.Frame(1.0f / 60);
     EXPECT_EQ(w.Frame().Rgba(300, 400), 0x000000FFu);
@@ -187,7 +187,7 @@ TEST(RenderModuleTest, ASpriteTurnsAndMirrorsAboutItsPivot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        RenderWorld w;
         SpriteRenderer* r = nullptr;
         w.Build([&](Scene& s) {
             auto& o = s.CreateObject("corner");
@@ -215,7 +215,7 @@ TEST(RenderModuleTest, ASpriteTurnsAndMirrorsAboutItsPivot) {
 
 TEST(RenderModuleTest, ScreenshotWritesTheFrameAsPng) {
     Testing::TempDir dir;
-    World w;
+    RenderWorld w;
     w.Build([&](Scene& s) {
         w.Square(s, "box", {0, 0, 0}, 1, {1, 0, 0, 1});
         w.Square(s, "veil", {2, 0, 0}, 1, {0, 1, 0, 0.5f});
@@ -242,7 +242,7 @@ TEST(RenderModuleTest, ScreenshotWritesTheFrameAsPng) {
 
 TEST(RenderModuleTest, HeadlessFramesAreDrawnOnlyWhenTheirPictureIsAskedFor) {
     Testing::TempDir dir;
-    World w;
+    RenderWorld w;
     SpriteRenderer* box = nullptr;
     w.Build([&](Scene& s) { box = &w.Square(s, "box", {-2, 0, 0}, 1, {1, 0, 0, 1}); });
     for (int i = 0; i < 10; ++i) w.runtime.Frame(1.0f / 60);
@@ -271,7 +271,7 @@ TEST(RenderModuleTest, HeadlessFramesAreDrawnOnlyWhenTheirPictureIsAskedFor) {
 }
 
 TEST(RenderModuleTest, QuadsOutsideTheViewAreCulledBeforeSorting) {
-    World w;
+    RenderWorld w;
     w.Build([&](Scene& s) {
         // One drawable whose bounds reach into the view, adding quads in and out of it.
         auto& o = s.CreateObject("spread");

@@ -12,8 +12,8 @@ namespace {
 // A 100 x 100 frame showing world (0, 0)..(100, 100): one unit a pixel, y up,
 // so world y = 100 is the frame's top row.
 constexpr Rect View{0, 0, 100, 100};
-constexpr uint32_t Red = 0xFF0000FF, Green = 0x00FF00FF, Blue = 0x0000FFFF, White = 0xFFFFFFFF,
-                   BlackOpaque = 0x000000FF;
+constexpr uint32_t RedPx = 0xFF0000FF, GreenPx = 0x00FF00FF, BluePx = 0x0000FFFF, WhitePx = 0xFFFFFFFF,
+                   BlackOpaquePx = 0x000000FF;
 
 struct Fixture {
     FrameBuffer frame{100, 100};
@@ -54,28 +54,28 @@ TEST(RenderSoftwareTest, PlainQuadCoversThePixelsWhoseCentresItHolds) {
     q.color = {1, 0, 0, 1};
     f.list.Add(q);
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(8, 8), Red);
-    EXPECT_EQ(f.frame.Rgba(11, 11), Red);
-    EXPECT_EQ(f.frame.Rgba(7, 8), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(12, 11), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(8, 7), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(8, 12), BlackOpaque);
+    EXPECT_EQ(f.frame.Rgba(8, 8), RedPx);
+    EXPECT_EQ(f.frame.Rgba(11, 11), RedPx);
+    EXPECT_EQ(f.frame.Rgba(7, 8), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(12, 11), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(8, 7), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(8, 12), BlackOpaquePx);
     EXPECT_EQ(f.renderer.LastStats().drawn, 1u);
 }
 
 TEST(RenderSoftwareTest, TextureAtItsOwnSizeShowsEveryTexelOnceAndFlips) {
     // 4 x 2 texels: top row R G B W, bottom row W B G R.
-    auto tex = Pixels(4, 2, {Red, Green, Blue, White, White, Blue, Green, Red});
+    auto tex = Pixels(4, 2, {RedPx, GreenPx, BluePx, WhitePx, WhitePx, BluePx, GreenPx, RedPx});
     auto sprite = Sprite::FromTexture(tex, {4, 2});
     struct Case {
         bool flipX, flipY;
         uint32_t topLeft, topRight, bottomLeft;
     };
     const Case cases[] = {
-        {false, false, Red, White, White},
-        {true, false, White, Red, Red},
-        {false, true, White, Red, Red},
-        {true, true, Red, White, White},
+        {false, false, RedPx, WhitePx, WhitePx},
+        {true, false, WhitePx, RedPx, RedPx},
+        {false, true, WhitePx, RedPx, RedPx},
+        {true, true, RedPx, WhitePx, WhitePx},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -88,9 +88,9 @@ TEST(RenderSoftwareTest, TextureAtItsOwnSizeShowsEveryTexelOnceAndFlips) {
         EXPECT_EQ(f.frame.Rgba(48, 49), c.topLeft);
         EXPECT_EQ(f.frame.Rgba(51, 49), c.topRight);
         EXPECT_EQ(f.frame.Rgba(48, 50), c.bottomLeft);
-        EXPECT_EQ(f.frame.Rgba(47, 49), BlackOpaque);
-        EXPECT_EQ(f.frame.Rgba(52, 50), BlackOpaque);
-        EXPECT_EQ(f.frame.Rgba(48, 51), BlackOpaque);
+        EXPECT_EQ(f.frame.Rgba(47, 49), BlackOpaquePx);
+        EXPECT_EQ(f.frame.Rgba(52, 50), BlackOpaquePx);
+        EXPECT_EQ(f.frame.Rgba(48, 51), BlackOpaquePx);
     }
 }
 
@@ -106,10 +106,10 @@ TEST(RenderSoftwareTest, BlendsByAlphaAndTints) {
     const Case cases[] = {
         {"half red over blue", 0, {1, 0, 0, 0.5f}, {0, 0, 1, 1}, 0x800080FF, 1},
         {"half white texel over black", 0xFFFFFF80, Color::White(), Color::Black(), 0x808080FF, 1},
-        {"tinted white texel", White, {1, 0.5f, 0, 1}, Color::Black(), 0xFF8000FF, 1},
-        {"tint alpha on an opaque texel", Green, {1, 1, 1, 0.25f}, Color::Black(), 0x004000FF, 1},
-        {"transparent texel leaves the background", 0x00FF0000, Color::White(), {0, 0, 1, 1}, Blue, 0},
-        {"opaque texel replaces the background", Green, Color::White(), {1, 0, 0, 1}, Green, 0},
+        {"tinted white texel", WhitePx, {1, 0.5f, 0, 1}, Color::Black(), 0xFF8000FF, 1},
+        {"tint alpha on an opaque texel", GreenPx, {1, 1, 1, 0.25f}, Color::Black(), 0x004000FF, 1},
+        {"transparent texel leaves the background", 0x00FF0000, Color::White(), {0, 0, 1, 1}, BluePx, 0},
+        {"opaque texel replaces the background", GreenPx, Color::White(), {1, 0, 0, 1}, GreenPx, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,13 +133,13 @@ TEST(RenderSoftwareTest, LaterItemsDrawOverEarlierOnes) {
     f.list.Add(a);
     f.list.Add(b);
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(46, 50), Red);
-    EXPECT_EQ(f.frame.Rgba(50, 50), Green);
+    EXPECT_EQ(f.frame.Rgba(46, 50), RedPx);
+    EXPECT_EQ(f.frame.Rgba(50, 50), GreenPx);
 }
 
 TEST(RenderSoftwareTest, QuarterTurnStandsAWideSpriteUp) {
     // Left half red, right half green, 4 x 2 texels.
-    auto tex = Pixels(4, 2, {Red, Red, Green, Green, Red, Red, Green, Green});
+    auto tex = Pixels(4, 2, {RedPx, RedPx, GreenPx, GreenPx, RedPx, RedPx, GreenPx, GreenPx});
     auto sprite = Sprite::FromTexture(tex, {4, 2});
     Fixture f;
     RenderItem q = Quad(sprite.get(), {50, 50}, {4, 2});
@@ -147,17 +147,17 @@ TEST(RenderSoftwareTest, QuarterTurnStandsAWideSpriteUp) {
     f.list.Add(q);
     f.Draw();
     // Now 2 wide (columns 49, 50) and 4 tall (rows 48..51).
-    ExpectNear(f.frame.Rgba(49, 51), Red, 2, "bottom");
-    ExpectNear(f.frame.Rgba(50, 50), Red, 2, "lower middle");
-    ExpectNear(f.frame.Rgba(49, 48), Green, 2, "top");
-    EXPECT_EQ(f.frame.Rgba(48, 50), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(51, 50), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(49, 47), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(49, 52), BlackOpaque);
+    ExpectNear(f.frame.Rgba(49, 51), RedPx, 2, "bottom");
+    ExpectNear(f.frame.Rgba(50, 50), RedPx, 2, "lower middle");
+    ExpectNear(f.frame.Rgba(49, 48), GreenPx, 2, "top");
+    EXPECT_EQ(f.frame.Rgba(48, 50), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(51, 50), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(49, 47), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(49, 52), BlackOpaquePx);
 }
 
 TEST(RenderSoftwareTest, HalfTurnEqualsFlippingBothWays) {
-    auto tex = Pixels(4, 2, {Red, Green, Blue, White, White, Blue, Green, Red});
+    auto tex = Pixels(4, 2, {RedPx, GreenPx, BluePx, WhitePx, WhitePx, BluePx, GreenPx, RedPx});
     auto sprite = Sprite::FromTexture(tex, {4, 2});
     Fixture turned, flipped;
     RenderItem q = Quad(sprite.get(), {50, 50}, {4, 2});
@@ -172,13 +172,13 @@ TEST(RenderSoftwareTest, HalfTurnEqualsFlippingBothWays) {
 }
 
 TEST(RenderSoftwareTest, ScaledSpritesAreSampledSmoothly) {
-    auto tex = Pixels(2, 1, {BlackOpaque, White});
+    auto tex = Pixels(2, 1, {BlackOpaquePx, WhitePx});
     auto sprite = Sprite::FromTexture(tex, {2, 1});
     Fixture f;
     f.list.Add(Quad(sprite.get(), {50, 50}, {20, 10}));   // columns 40..59
     f.Draw({1, 0, 0, 1});
-    EXPECT_EQ(f.frame.Rgba(40, 50), BlackOpaque);
-    EXPECT_EQ(f.frame.Rgba(59, 50), White);
+    EXPECT_EQ(f.frame.Rgba(40, 50), BlackOpaquePx);
+    EXPECT_EQ(f.frame.Rgba(59, 50), WhitePx);
     int previous = -1;
     for (int x = 40; x < 60; ++x) {
         int red = Channel(f.frame.Rgba(x, 50), 24);
@@ -195,13 +195,13 @@ TEST(RenderSoftwareTest, RegionPicksPartOfTheTexture) {
     // 4 x 4: left half red, right half green on the top two rows, blue below.
     auto tex = std::make_shared<Texture>(4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) tex->MutablePixels()[y * 4 + x] = y >= 2 ? Blue : (x < 2 ? Red : Green);
+        for (int x = 0; x < 4; ++x) tex->MutablePixels()[y * 4 + x] = y >= 2 ? BluePx : (x < 2 ? RedPx : GreenPx);
     Sprite topRight(tex, {2, 0, 2, 2}, 1.0f);
     Fixture f;
     f.list.Add(Quad(&topRight, {50, 50}, topRight.Size()));
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(49, 49), Green);
-    EXPECT_EQ(f.frame.Rgba(50, 50), Green);
+    EXPECT_EQ(f.frame.Rgba(49, 49), GreenPx);
+    EXPECT_EQ(f.frame.Rgba(50, 50), GreenPx);
 }
 
 TEST(RenderSoftwareTest, ClipsAtTheFrameAndCullsWhatLiesOutside) {
@@ -215,24 +215,24 @@ TEST(RenderSoftwareTest, ClipsAtTheFrameAndCullsWhatLiesOutside) {
     f.list.Add(outside);
     f.list.Add(invisible);
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(0, 0), Red);
-    EXPECT_EQ(f.frame.Rgba(4, 4), Red);
-    EXPECT_EQ(f.frame.Rgba(5, 5), BlackOpaque);
+    EXPECT_EQ(f.frame.Rgba(0, 0), RedPx);
+    EXPECT_EQ(f.frame.Rgba(4, 4), RedPx);
+    EXPECT_EQ(f.frame.Rgba(5, 5), BlackOpaquePx);
     EXPECT_EQ(f.renderer.LastStats().drawn, 1u);
     EXPECT_EQ(f.renderer.LastStats().culled, 2u);
 }
 
 TEST(RenderSoftwareTest, ChangedTexturesAreReadAgainAndGoneOnesForgotten) {
     Fixture f;
-    auto tex = Texture::Solid(2, 2, Red);
+    auto tex = Texture::Solid(2, 2, RedPx);
     auto sprite = Sprite::FromTexture(tex, {2, 2});
     f.list.Add(Quad(sprite.get(), {50, 50}, {2, 2}));
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(50, 50), Red);
-    tex->MutablePixels().assign(4, Blue);
+    EXPECT_EQ(f.frame.Rgba(50, 50), RedPx);
+    tex->MutablePixels().assign(4, BluePx);
     tex->Touch();
     f.Draw();
-    EXPECT_EQ(f.frame.Rgba(50, 50), Blue);
+    EXPECT_EQ(f.frame.Rgba(50, 50), BluePx);
 
     EXPECT_EQ(f.renderer.CachedTextureCount(), 1u);
     f.list.Clear();

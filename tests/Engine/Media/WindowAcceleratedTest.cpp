@@ -158,7 +158,6 @@ struct Scenario {
 // one, and two runs starting at once from the same number can meet on one
 // server that the first to finish takes away. The servers run with -noreset:
 // one that resets when its last window closes refuses the next for a moment.
-std::string XvfbServerNumber() { return std::to_string(100 + (::getpid() * 7 + std::rand() % 97) % 3000); }
 
 } // namespace
 
@@ -169,7 +168,7 @@ TEST(WindowAcceleratedTest, UnderXvfb) {
     // The GL driver keeps memory past the leak check; the headless tests check the engine's own.
     auto r = Testing::RunChild("/usr/bin/env",
                                {"SKYRUNG_XVFB_CHILD=1", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-                                "/usr/bin/xvfb-run", "-a", "-n", XvfbServerNumber(), "-s", "-noreset -screen 0 1400x1800x24", self,
+                                "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(), "-s", "-noreset -screen 0 1400x1800x24", self,
                                 "--gtest_filter=WindowAcceleratedInXvfb.*"},
                                240);
     EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -33,7 +33,6 @@ size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(te
 // A display number to start looking from: xvfb-run -a picks the first free
 // one, and two runs starting at once from the same number can meet on one
 // server that the first to finish takes away.
-std::string XvfbServerNumber() { return std::to_string(100 + (::getpid() * 7 + std::rand() % 97) % 3000); }
 
 } // namespace
 
@@ -147,7 +146,7 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
         auto window = Testing::RunChild(
             "/usr/bin/env",
             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-n", XvfbServerNumber(), "-s",
+             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(), "-s",
              "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
              "--script", script(c.name)},
             120);

@@ -1,5 +1,6 @@
 // The music player over the silent output and a real preference file: one
 // looping track, the doubled and clamped volume, and the stored switch.
+#include "Library/Common/SilentClips.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Audio/AudioSource.h"
@@ -27,11 +28,7 @@ using Engine::Preferences;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60;
-
-std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, double seconds) {
-    return std::make_shared<Engine::AudioClip>(name, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000)));
-}
+using Testing::Frame;
 
 // A runtime over a data folder, with a silent audio module and the container
 // object carrying both players. Values to store beforehand go in `stored`.
@@ -48,9 +45,9 @@ public:
         rt->GetScene().Load([this](Engine::Scene& s) {
             auto& o = s.CreateObject("StaticContainer");
             music = &o.AddComponent<MusicPlayer>();
-            music->SetAudioClips({Clip("menu", 3), Clip("background_music", 10), Clip("background_music", 1)});
+            music->SetAudioClips({Testing::SilentClip("menu", 3), Testing::SilentClip("background_music", 10), Testing::SilentClip("background_music", 1)});
             sound = &o.AddComponent<SoundPlayer>();
-            sound->SetAudioClips({Clip("jump", 0.2), Clip("coin", 0.5), Clip("crash", 1)});
+            sound->SetAudioClips({Testing::SilentClip("jump", 0.2), Testing::SilentClip("coin", 0.5), Testing::SilentClip("crash", 1)});
             o.AddComponent<StaticContainer>();
         });
     }

@@ -1,5 +1,6 @@
 // The sound player: five channels reused in order of last use, the sixth sound
 // cutting off the oldest, the doubled and clamped volume, and the switch.
+#include "Library/Common/SilentClips.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Audio/AudioSource.h"
@@ -21,11 +22,7 @@ using namespace Vostrel::Mossgard::Library::Common;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60;
-
-std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, double seconds) {
-    return std::make_shared<Engine::AudioClip>(name, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000)));
-}
+using Testing::Frame;
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
@@ -39,8 +36,8 @@ protected:
         rt->AddModule<Engine::AudioModule>(std::move(out));
         rt->GetScene().Load([this](Engine::Scene& s) {
             sound = &s.CreateObject("StaticContainer").AddComponent<SoundPlayer>();
-            sound->SetAudioClips({Clip("jump", 0.2), Clip("coin", 0.5), Clip("crash", 1), Clip("s1", 2), Clip("s2", 2),
-                                  Clip("s3", 2), Clip("s4", 2), Clip("s5", 2), Clip("s6", 2)});
+            sound->SetAudioClips({Testing::SilentClip("jump", 0.2), Testing::SilentClip("coin", 0.5), Testing::SilentClip("crash", 1), Testing::SilentClip("s1", 2), Testing::SilentClip("s2", 2),
+                                  Testing::SilentClip("s3", 2), Testing::SilentClip("s4", 2), Testing::SilentClip("s5", 2), Testing::SilentClip("s6", 2)});
         });
         rt->Frame(Frame);
     }

@@ -25,20 +25,11 @@ using Testing::RunChild;
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Testing::ReadAll;
 
-size_t Occurrences(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
+using Testing::Occurrences;
 
 // Waits until the log of the data folder holds `fragment` `count` times.
 bool WaitForLog(const std::filesystem::path& dataDir, const std::string& fragment, size_t count = 1,
@@ -166,7 +157,7 @@ TEST_F(DataFolderProcessTest, AnImportKilledAtAnyMomentLeavesTheOldValuesOrTheNe
         Testing::DataStore store(dir.Path());
         for (int i = 0; i < 100; ++i) store.data->SetLong("k" + std::to_string(i), -1);
     }
-    constexpr int Count = 60000;
+    constexpr int Count = Testing::Sanitized ? 15000 : 60000;
     std::ofstream(files / "big.json") << Snapshot(Count, 0);
     std::mt19937 random(7);
     int oldSeen = 0, newSeen = 0;
@@ -182,7 +173,7 @@ TEST_F(DataFolderProcessTest, AnImportKilledAtAnyMomentLeavesTheOldValuesOrTheNe
         auto rows = ReadRows(dir / "save.db", "HashedLong");
         if (rows.size() == static_cast<size_t>(Count)) {
             ++newSeen;
-            EXPECT_EQ(rows.at("k59999").value, "59999");
+            EXPECT_EQ(rows.at("k" + std::to_string(Count - 1)).value, std::to_string(Count - 1));
             // Back to the old values for the next round.
             std::ofstream(files / "old.json", std::ios::trunc) << Snapshot(0, 0);
             ASSERT_EQ(RunChild(Skyrung, {"--data-dir", dir.Path().string(), "--import-save", (files / "old.json").string()}).status, 0);
@@ -205,7 +196,7 @@ TEST_F(DataFolderProcessTest, AnImportThatDoesNotFitOnTheDiskChangesNothing) {
         store.data->SetLong("story_stacks", 33);
     }
     auto before = ReadRows(dir / "save.db", "HashedLong");
-    std::ofstream(files / "big.json") << Snapshot(40000, 0);
+    std::ofstream(files / "big.json") << Snapshot(Testing::Sanitized ? 10000 : 40000, 0);
     // Files of at most 256 KiB: the snapshot's rows need several megabytes.
     auto r = RunLimited("ulimit -f 512", {"--data-dir", dir.Path().string(), "--import-save", (files / "big.json").string()});
     EXPECT_EQ(r.status, 1) << r.err;

@@ -23,7 +23,7 @@ using Testing::RunChild;
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
 
 using Testing::ReadAll;
 
@@ -180,7 +180,7 @@ TEST_F(SaveToolTest, ASnapshotThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(SaveToolTest, AnImportInterruptedBySigtermStillStoresTheWholeSnapshot) {
-    constexpr int Count = 50000;
+    constexpr int Count = Testing::Sanitized ? 15000 : 50000;
     std::string json = "{\"TimeTicks\":1,\"HashedLongs\":[";
     for (int i = 0; i < Count; ++i)
         json += (i ? "," : "") + std::string("{\"PrefName\":\"k") + std::to_string(i) + "\",\"Value\":" +

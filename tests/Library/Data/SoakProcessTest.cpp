@@ -26,7 +26,7 @@ using namespace Vostrel::Mossgard::Library::Data;
 
 namespace {
 
-const std::string Skyrung = SKYRUNG_BINARY;
+using Testing::Skyrung;
 
 // The times `fragment` stands in the log and its rotated older file.
 size_t InLog(const std::filesystem::path& log, const std::string& fragment) {
