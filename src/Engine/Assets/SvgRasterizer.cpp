@@ -21,12 +21,12 @@ std::string TakeMessage(GError* error) {
     return message;
 }
 
-bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool XmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A length in pixels: digits with an optional fraction, then optionally "px".
-std::optional<float> PixelLength(std::string_view v) {
-    while (!v.empty() && Space(v.front())) v.remove_prefix(1);
-    while (!v.empty() && Space(v.back())) v.remove_suffix(1);
+std::optional<float> SvgPixelLength(std::string_view v) {
+    while (!v.empty() && XmlSpace(v.front())) v.remove_prefix(1);
+    while (!v.empty() && XmlSpace(v.back())) v.remove_suffix(1);
     if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
     if (v.empty() || v.size() > 16) return std::nullopt;
     bool dot = false, digits = false;
@@ -46,7 +46,7 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
     // Skips the XML declaration, comments and a document type before the first element.
     size_t i = 0;
     for (;;) {
-        while (i < svg.size() && Space(svg[i])) ++i;
+        while (i < svg.size() && XmlSpace(svg[i])) ++i;
         if (svg.compare(i, 3, "\xEF\xBB\xBF") == 0) {
             i += 3;
             continue;
@@ -59,21 +59,21 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
         if (i == std::string_view::npos) return std::nullopt;
         i = svg.find('>', i) + 1;
     }
-    if (svg.compare(i, 4, "<svg") != 0 || i + 4 >= svg.size() || !Space(svg[i + 4])) return std::nullopt;
+    if (svg.compare(i, 4, "<svg") != 0 || i + 4 >= svg.size() || !XmlSpace(svg[i + 4])) return std::nullopt;
     const size_t end = svg.find('>', i);
     if (end == std::string_view::npos) return std::nullopt;
     // The attributes as name="value" (or 'value') pairs.
     std::optional<std::string_view> width, height, viewBox;
     size_t p = i + 4;
     while (p < end) {
-        while (p < end && Space(svg[p])) ++p;
+        while (p < end && XmlSpace(svg[p])) ++p;
         const size_t nameStart = p;
-        while (p < end && svg[p] != '=' && !Space(svg[p]) && svg[p] != '/') ++p;
+        while (p < end && svg[p] != '=' && !XmlSpace(svg[p]) && svg[p] != '/') ++p;
         const std::string_view name = svg.substr(nameStart, p - nameStart);
-        while (p < end && Space(svg[p])) ++p;
+        while (p < end && XmlSpace(svg[p])) ++p;
         if (p >= end || svg[p] != '=') break;
         ++p;
-        while (p < end && Space(svg[p])) ++p;
+        while (p < end && XmlSpace(svg[p])) ++p;
         if (p >= end || (svg[p] != '"' && svg[p] != '\'')) return std::nullopt;
         const char quote = svg[p++];
         const size_t close = svg.find(quote, p);
@@ -86,7 +86,7 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
     }
     if (width || height) {
         if (!width || !height) return std::nullopt;
-        auto w = PixelLength(*width), h = PixelLength(*height);
+        auto w = SvgPixelLength(*width), h = SvgPixelLength(*height);
         if (!w || !h) return std::nullopt;
         return Vec2{*w, *h};
     }
@@ -103,7 +103,7 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
         if (next == at) return std::nullopt;
         at = next;
     }
-    while (*at && Space(*at)) ++at;
+    while (*at && XmlSpace(*at)) ++at;
     if (*at || !(numbers[2] > 0) || !(numbers[3] > 0)) return std::nullopt;
     return Vec2{numbers[2], numbers[3]};
 }
