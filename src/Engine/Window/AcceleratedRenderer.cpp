@@ -128,7 +128,7 @@ bool AcceleratedRenderer::Upload(Uploaded& u, const Texture& source, std::string
     u.nearest = false;
     u.cells.clear();
     u.cellColumns = u.cellRows = 0;
-    if (u.width * u.height >= CellPictureArea && !opaque) {
+    if (u.width * u.height >= CellPictureArea) {
         const int w = u.width, h = u.height;
         u.cellColumns = (w + CellSide - 1) / CellSide;
         u.cellRows = (h + CellSide - 1) / CellSide;
@@ -213,6 +213,33 @@ bool AcceleratedRenderer::Flush(std::string& error) {
     return true;
 }
 
+AcceleratedRenderer::CellPlace AcceleratedRenderer::PlaceOf(const Quad& q, const RenderItem& item, int column,
+                                                            int row) const {
+    const Uploaded& t = *q.texture;
+    const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
+    const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+    CellPlace p{};
+    p.tx0 = std::max(rx, static_cast<float>(column * CellSide));
+    p.tx1 = std::min(rx + rw, static_cast<float>((column + 1) * CellSide));
+    p.ty0 = std::max(ry, static_cast<float>(row * CellSide));
+    p.ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
+    p.empty = !(p.tx1 > p.tx0) || !(p.ty1 > p.ty0) || !(rw > 0) || !(rh > 0);
+    if (p.empty) return p;
+    auto x = [&](float texel) {
+        const float f = (texel - rx) / rw;
+        return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
+    };
+    auto y = [&](float texel) {
+        const float f = (texel - ry) / rh;
+        return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
+    };
+    p.x0 = std::min(x(p.tx0), x(p.tx1));
+    p.x1 = std::max(x(p.tx0), x(p.tx1));
+    p.y0 = std::min(y(p.ty0), y(p.ty1));
+    p.y1 = std::max(y(p.ty0), y(p.ty1));
+    return p;
+}
+
 bool AcceleratedRenderer::UseBatch(SDL_Texture* texture, bool blend, std::string& error) {
     const SDL_BlendMode mode = blend ? PremultipliedBlend() : SDL_BLENDMODE_NONE;
     if (texture == _batchTexture && static_cast<int>(mode) == _batchBlend) return true;
@@ -288,6 +315,9 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         float degrees = std::fmod(item.rotation, 180.0f);
         if (degrees < 0) degrees += 180.0f;
         q.axisAligned = degrees < 1e-3f || degrees > 180.0f - 1e-3f;
+        float turn = std::fmod(item.rotation, 360.0f);
+        if (turn < 0) turn += 360.0f;
+        q.byCells = q.texture && !q.texture->cells.empty() && q.axisAligned && (turn < 1e-3f || turn > 360.0f - 1e-3f);
         if (q.axisAligned) {
             const float cx = ox + (item.center.x - view->x) * sx, cy = oy + (view->Top() - item.center.y) * sy;
             q.x0 = cx - w * sx / 2;
@@ -314,6 +344,68 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         first = 0;
     }
 
+    // From the top down: the cells drawn by cells that what lies above them
+    // hides with opaque pixels over every square of the view they touch.
+    const int coverColumns = (box.Width() + CoverSide - 1) / CoverSide;
+    const int coverRows = (box.Height() + CoverSide - 1) / CoverSide;
+    _covered.assign(static_cast<size_t>(coverColumns) * coverRows, 0);
+    _hiddenCells.clear();
+    auto squares = [&](float a, float b, int limit, int count, bool inside, int& lo, int& hi) {
+        // Squares [lo, hi) along one axis that [a, b) (view pixels) covers whole, or touches.
+        if (inside) {
+            lo = static_cast<int>(std::ceil(a / CoverSide));
+            hi = b >= limit ? count : static_cast<int>(std::floor(b / CoverSide));
+        } else {
+            lo = static_cast<int>(std::floor(a / CoverSide));
+            hi = static_cast<int>(std::ceil(b / CoverSide));
+        }
+        lo = std::clamp(lo, 0, count);
+        hi = std::clamp(hi, lo, count);
+    };
+    auto cover = [&](float x0, float y0, float x1, float y1) {
+        int gx0, gx1, gy0, gy1;
+        squares(x0 - box.X(), x1 - box.X(), box.Width(), coverColumns, true, gx0, gx1);
+        squares(y0 - box.Y(), y1 - box.Y(), box.Height(), coverRows, true, gy0, gy1);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx) _covered[static_cast<size_t>(gy) * coverColumns + gx] = 1;
+    };
+    auto hiddenUnder = [&](float x0, float y0, float x1, float y1) {
+        int gx0, gx1, gy0, gy1;
+        squares(x0 - box.X(), x1 - box.X(), box.Width(), coverColumns, false, gx0, gx1);
+        squares(y0 - box.Y(), y1 - box.Y(), box.Height(), coverRows, false, gy0, gy1);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx)
+                if (!_covered[static_cast<size_t>(gy) * coverColumns + gx]) return false;
+        return true;
+    };
+    for (size_t i = items.size(); i-- > first;) {
+        if (!shown[i]) continue;
+        const RenderItem& item = items[i];
+        Quad& q = _quads[i];
+        const bool solid = item.color.a >= 1;
+        if (q.byCells) {
+            const Uploaded& t = *q.texture;
+            q.hidden = _hiddenCells.size();
+            _hiddenCells.resize(q.hidden + t.cells.size(), 0);
+            for (int row = 0; row < t.cellRows; ++row)
+                for (int col = 0; col < t.cellColumns; ++col) {
+                    const CellPlace p = PlaceOf(q, item, col, row);
+                    if (!p.empty && hiddenUnder(p.x0, p.y0, p.x1, p.y1))
+                        _hiddenCells[q.hidden + static_cast<size_t>(row) * t.cellColumns + col] = 1;
+                }
+            if (solid)
+                for (int row = 0; row < t.cellRows; ++row)
+                    for (int col = 0; col < t.cellColumns; ++col) {
+                        const size_t at = static_cast<size_t>(row) * t.cellColumns + col;
+                        if (t.cells[at] != OpaqueCell || _hiddenCells[q.hidden + at]) continue;
+                        const CellPlace p = PlaceOf(q, item, col, row);
+                        if (!p.empty) cover(p.x0, p.y0, p.x1, p.y1);
+                    }
+        } else if (q.axisAligned && solid && (!q.texture || q.texture->opaque)) {
+            cover(q.x0, q.y0, q.x1, q.y1);
+        }
+    }
+
     for (size_t i = first; i < items.size(); ++i) {
         if (!shown[i]) continue;
         const RenderItem& item = items[i];
@@ -335,11 +427,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         // Premultiplied tint.
         const float a = Clamp01(item.color.a);
         const SDL_Color color{Byte(item.color.r * a), Byte(item.color.g * a), Byte(item.color.b * a), Byte(a)};
-        float turn = std::fmod(item.rotation, 360.0f);
-        if (turn < 0) turn += 360.0f;
-        const bool upright = q.axisAligned && (turn < 1e-3f || turn > 360.0f - 1e-3f);
-
-        if (q.texture && !q.texture->cells.empty() && upright) {
+        if (q.byCells) {
             // By cells: the clear ones are left out, the opaque ones drawn
             // without blending, runs of alike cells along a row as one quad.
             const Uploaded& t = *q.texture;
@@ -360,8 +448,9 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
             };
             for (int pass = 0; pass < 2; ++pass) {
                 const bool blended = pass == 1;
-                auto inPass = [&](uint8_t kind) {
-                    if (kind == ClearCell) return false;
+                auto inPass = [&](size_t at) {
+                    const uint8_t kind = t.cells[at];
+                    if (kind == ClearCell || _hiddenCells[q.hidden + at]) return false;
                     const bool solid = kind == OpaqueCell && item.color.a >= 1;
                     return solid != blended;
                 };
@@ -370,12 +459,12 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
                     const float ty0 = std::max(ry, static_cast<float>(row * CellSide));
                     const float ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
                     for (int col = c0; col < c1;) {
-                        if (!inPass(t.cells[static_cast<size_t>(row) * t.cellColumns + col])) {
+                        if (!inPass(static_cast<size_t>(row) * t.cellColumns + col)) {
                             ++col;
                             continue;
                         }
                         int end = col + 1;
-                        while (end < c1 && inPass(t.cells[static_cast<size_t>(row) * t.cellColumns + end])) ++end;
+                        while (end < c1 && inPass(static_cast<size_t>(row) * t.cellColumns + end)) ++end;
                         const float tx0 = std::max(rx, static_cast<float>(col * CellSide));
                         const float tx1 = std::min(rx + rw, static_cast<float>(end * CellSide));
                         col = end;

@@ -84,8 +84,17 @@ private:
         Uploaded* texture = nullptr;   // nullptr: plain
         Rect uv;
         bool axisAligned = false;
+        bool byCells = false;                   // upright, of a picture drawn by cells
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
+        size_t hidden = 0;                      // where its cells start in _hiddenCells, when by cells
     };
+    // The window pixels of texture cell (column, row) of a quad drawn by cells: [x0, x1) x [y0, y1).
+    struct CellPlace {
+        float x0, y0, x1, y1;   // window pixels, ordered
+        float tx0, ty0, tx1, ty1;   // texels
+        bool empty;
+    };
+    CellPlace PlaceOf(const Quad& q, const RenderItem& item, int column, int row) const;
 
     // A cell's texels with their neighbours one texel around (which a
     // bilinear sample may reach): all clear, all opaque, or some of both.
@@ -110,6 +119,11 @@ private:
     SDL_Texture* _batchTexture = nullptr;
     int _batchBlend = 0;   // an SDL_BlendMode
     std::vector<Quad> _quads;
+    // Cells of the quads drawn by cells that opaque cells and quads above them
+    // hide; and which squares of CoverSide pixels of the view those cover.
+    static constexpr int CoverSide = 16;
+    std::vector<uint8_t> _hiddenCells;
+    std::vector<uint8_t> _covered;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     uint64_t _framesDrawn = 0;
