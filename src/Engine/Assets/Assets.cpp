@@ -231,7 +231,32 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
         job = MakeJob(file, name, request, width, height);
         std::optional<Vec2> declared;
         if (s.drawOnDemand) declared = SvgRasterizer::DeclaredSize(*job->bytes);
-        if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
+        if (declared || (s.drawOnDemand && job->width > 0 && job->height > 0)) {
+            // Drawn on demand, of a size known without parsing: when its pixels
+            // are first read they are taken from the cache, or else drawn (and
+            // kept there); a picture that cannot be drawn then is logged and
+            // stays clear. Nothing is opened before.
+            if (declared) job->intrinsicSize = *declared;
+            if (job->width <= 0 || job->height <= 0) {
+                job->width = PixelsFor(declared->x * job->density);
+                job->height = PixelsFor(declared->y * job->density);
+            }
+            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+                const RasterCache cache(job->cacheFolder);
+                if (auto kept = cache.FindHeader(*job->bytes, job->request);
+                    kept && kept->width == job->width && kept->height == job->height &&
+                    cache.ReadPixels(*job->bytes, job->request, px))
+                    return;
+                RunJob(*job);
+                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+                job->texture.reset();
+            });
+            SetRedraw(*texture, *job);
+            if (declared) s.pictureSizes[job->file] = *declared;
+            s.textures[key] = texture;
+            return texture;
+        } else if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
             // Kept whole in the cache: its pixels are read when first needed.
             job->intrinsicSize = kept->intrinsicSize;
             const int w = kept->width, h = kept->height;
@@ -247,25 +272,6 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
                         Log::Error("[Assets] cannot draw " + file + ": " + e.what());
                     }
                 });
-        } else if (declared || (s.drawOnDemand && job->width > 0 && job->height > 0)) {
-            // Drawn on demand, of a size known without parsing: drawn (and kept
-            // in the cache) when its pixels are first read; a picture that
-            // cannot be drawn then is logged and stays clear.
-            if (declared) job->intrinsicSize = *declared;
-            if (job->width <= 0 || job->height <= 0) {
-                job->width = PixelsFor(declared->x * job->density);
-                job->height = PixelsFor(declared->y * job->density);
-            }
-            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
-                RunJob(*job);
-                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
-                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
-                job->texture.reset();
-            });
-            SetRedraw(*texture, *job);
-            if (declared) s.pictureSizes[job->file] = *declared;
-            s.textures[key] = texture;
-            return texture;
         } else {
             RunJob(*job);
         }

@@ -52,7 +52,7 @@ public:
     // Frame pixels per view pixel of the display; pictures loaded later are drawn at it.
     static void SetPixelDensity(float density);
     static float PixelDensity();
-    // Whether pictures that the raster cache does not keep are drawn only when
+    // Whether pictures are taken from the raster cache, or drawn, only when
     // their pixels are first read (a headless run's screenshot), not when
     // they are loaded nor ahead (Prefetch does nothing then). Loading still
     // reports a missing picture at once; one whose size its svg element does
