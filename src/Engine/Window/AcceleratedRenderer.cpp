@@ -254,6 +254,10 @@ bool AcceleratedRenderer::UseBatch(SDL_Texture* texture, bool blend, std::string
 void AcceleratedRenderer::AddQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4],
                                   const SDL_Color& color) {
     const int base = static_cast<int>(_vertices.size());
+    // The quad's area (shoelace formula).
+    double twice = 0;
+    for (int k = 0; k < 4; ++k) twice += double(x[k]) * y[(k + 1) % 4] - double(x[(k + 1) % 4]) * y[k];
+    _pixelsDrawn += std::fabs(twice) / 2;
     for (int k = 0; k < 4; ++k) {
         SDL_Vertex vertex;
         vertex.position = {x[k], y[k]};
@@ -269,6 +273,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     if (!_white && !Usable(error)) return false;
     if (++_framesDrawn % 120 == 0) ReleaseUnused();
     _uploadDensity = DensityFor(box);
+    _pixelsDrawn = 0;
     _vertices.clear();
     _indices.clear();
     _batchTexture = nullptr;

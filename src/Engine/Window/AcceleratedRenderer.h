@@ -52,6 +52,9 @@ public:
     // Forgets uploaded textures whose Texture no longer exists.
     void ReleaseUnused();
     size_t UploadedTextureCount() const { return _textures.size(); }
+    // Window pixels the last frame's quads covered, counted once for each quad
+    // (software GL spends its time per such pixel).
+    double PixelsDrawn() const { return _pixelsDrawn; }
     // Pictures being drawn again for the window's density now.
     size_t PendingRedraws() const;
     // The pixel density pictures are uploaded at now (quarter steps).
@@ -127,6 +130,7 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     uint64_t _framesDrawn = 0;
+    double _pixelsDrawn = 0;
 };
 
 } // namespace Engine

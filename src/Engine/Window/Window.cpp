@@ -245,6 +245,8 @@ float Window::DrawDensity() const {
 
 size_t Window::PendingRedraws() const { return _accelerated ? _accelerated->PendingRedraws() : 0; }
 
+double Window::PixelsDrawn() const { return _accelerated ? _accelerated->PixelsDrawn() : 0; }
+
 void Window::UseSoftware(const std::string& reason) {
     if (!_accelerated) return;
     Log::Warning("[Window] drawing in software: " + reason);
