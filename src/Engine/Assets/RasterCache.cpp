@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +57,16 @@ bool RasterCache::MakeRoom(uint64_t bytes) const {
     std::vector<Kept> entries;
     uint64_t total = 0;
     std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         std::error_code e;
+        // A process ended while writing an entry leaves its temporary file: gone after an hour.
+        if (it->path().filename().string().find(".raster.tmp") != std::string::npos && it->is_regular_file(e) &&
+            now - it->last_write_time(e) > std::chrono::hours(1)) {
+            std::filesystem::remove(it->path(), e);
+            continue;
+        }
         if (!IsEntry(it->path()) || !it->is_regular_file(e)) continue;
         Kept k{it->path(), it->last_write_time(e), it->file_size(e)};
         if (e) continue;

@@ -362,4 +362,9 @@ TEST(AssetsTest, ACacheWriteCutShortLeavesNoEntryBehind) {
     EXPECT_TRUE(log.Contains("[Assets] drew"));
     EXPECT_FALSE(log.Contains("damaged"));
     EXPECT_GT(std::filesystem::file_size(entry), 100u);
+    // The temporary file stays while its writer may still be at work, and goes once it is old.
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    std::filesystem::last_write_time(temporary, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_TRUE(RasterCache(cache.Path()).Store("<svg/>", "1x", Texture(4, 4), {4, 4}));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
 }
