@@ -1,5 +1,8 @@
 // Physics step costs: a tall tower of sleeping blocks with one block flying
-// in at the top, as in a long run (the target is at most 100 µs a step).
+// in at the top, as in a long run (the target is at most 100 µs a step), and
+// the same tower with all but its ten top blocks taken out of the physics
+// (Rigidbody::SetSimulated), as the game's stack does: a step then costs what
+// it costs on a short tower.
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -30,9 +33,12 @@ GameObject& AddBlock(Scene& s, Vec2 at) {
 
 // One physics step with `state.range(0)` stacked, sleeping blocks, a character
 // resting on top and one block moving toward a point every step.
+// With `state.range(1)` set, only the ten top blocks take part in the physics.
 void BM_StepTowerWithOneMovingBlock(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Warning);
     const int count = static_cast<int>(state.range(0));
+    const bool setAside = state.range(1) != 0;
+    constexpr int Simulated = 10;
     Runtime rt;
     auto& world = rt.AddModule<PhysicsWorld>();
     Rigidbody* mover = nullptr;
@@ -53,6 +59,11 @@ void BM_StepTowerWithOneMovingBlock(benchmark::State& state) {
     });
     for (auto* rb : rt.GetScene().FindComponents<Rigidbody>())
         if (rb != mover && rb->Type() == BodyType::Kinematic) rb->Sleep();
+    if (setAside) {
+        int below = count - Simulated;
+        for (auto* rb : rt.GetScene().FindComponents<Rigidbody>())
+            if (rb != mover && rb->Type() == BodyType::Kinematic && below-- > 0) rb->SetSimulated(false);
+    }
     // Let the character settle and fall asleep on top.
     for (int i = 0; i < 100; ++i) world.PhysicsStep(Time::FixedDeltaTime);
 
@@ -66,7 +77,12 @@ void BM_StepTowerWithOneMovingBlock(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(world.BodyCount());
 }
-BENCHMARK(BM_StepTowerWithOneMovingBlock)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTowerWithOneMovingBlock)
+    ->ArgNames({"blocks", "set_aside"})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Args({20, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -108,6 +108,18 @@ void StackController::GenerateBlock() {
     _blockConnections += block->OnStop.Add({this, &StackController::OnBlockStopped});
     block->Move();
     _stackBlocks.push_back(block);
+    SetAsideLowerBlocks();
+}
+
+void StackController::SetAsideLowerBlocks() {
+    if (_stackBlocks.size() <= SimulatedBlocks) return;
+    // Down from the highest block that leaves, until one that has already left.
+    for (size_t i = _stackBlocks.size() - SimulatedBlocks; i-- > 0;) {
+        Block* block = _stackBlocks[i];
+        auto* body = block->GetComponent<Engine::Rigidbody>();
+        if (!body || !body->Simulated()) break;
+        if (!block->Active()) body->SetSimulated(false);
+    }
 }
 
 Block& StackController::PlaceOnTop(float x) {
@@ -119,6 +131,7 @@ Block& StackController::PlaceOnTop(float x) {
     block->GetComponent<Engine::Rigidbody>()->SetPosition(place);
     block->Stop(false);
     _stackBlocks.push_back(block);
+    SetAsideLowerBlocks();
     return *block;
 }
 

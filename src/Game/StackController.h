@@ -56,6 +56,12 @@ public:
     // this way, which no player could climb.
     Block& PlaceOnTop(float x);
 
+    // How many of the newest blocks take part in the physics; those below them
+    // have settled for good, far under the character and the flying block, and
+    // are taken out of it (Rigidbody::SetSimulated), so that a tall tower costs
+    // the physics steps no more than a short one.
+    static constexpr size_t SimulatedBlocks = 10;
+
     // Raised for each block stacked while the run is active.
     Engine::Event<Block*, bool> OnStackUp;
 
@@ -77,6 +83,8 @@ private:
     void GenerateBlock();
     // Where the next block's bottom goes: the top of the tower, or the floor's top.
     float TopLevel() const;
+    // Takes the blocks below the SimulatedBlocks newest out of the physics.
+    void SetAsideLowerBlocks();
     void OnBlockStopped(Block* block, bool stackUp);
     Engine::Routine ResumeNewFloorPause();
 

@@ -13,6 +13,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Game/Block.h"
@@ -292,4 +293,37 @@ TEST(StackControllerSetUpTest, AFloorTileWithoutItsMoverIsRefusedAtSetUp) {
         stack.SetFloors({&withMover, &withoutMover});
     });
     EXPECT_TRUE(log.Contains("[StackController] OnCreate : the floor tile 1 has no GameMovingObject", Engine::LogLevel::Error));
+}
+
+TEST_F(StackControllerTest, OnlyTheNewestBlocksTakePartInThePhysicsAndAResetClearsTheRest) {
+    constexpr size_t Kept = Game::StackController::SimulatedBlocks;
+    auto* world = Engine::PhysicsWorld::Current();
+    ASSERT_NE(world, nullptr);
+    const size_t before = world->BodyCount();
+    std::vector<Engine::Vec3> stackedAt;
+    stack.StartStack();
+    for (size_t i = 0; i < Kept + 4; ++i) {
+        Game::Block& block = Next();
+        StackAt(block, 0);
+        stackedAt.push_back(block.Object().Position());
+    }
+    // Stacked by the player and put straight on the top alike.
+    for (int i = 0; i < 20; ++i) stackedAt.push_back(stack.PlaceOnTop(0).Object().Position());
+    stack.StopStack();
+    run.Seconds(1);
+    const auto& blocks = stack.StackBlocks();
+    ASSERT_EQ(blocks.size(), Kept + 24);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        auto* body = blocks[i]->GetComponent<Engine::Rigidbody>();
+        bool newest = i + Kept >= blocks.size();
+        EXPECT_EQ(body->Simulated(), newest) << "block " << i;
+        EXPECT_EQ(body->Native() != nullptr, newest) << "block " << i;
+    }
+    EXPECT_EQ(world->BodyCount(), before + Kept);
+    // The blocks left out still stand where they were stacked.
+    for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->Object().Position(), stackedAt[i]) << "block " << i;
+    stack.ResetController();
+    run.Step();
+    EXPECT_EQ(world->BodyCount(), before);
+    EXPECT_TRUE(f.Runtime().GetScene().FindComponents<Game::Block>().empty());
 }

@@ -7,8 +7,11 @@
 namespace Vostrel::Skyrung::App::Ui {
 
 void PressedLook::OnLateUpdate() {
-    auto* button = GetComponent<Engine::Button>();
-    Apply(button && button->IsPressed() && button->Interactable());
+    if (!_button || _buttonLife.expired()) {
+        _button = GetComponent<Engine::Button>();
+        _buttonLife = _button ? _button->LifeToken() : std::weak_ptr<int>();
+    }
+    Apply(_button && _button->IsPressed() && _button->Interactable());
 }
 
 void PressedLook::OnDisable() { Apply(false); }

@@ -7,6 +7,10 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Render/Sprite.h"
 
+namespace Engine {
+class Button;
+}
+
 #include <memory>
 
 namespace Vostrel::Skyrung::App::Ui {
@@ -32,6 +36,9 @@ private:
     std::shared_ptr<Engine::Sprite> _pressed;
     float _depth;
     bool _shown = false;
+    // The button on the object, looked up again once it is gone.
+    Engine::Button* _button = nullptr;
+    std::weak_ptr<int> _buttonLife;
 };
 
 } // namespace Vostrel::Skyrung::App::Ui

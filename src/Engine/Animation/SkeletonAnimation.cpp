@@ -58,6 +58,21 @@ struct SkeletonAnimation::State {
     SkeletonPose setup, pose;
     std::vector<SkeletonPose::Transform> world;
     int skin = -1;
+    // The tracks have moved on since `pose` and `world` were worked out: they
+    // are worked out when read (a headless frame never draws the skeleton).
+    // Until then the tracks change only by moving on, which leaves at least one
+    // animation playing, so the pose read is the one of the tracks at that moment.
+    bool posePending = false;
+
+    void Settle(const SkeletonData::Impl& d) {
+        if (!posePending) return;
+        posePending = false;
+        SkeletonPose next = setup;
+        for (auto& tr : tracks)
+            if (tr.current && tr.current->started) next = EntryPose(d, *tr.current, next, setup);
+        pose = std::move(next);
+        world = pose.WorldTransforms(d);
+    }
 
     Track& At(int track) {
         if (track < 0 || track >= MaxTracks)
@@ -186,6 +201,7 @@ void SkeletonAnimation::SetAnimation(int track, const std::string& animation, bo
 
 void SkeletonAnimation::AddAnimation(int track, const std::string& animation, bool loop, float delay) {
     State& s = RequireState("AddAnimation");
+    s.Settle(_data->Data());
     int index = AnimationIndex(*_data, animation);
     State::Track& tr = s.At(track);
     auto e = std::make_unique<State::Entry>();
@@ -217,11 +233,15 @@ void SkeletonAnimation::AddAnimation(int track, const std::string& animation, bo
 }
 
 void SkeletonAnimation::ClearTracks() {
-    if (_state) _state->tracks.clear();
+    if (!_state) return;
+    // The pose stays the one of the tracks before they were cleared.
+    _state->Settle(_data->Data());
+    _state->tracks.clear();
 }
 
 void SkeletonAnimation::ClearTrack(int track) {
     State& s = RequireState("ClearTrack");
+    s.Settle(_data->Data());
     State::Track& tr = s.At(track);
     tr.current.reset();
     tr.queue.clear();
@@ -250,6 +270,7 @@ bool SkeletonAnimation::IsComplete(int track) const {
 
 void SkeletonAnimation::SetToSetupPose() {
     if (!_state) return;
+    _state->posePending = false;
     _state->pose = _state->setup;
     _state->world = _state->pose.WorldTransforms(_data->Data());
 }
@@ -293,11 +314,11 @@ void SkeletonAnimation::ApplyTracks() {
     bool any = std::any_of(_state->tracks.begin(), _state->tracks.end(),
                            [](const State::Track& t) { return t.current && t.current->started; });
     if (any) {
-        SkeletonPose pose = _state->setup;
-        for (auto& tr : _state->tracks)
-            if (tr.current && tr.current->started) pose = State::EntryPose(d, *tr.current, pose, _state->setup);
-        _state->pose = std::move(pose);
+        // Worked out when read, from the tracks as they are then.
+        _state->posePending = true;
+        return;
     }
+    _state->Settle(d);
     _state->world = _state->pose.WorldTransforms(d);
 }
 
@@ -305,6 +326,7 @@ void SkeletonAnimation::OnUpdate() { Advance(Time::DeltaTime()); }
 
 SkeletonAnimation::BoneState SkeletonAnimation::Bone(const std::string& bone) const {
     const State& s = RequireState("Bone");
+    _state->Settle(_data->Data());
     int i = _data->Data().FindBone(bone);
     if (i < 0) throw SkeletonError(_data->SourceName() + ": unknown bone " + Quote(bone));
     const auto& b = s.pose.bones[static_cast<size_t>(i)];
@@ -314,6 +336,7 @@ SkeletonAnimation::BoneState SkeletonAnimation::Bone(const std::string& bone) co
 
 std::string SkeletonAnimation::SlotAttachment(const std::string& slot) const {
     const State& s = RequireState("SlotAttachment");
+    _state->Settle(_data->Data());
     int i = _data->Data().FindSlot(slot);
     if (i < 0) throw SkeletonError(_data->SourceName() + ": unknown slot " + Quote(slot));
     return s.pose.slots[static_cast<size_t>(i)].attachment;
@@ -321,6 +344,7 @@ std::string SkeletonAnimation::SlotAttachment(const std::string& slot) const {
 
 Color SkeletonAnimation::SlotColor(const std::string& slot) const {
     const State& s = RequireState("SlotColor");
+    _state->Settle(_data->Data());
     int i = _data->Data().FindSlot(slot);
     if (i < 0) throw SkeletonError(_data->SourceName() + ": unknown slot " + Quote(slot));
     return s.pose.slots[static_cast<size_t>(i)].color;
@@ -359,6 +383,7 @@ void ForEachQuad(const SkeletonData::Impl& d, const SkeletonPose& pose, const st
 
 void SkeletonAnimation::CollectPlaced(RenderList& list, const Placement& p) const {
     if (!_state) return;
+    _state->Settle(_data->Data());
     ForEachQuad(_data->Data(), _state->pose, _state->world, _state->skin, p,
                 [&](const SkeletonData::Impl::Attachment& a, Color slotColor, const SkeletonPose::Transform& m) {
                     Color color = Multiply(Multiply(Multiply(a.color, slotColor), _tint), p.tint);
@@ -387,6 +412,7 @@ void SkeletonAnimation::CollectPlaced(RenderList& list, const Placement& p) cons
 Rect SkeletonAnimation::BoundsPlaced(const Placement& p) const {
     float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
     if (_state) {
+        _state->Settle(_data->Data());
         ForEachQuad(_data->Data(), _state->pose, _state->world, _state->skin, p,
                     [&](const SkeletonData::Impl::Attachment&, Color, const SkeletonPose::Transform& m) {
                         for (Vec2 corner : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}}) {

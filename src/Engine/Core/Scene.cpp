@@ -146,9 +146,7 @@ void Scene::Register(Component& c) {
         if (index->matches(c)) index->list.Append(c);
     if (auto it = _missingStepsOfClass.find(std::type_index(typeid(c))); it != _missingStepsOfClass.end())
         c._missingSteps |= it->second;
-    if (c._resting) return;
-    for (int step = 0; step < StepListCount; ++step)
-        if (!(c._missingSteps & StepBit(step))) _steps[step].Append(c);
+    // It joins the step lists when its enable step runs.
 }
 
 void Scene::Unregister(Component& c) {
@@ -158,13 +156,17 @@ void Scene::Unregister(Component& c) {
     for (auto& list : _steps) list.Remove(c);
 }
 
-void Scene::RestingChanged(Component& c) {
+void Scene::RefreshSteps(Component& c) {
     if (c._serial == 0 || c._destroyed) return;
+    // Only enabled components on shown objects that do not rest are walked by the frame.
+    const bool stepping = c._enabledCalled && !c._resting;
     for (int step = 0; step < StepListCount; ++step) {
-        if (c._resting) _steps[step].Remove(c);
-        else if (!(c._missingSteps & StepBit(step))) _steps[step].Insert(c);
+        if (stepping && !(c._missingSteps & StepBit(step))) _steps[step].Insert(c);
+        else _steps[step].Remove(c);
     }
 }
+
+void Scene::RestingChanged(Component& c) { RefreshSteps(c); }
 
 void Scene::ComponentAdded(Component& c) {
     Register(c);
@@ -193,11 +195,13 @@ void Scene::RunCreate(Component& c) {
 
 void Scene::RunEnable(Component& c) {
     c._enabledCalled = true;
+    RefreshSteps(c);
     Guard(c, "enable", [&] { c.OnEnable(); });
 }
 
 void Scene::RunDisable(Component& c) {
     c._enabledCalled = false;
+    RefreshSteps(c);
     Guard(c, "disable", [&] { c.OnDisable(); });
 }
 

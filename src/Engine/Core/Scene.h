@@ -4,8 +4,8 @@
 // end of the frame.
 //
 // The scene keeps, as components come and go, the lists the frame walks: the
-// components with physics-step, update and late-update calls (without those
-// that rest), and an index of the components of each type that has been looked
+// components with physics-step, update and late-update calls that are enabled
+// on shown objects and do not rest (hidden menus cost the frame nothing), and an index of the components of each type that has been looked
 // up, so that the frame and the lookups never walk the whole tree.
 #include "Engine/Core/Event.h"
 #include "Engine/Core/GameObject.h"
@@ -75,8 +75,8 @@ public:
     GameObject* FindObject(const std::string& name) const;
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
     size_t ComponentCount() const;
-    // How many components the frame calls in each step (resting ones and those
-    // of classes without the step are left out).
+    // How many components the frame calls in each step (disabled, hidden and
+    // resting ones and those of classes without the step are left out).
     size_t PhysicsStepCount() const { return _steps[PhysicsStepList].Count(); }
     size_t UpdateCount() const { return _steps[UpdateList].Count(); }
     size_t LateUpdateCount() const { return _steps[LateUpdateList].Count(); }
@@ -165,6 +165,8 @@ private:
     void Unregister(Component& c);
     void ComponentAdded(Component& c);
     void RestingChanged(Component& c);
+    // Puts the component into the step lists or takes it out, as its enable and resting state say.
+    void RefreshSteps(Component& c);
     void ActivityChanged(Component& c);
     void RunCreate(Component& c);
     void RunEnable(Component& c);

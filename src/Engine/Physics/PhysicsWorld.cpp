@@ -10,9 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+// Box2D times the parts of every step for its profile (b2World::GetProfile),
+// which nothing here reads, with two clock reads for each part and each
+// island: up to a fifth of a headless run's time went to reading the clock.
+// These definitions take the place of the library's own (its calls to them
+// go through the dynamic linker), so the profile reads zero and the steps
+// read no clock; the simulation does not depend on the profile.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace Engine {
 namespace {
@@ -108,6 +119,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<Event> events;
     std::vector<Collider*> polled;        // colliders watched every step (see FollowPolled)
     std::vector<Collider*> triggerScan;   // triggers on bodies that are not dynamic
+    std::set<uint32_t> shaped;            // the slots of the colliders that have a shape, in slot order
     bool triggerScanDirty = true;
     bool stepping = false;
     uint64_t steps = 0;
@@ -157,8 +169,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         if (triggerScanDirty) {
             triggerScanDirty = false;
             triggerScan.clear();
-            for (auto& slot : slots) {
-                Collider* c = slot.collider;
+            // Only colliders with a shape can be among them (those set aside have none).
+            for (uint32_t slot : shaped) {
+                Collider* c = slots[slot].collider;
                 if (c && c->_fixture && c->_isTrigger &&
                     static_cast<b2Fixture*>(c->_fixture)->GetBody()->GetType() != b2_dynamicBody)
                     triggerScan.push_back(c);
@@ -268,6 +281,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             std::erase(carrier->_colliders, &c);
             if (carrier->_body) self.ApplyMass(*carrier);
         }
+        if (c._fixture) shaped.erase(c._slot);
         c._fixture = nullptr;
         c._staticBody = nullptr;
         c._carrier = nullptr;
@@ -339,6 +353,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         fd.userData.pointer = static_cast<uintptr_t>(c._slot) + 1;
         auto* fixture = body->CreateFixture(&fd);
         c._fixture = fixture;
+        shaped.insert(c._slot);
         if (rb) {
             c._carrier = rb;
             rb->_colliders.push_back(&c);
@@ -609,6 +624,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     Impl& m = *_impl;
     auto* body = static_cast<b2Body*>(rb._body);
     for (Collider* c : rb._colliders) {
+        if (c->_fixture) m.shaped.erase(c->_slot);
         c->_fixture = nullptr;
         c->_carrier = nullptr;
         MarkDirty(*c);   // a static collider now, or one of a body further up
@@ -625,6 +641,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._world = nullptr;
     rb._hasMoveTarget = false;
     rb._moving = false;
+}
+
+void PhysicsWorld::SetAside(Rigidbody& rb) {
+    Impl& m = *_impl;
+    // Moved to the end first, so that taking it out moves no other body's entry.
+    size_t i = rb._worldIndex;
+    std::rotate(m.entries.begin() + static_cast<std::ptrdiff_t>(i),
+                m.entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, m.entries.end());
+    for (size_t k = i; k < m.entries.size(); ++k) m.entries[k].rb->_worldIndex = k;
+    RemoveBody(rb);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {

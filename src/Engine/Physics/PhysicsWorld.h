@@ -77,6 +77,8 @@ private:
     // Called by the components.
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // Takes the body out like RemoveBody, keeping the order of the bodies that stay.
+    void SetAside(Rigidbody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void MarkDirty(Collider& collider);

@@ -19,14 +19,24 @@ b2Body* B2(void* body) { return static_cast<b2Body*>(body); }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Cloneable(other), _type(other._type), _mass(other._mass), _gravityScale(other._gravityScale),
-      _constraints(other._constraints) {}
+      _constraints(other._constraints), _simulated(other._simulated) {}
 
 Rigidbody::~Rigidbody() {
     if (_world) _world->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() {
-    if (auto* world = PhysicsWorld::Current(); world && !_world) world->AddBody(*this);
+    if (auto* world = PhysicsWorld::Current(); world && !_world && _simulated) world->AddBody(*this);
+}
+
+void Rigidbody::SetSimulated(bool simulated) {
+    if (_simulated == simulated) return;
+    _simulated = simulated;
+    if (!simulated) {
+        if (_world) _world->SetAside(*this);
+    } else if (auto* world = PhysicsWorld::Current(); world && !_world && IsActiveAndEnabled()) {
+        world->AddBody(*this);
+    }
 }
 
 void Rigidbody::OnDisable() {

@@ -80,6 +80,15 @@ public:
     // bodies costs a step next to nothing. Moves of its object by code while it
     // rests are taken over when it rests no more.
 
+    // A body that is not simulated leaves the physics world with its shapes:
+    // the steps, the contact search and the solver never see it, nothing
+    // touches it and it touches nothing; it stays where its object is. Simulated
+    // again, it comes back at its object's place with the velocity and sleep it
+    // had, and its shapes are built anew. For bodies put aside for good, such as
+    // the long-settled lower floors of a tall tower, whose number then costs the
+    // steps nothing. A copy keeps the setting.
+    bool Simulated() const { return _simulated; }
+    void SetSimulated(bool simulated);
     // The Box2D body, for the physics module (b2Body*).
     void* Native() const { return _body; }
 
@@ -95,6 +104,7 @@ private:
     float _mass = 1;
     float _gravityScale = 1;
     Freeze _constraints = Freeze::None;
+    bool _simulated = true;
     void* _body = nullptr;
     bool _hasMoveTarget = false;
     Vec2 _moveTarget;

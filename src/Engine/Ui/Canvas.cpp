@@ -6,7 +6,38 @@
 #include "Engine/Ui/Graphic.h"
 #include "Engine/Ui/LayoutRect.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace Engine {
+namespace {
+
+// What a component's class is, as far as finding the element under the
+// pointer goes, worked out once for each class (a dynamic cast costs more than
+// the look-up, and a pick looks at every component of every shown element).
+enum Kind : uint8_t { IsCanvas = 1, IsGraphic = 2, IsWidget = 4 };
+
+uint8_t KindOf(const Component& c) {
+    static thread_local std::unordered_map<const std::type_info*, uint8_t> kinds;
+    const std::type_info* type = &typeid(c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    uint8_t kind = 0;
+    if (dynamic_cast<const Canvas*>(&c)) kind |= IsCanvas;
+    if (dynamic_cast<const Graphic*>(&c)) kind |= IsGraphic;
+    if (dynamic_cast<const PointerWidget*>(&c)) kind |= IsWidget;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
+bool HasCanvas(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (KindOf(*c) & IsCanvas) return true;
+    return false;
+}
+
+} // namespace
 
 Canvas::Canvas() { SetSortingLayer(DefaultSortingLayer); }
 
@@ -46,29 +77,42 @@ std::vector<const Graphic*> Canvas::GraphicsInDrawOrder() const {
     return out;
 }
 
+// One look at each of the element's enabled components: a raycast target
+// graphic that is hit stops the pointer; with no such graphic, a widget that
+// takes presses or drags stops it with the element's rectangle.
 bool Canvas::StopsPointer(const GameObject& o, Vec2 world) const {
     bool hasTarget = false;
-    for (auto* g : o.GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled() || !g->RaycastTarget()) continue;
-        hasTarget = true;
-        if (g->HitTest(world)) return true;
+    bool widgetTakes = false;
+    for (const auto& component : o.Components()) {
+        Component* c = component.get();
+        if (!c->IsActiveAndEnabled()) continue;
+        const uint8_t kind = KindOf(*c);
+        if (!(kind & (IsGraphic | IsWidget))) continue;
+        if (auto* g = (kind & IsGraphic) ? dynamic_cast<const Graphic*>(c) : nullptr; g && g->RaycastTarget()) {
+            hasTarget = true;
+            if (g->HitTest(world)) return true;
+        }
+        if (hasTarget || widgetTakes || !(kind & IsWidget)) continue;
+        if (auto* w = dynamic_cast<const PointerWidget*>(c)) widgetTakes = w->TakesPress() || w->TakesDrag();
     }
-    if (hasTarget) return false;
+    if (hasTarget || !widgetTakes) return false;
     // An element that draws nothing stops the pointer with its widget's rectangle.
     auto* rect = o.GetComponent<LayoutRect>();
-    if (!rect) return false;
-    for (auto* w : o.GetComponents<PointerWidget>())
-        if (w->IsActiveAndEnabled() && (w->TakesPress() || w->TakesDrag()) && rect->Contains(world)) return true;
-    return false;
+    return rect && rect->Contains(world);
 }
 
-GameObject* Canvas::Pick(Vec2 world) const {
-    std::vector<const GameObject*> objects;
-    CollectObjects(Object(), objects);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (StopsPointer(**it, world)) return const_cast<GameObject*>(*it);
-    return nullptr;
+// The elements in reverse drawing order (the children, last first, before the
+// element itself): the first that stops the pointer is the one on top.
+GameObject* Canvas::PickIn(const GameObject& o, Vec2 world) const {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return nullptr;
+    if (&o != &Object() && HasCanvas(o)) return nullptr;   // a nested canvas draws itself
+    const auto& children = o.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = PickIn(**it, world)) return hit;
+    return StopsPointer(o, world) ? const_cast<GameObject*>(&o) : nullptr;
 }
+
+GameObject* Canvas::Pick(Vec2 world) const { return PickIn(Object(), world); }
 
 bool Canvas::HitTest(Vec2 world) const { return Pick(world) != nullptr; }
 

@@ -97,6 +97,7 @@ private:
     // Objects of the tree in drawing order (nested canvases left out).
     void CollectObjects(const GameObject& o, std::vector<const GameObject*>& out) const;
     bool StopsPointer(const GameObject& o, Vec2 world) const;
+    GameObject* PickIn(const GameObject& o, Vec2 world) const;
     void MoveToCamera();
     void CancelAll();
 

@@ -271,6 +271,31 @@ TEST_F(LifecycleTest, ARestingComponentGetsNoFrameStepsAndComesBackInCreationOrd
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
 }
 
+TEST_F(LifecycleTest, HiddenAndDisabledComponentsLeaveTheFrameStepsAndComeBackInCreationOrder) {
+    Recorder* a = nullptr;
+    Recorder* b = nullptr;
+    rt.GetScene().Load([&](Scene& s) {
+        a = &s.CreateObject("a").AddComponent<Recorder>("a");
+        b = &s.CreateObject("b").AddComponent<Recorder>("b");
+        s.CreateObject("c").AddComponent<Recorder>("c");
+    });
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(rt.GetScene().UpdateCount(), 3u);
+    a->Object().SetActive(false);
+    b->SetEnabled(false);
+    EXPECT_EQ(rt.GetScene().UpdateCount(), 1u);
+    EXPECT_EQ(rt.GetScene().LateUpdateCount(), 1u);
+    g_calls.clear();
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.update", "c.late"}));
+    b->SetEnabled(true);
+    a->Object().SetActive(true);
+    EXPECT_EQ(rt.GetScene().UpdateCount(), 3u);
+    g_calls.clear();
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
 TEST_F(LifecycleTest, ComponentsWakenByAnEarlierUpdateAreCalledInTheSameFrameOnlyWhenTheyComeLater) {
     struct Waker : Cloneable<Waker> {
         std::vector<Recorder*> wake;

@@ -422,3 +422,47 @@ TEST_F(PhysicsBodyTest, ARestingBodySleepsIsPassedByAndTakesOverTheObjectsMoveWh
     EXPECT_EQ(FromB2Position(rb), Vec2(5, 0));
     EXPECT_EQ(rb.Object().Position(), Vec3(5, 0));
 }
+
+TEST_F(PhysicsBodyTest, ABodyThatIsNotSimulatedLeavesTheWorldWithItsShapesAndComesBackWhereItsObjectIs) {
+    auto& block = Body("block", BodyType::Kinematic, {0, 0});
+    auto& other = Body("other", BodyType::Kinematic, {4, 0});
+    auto& faller = Body("faller", BodyType::Dynamic, {0, 3}, {0.5f, 0.5f});
+    Steps(2);
+    block.SetSimulated(false);
+    EXPECT_FALSE(block.Simulated());
+    EXPECT_EQ(world->BodyCount(), 2u);
+    EXPECT_EQ(block.Native(), nullptr);
+    EXPECT_NE(other.Native(), nullptr);
+    // Nothing touches it: what falls goes through, and a copy keeps the setting.
+    Steps(60);
+    EXPECT_LT(faller.Object().Position().y, -1.0f);
+    auto& copy = rt.GetScene().Instantiate(block.Object());
+    EXPECT_FALSE(copy.GetComponent<Rigidbody>()->Simulated());
+    EXPECT_EQ(copy.GetComponent<Rigidbody>()->Native(), nullptr);
+    rt.GetScene().Destroy(copy);
+    // Disabled and enabled again, it stays out; moved by code, it stays with its object.
+    block.SetEnabled(false);
+    block.SetEnabled(true);
+    EXPECT_EQ(block.Native(), nullptr);
+    block.SetPosition({0, -4});
+    EXPECT_EQ(block.Position(), Vec2(0, -4));
+    // Simulated again, it comes back there with its shape: the next faller lands on it.
+    faller.SetVelocity({0, 0});
+    faller.SetPosition({0, -1});
+    block.SetSimulated(true);
+    ASSERT_NE(block.Native(), nullptr);
+    EXPECT_EQ(world->BodyCount(), 3u);
+    EXPECT_EQ(FromB2Position(block), Vec2(0, -4));
+    Steps(120);
+    EXPECT_NEAR(faller.Object().Position().y, -3.25f, 0.05f);
+}
+
+TEST_F(PhysicsBodyTest, StepsReadNoClockForBox2DsProfile) {
+    Body("faller", BodyType::Dynamic, {0, 3});
+    Body("floor", BodyType::Static, {0, 0}, {10, 1});
+    Steps(30);
+    const b2Profile& profile = static_cast<b2World*>(world->Native())->GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_EQ(profile.collide, 0.0f);
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -480,4 +481,55 @@ TEST_F(SkeletonAnimationTest, ACopyPlaysOnFromTheSamePoseWithoutTheOriginalsHand
     EXPECT_EQ(copy->CurrentAnimation(0), "short");
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(anim->CurrentAnimation(0), "slide");   // the original is untouched
+}
+
+// The pose is worked out when read: a skeleton read only at the end of a
+// sequence stands exactly as one read after every change.
+TEST_F(SkeletonAnimationTest, APoseReadLateIsTheOneReadAfterEveryChange) {
+    using Action = std::function<void(SkeletonAnimation&)>;
+    auto advance = [](float s) { return Action([s](SkeletonAnimation& a) { a.Advance(s); }); };
+    const std::vector<std::pair<const char*, std::vector<Action>>> cases = {
+        {"loop", {[](SkeletonAnimation& a) { a.SetAnimation(0, "slide", true); }, advance(0.3f), advance(0.3f),
+                  advance(0.45f), advance(0.3f)}},
+        {"fades and a queue",
+         {[](SkeletonAnimation& a) { a.SetDefaultMix(0.2f); }, [](SkeletonAnimation& a) { a.SetAnimation(0, "left", true); },
+          advance(0.1f), [](SkeletonAnimation& a) { a.SetAnimation(0, "right", true); }, advance(0.05f),
+          [](SkeletonAnimation& a) { a.AddAnimation(0, "turn", false, 0.1f); }, advance(0.05f), advance(0.3f),
+          [](SkeletonAnimation& a) { a.SetAnimation(1, "hatOn", false); }, advance(0.6f)}},
+        {"cleared tracks keep the last pose",
+         {[](SkeletonAnimation& a) { a.SetAnimation(0, "slide", false); }, advance(0.4f),
+          [](SkeletonAnimation& a) { a.ClearTracks(); }, advance(0.2f)}},
+        {"one track cleared", {[](SkeletonAnimation& a) { a.SetAnimation(0, "turn", true); },
+                               [](SkeletonAnimation& a) { a.SetAnimation(1, "slide", true); }, advance(0.5f),
+                               [](SkeletonAnimation& a) { a.ClearTrack(1); }, advance(0.25f)}},
+        {"setup pose", {[](SkeletonAnimation& a) { a.SetAnimation(0, "turn", true); }, advance(0.5f),
+                        [](SkeletonAnimation& a) { a.SetToSetupPose(); }, advance(0)}},
+    };
+    for (const auto& [name, actions] : cases) {
+        SCOPED_TRACE(name);
+        auto& eager = rt.GetScene().CreateObject("eager").AddComponent<SkeletonAnimation>(data);
+        auto& late = rt.GetScene().CreateObject("late").AddComponent<SkeletonAnimation>(data);
+        for (const auto& act : actions) {
+            act(eager);
+            (void)eager.Bone("arm");
+            act(late);
+        }
+        for (const char* bone : {"root", "body", "arm"}) {
+            auto e = eager.Bone(bone), l = late.Bone(bone);
+            EXPECT_EQ(e.position, l.position) << bone;
+            EXPECT_EQ(e.rotation, l.rotation) << bone;
+            EXPECT_EQ(e.scale, l.scale) << bone;
+            EXPECT_EQ(e.skeletonPosition, l.skeletonPosition) << bone;
+        }
+        EXPECT_EQ(eager.SlotAttachment("hat"), late.SlotAttachment("hat"));
+        EXPECT_EQ(eager.SlotColor("arm").a, late.SlotColor("arm").a);
+        rt.GetScene().Destroy(eager.Object());
+        rt.GetScene().Destroy(late.Object());
+    }
+    // A pose left at the end of a slide stays when its track is cleared.
+    anim->SetAnimation(0, "slide", false);
+    anim->Advance(0.4f);
+    anim->ClearTracks();
+    anim->Advance(0.2f);
+    EXPECT_NEAR(BodyX(), 0.8f, 1e-5f);
 }
