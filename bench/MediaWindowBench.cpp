@@ -2,8 +2,10 @@
 // bench_media_render (three full-screen background layers and a tower) drawn
 // and presented in a 600 x 800 and a 1200 x 1600 window, without vsync. The
 // CPU time counted is the whole process's (a GL driver in software draws on
-// its own threads); main_thread_ms is the game's thread alone. Needs a display: without one the program runs itself under
-// xvfb-run when that is installed, and otherwise says so and stops.
+// its own threads); main_thread_ms is the game's thread alone, drawn_px the
+// window pixels the frame's quads covered (drawn_per_px of the window's).
+// Needs a display: without one the program runs itself under xvfb-run when
+// that is installed, and otherwise says so and stops.
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Camera.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +100,9 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["out_w"] = out.x;
     state.counters["out_h"] = out.y;
     state.counters["quads"] = static_cast<double>(render.LastStats().quads);
+    // Pixels drawn a frame, in window pixels: a software GL driver's cost follows them.
+    state.counters["drawn_px"] = window->PixelsDrawn();
+    state.counters["drawn_per_px"] = window->PixelsDrawn() / std::max(1.0f, out.x * out.y);
     state.SetLabel(window->RendererName());
 }
 BENCHMARK(BM_WindowFrame)

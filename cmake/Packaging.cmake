@@ -35,8 +35,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vostrel.net/skyrung")
-# The libraries come from dpkg-shlibdeps; the fonts are files, not libraries.
+# The linked libraries come from dpkg-shlibdeps; the fonts are files, not
+# libraries, and the window, sound, text and picture libraries are opened
+# when first needed (Engine/Core/LateLibrary.h), so shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-2.0-0 (>= 2.26), libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-ttf-2.0-0 (>= 2.20), librsvg2-2 (>= 2.54), libcairo2")
 set(CPACK_GENERATOR DEB)
 include(CPack)

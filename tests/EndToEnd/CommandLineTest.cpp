@@ -71,7 +71,10 @@ TEST(CommandLineTest, PicturesAreCachedInTheDesktopsCacheFolderNotInTheDataFolde
     // The cache of an earlier version in the data folder goes; anything else there stays.
     std::filesystem::create_directories(dir / "cache");
     std::ofstream(dir / "cache" / "0123-45-1x-rsvg2.54.7.raster") << "old";
-    auto r = RunChild(Skyrung, {"--headless", "--frames", "30", "--data-dir", dir.Path().string()});
+    // Headless, pictures are drawn when a frame is: the screenshot draws the first screen's.
+    std::ofstream(dir / "shot.txt") << "0.4 screenshot " << (dir / "shot.png").string() << "\n";
+    auto r = RunChild(Skyrung, {"--headless", "--frames", "30", "--data-dir", dir.Path().string(), "--script",
+                                (dir / "shot.txt").string()});
     if (old) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
     else ::unsetenv("XDG_CACHE_HOME");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -79,4 +82,27 @@ TEST(CommandLineTest, PicturesAreCachedInTheDesktopsCacheFolderNotInTheDataFolde
     for (auto& e : std::filesystem::directory_iterator(cache / "skyrung")) rasters += e.path().extension() == ".raster";
     EXPECT_GT(rasters, 10u);
     EXPECT_FALSE(std::filesystem::exists(dir / "cache"));
+}
+
+TEST(CommandLineTest, AHeadlessScreenshotIsTheSameWithAnEmptyOrAFullPictureCache) {
+    Testing::TempDir dir, cache;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    std::string kept = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+    // Two seconds of frames nobody draws, then the picture of the last one.
+    std::ofstream(dir / "shot.txt") << "2 screenshot " << (dir / "shot.png").string() << "\n2.1 quit\n";
+    std::string shots[2];
+    for (auto& shot : shots) {
+        auto r = RunChild(Skyrung, {"--headless", "--seed", "3", "--data-dir", (dir / "data").string(), "--script",
+                                    (dir / "shot.txt").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(dir / "shot.png", std::ios::binary);
+        shot.assign(std::istreambuf_iterator<char>(in), {});
+        std::filesystem::remove(dir / "shot.png");
+        std::filesystem::remove_all(dir / "data");
+    }
+    if (old) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_GT(shots[0].size(), 1000u);
+    EXPECT_TRUE(shots[0] == shots[1]) << "the picture drawn from the cache differs from the one drawn on demand";
 }

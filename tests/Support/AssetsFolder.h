@@ -26,6 +26,7 @@ struct AssetsFolder {
         Engine::Assets::SetRoot(dir.Path());
         Engine::Assets::SetPixelDensity(1);
         Engine::Assets::SetCacheFolder({});
+        Engine::Assets::SetDrawOnDemand(false);
         Engine::Assets::Clear();
     }
     ~AssetsFolder() {
@@ -33,6 +34,7 @@ struct AssetsFolder {
         Engine::Assets::SetRoot({});
         Engine::Assets::SetCacheFolder({});
         Engine::Assets::SetPixelDensity(1);
+        Engine::Assets::SetDrawOnDemand(false);
     }
     void Write(const std::string& name, const std::string& bytes) {
         auto path = dir / name;

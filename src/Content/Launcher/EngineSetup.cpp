@@ -24,6 +24,8 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     // Input: the window's events (window runs only), then their routing to components.
     std::shared_ptr<Engine::Window> window;
     Engine::Assets::SetPixelDensity(1);
+    // Headless, a frame is drawn only when its picture is asked for, and so is each picture in it.
+    Engine::Assets::SetDrawOnDemand(headless);
     if (!headless) {
         // The window opens where the player left it.
         window = std::make_shared<Engine::Window>(Engine::WindowPlace::Load(Engine::WindowOptions{}));

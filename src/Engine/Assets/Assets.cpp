@@ -40,6 +40,7 @@ struct AssetState {
     std::filesystem::path root;
     float density = 1;
     std::filesystem::path cacheFolder;
+    bool drawOnDemand = false;
     std::map<std::string, std::shared_ptr<Texture>> textures;   // by file and request
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, Vec2> pictureSizes;                   // by resolved path
@@ -228,7 +229,34 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
         Await(s, *job);
     } else {
         job = MakeJob(file, name, request, width, height);
-        if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
+        std::optional<Vec2> declared;
+        if (s.drawOnDemand) declared = SvgRasterizer::DeclaredSize(*job->bytes);
+        if (declared || (s.drawOnDemand && job->width > 0 && job->height > 0)) {
+            // Drawn on demand, of a size known without parsing: when its pixels
+            // are first read they are taken from the cache, or else drawn (and
+            // kept there); a picture that cannot be drawn then is logged and
+            // stays clear. Nothing is opened before.
+            if (declared) job->intrinsicSize = *declared;
+            if (job->width <= 0 || job->height <= 0) {
+                job->width = PixelsFor(declared->x * job->density);
+                job->height = PixelsFor(declared->y * job->density);
+            }
+            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+                const RasterCache cache(job->cacheFolder);
+                if (auto kept = cache.FindHeader(*job->bytes, job->request);
+                    kept && kept->width == job->width && kept->height == job->height &&
+                    cache.ReadPixels(*job->bytes, job->request, px))
+                    return;
+                RunJob(*job);
+                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+                job->texture.reset();
+            });
+            SetRedraw(*texture, *job);
+            if (declared) s.pictureSizes[job->file] = *declared;
+            s.textures[key] = texture;
+            return texture;
+        } else if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
             // Kept whole in the cache: its pixels are read when first needed.
             job->intrinsicSize = kept->intrinsicSize;
             const int w = kept->width, h = kept->height;
@@ -324,7 +352,11 @@ Vec2 Assets::PictureSize(const std::string& name) {
     auto& sizes = S().pictureSizes;
     if (auto it = sizes.find(file.string()); it != sizes.end()) return it->second;
     const std::string bytes = ReadFile(file);
-    // Any raster kept of the picture knows its size.
+    // The svg element's own width and height, else any raster kept of the picture knows its size.
+    if (auto declared = SvgRasterizer::DeclaredSize(bytes)) {
+        sizes[file.string()] = *declared;
+        return *declared;
+    }
     if (auto kept = RasterCache(S().cacheFolder).FindIntrinsicSize(bytes)) {
         sizes[file.string()] = *kept;
         return *kept;
@@ -412,8 +444,13 @@ void Assets::ReleaseUnused() {
     std::erase_if(s.textures, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+void Assets::SetDrawOnDemand(bool onDemand) { S().drawOnDemand = onDemand; }
+bool Assets::DrawsOnDemand() { return S().drawOnDemand; }
+
 void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
     auto& s = S();
+    // Pictures drawn on demand are never drawn ahead.
+    if (s.drawOnDemand) return;
     std::vector<std::shared_ptr<PictureJob>> jobs;
     for (const auto& p : pictures) {
         try {

@@ -52,6 +52,15 @@ public:
     // Frame pixels per view pixel of the display; pictures loaded later are drawn at it.
     static void SetPixelDensity(float density);
     static float PixelDensity();
+    // Whether pictures are taken from the raster cache, or drawn, only when
+    // their pixels are first read (a headless run's screenshot), not when
+    // they are loaded nor ahead (Prefetch does nothing then). Loading still
+    // reports a missing picture at once; one whose size its svg element does
+    // not state plainly (DeclaredSize) is parsed, and its errors reported, at
+    // loading too. Other faults show when it is drawn: logged, and the picture
+    // stays clear. Off by default: pictures are drawn when loaded.
+    static void SetDrawOnDemand(bool onDemand);
+    static bool DrawsOnDemand();
     // Where finished rasters are kept between runs; empty (the default) keeps none.
     static void SetCacheFolder(std::filesystem::path folder);
     static const std::filesystem::path& CacheFolder();
@@ -65,8 +74,9 @@ public:
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name);
     // The picture drawn for `worldSize` (stretched to it), pivot in the centre.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vec2 worldSize);
-    // The picture's own size in view pixels (from the raster cache when it
-    // keeps the picture, without parsing it).
+    // The picture's own size in view pixels: the width and height its svg
+    // element states, else from the raster cache when it keeps the picture,
+    // else the parsed picture's.
     static Vec2 PictureSize(const std::string& name);
     // Starts drawing the pictures that are neither loaded nor kept in the cache
     // on worker threads, in the order given (the first screen's first). Loading

@@ -5,11 +5,14 @@
 #include <librsvg/rsvg.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -54,9 +57,16 @@ bool RasterCache::MakeRoom(uint64_t bytes) const {
     std::vector<Kept> entries;
     uint64_t total = 0;
     std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         std::error_code e;
+        // A process ended while writing an entry leaves its temporary file: gone after an hour.
+        if (it->path().filename().string().find(".raster.tmp") != std::string::npos && it->is_regular_file(e) &&
+            now - it->last_write_time(e) > std::chrono::hours(1)) {
+            std::filesystem::remove(it->path(), e);
+            continue;
+        }
         if (!IsEntry(it->path()) || !it->is_regular_file(e)) continue;
         Kept k{it->path(), it->last_write_time(e), it->file_size(e)};
         if (e) continue;
@@ -124,20 +134,21 @@ std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg,
     if (!f) return std::nullopt;
     FileHeader h{};
     std::optional<Header> found;
-    if (std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg)) {
-        std::error_code ec;
-        const auto length = std::filesystem::file_size(path, ec);
-        if (!ec && length == sizeof h + static_cast<uintmax_t>(h.width) * h.height * sizeof(uint32_t))
-            found = Header{static_cast<int>(h.width), static_cast<int>(h.height), {h.intrinsicWidth, h.intrinsicHeight}};
-    }
-    std::fclose(f);
+    struct stat info {};
+    const bool known = ::fstat(::fileno(f), &info) == 0;
+    if (std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg) && known &&
+        static_cast<uintmax_t>(info.st_size) == sizeof h + static_cast<uintmax_t>(h.width) * h.height * sizeof(uint32_t))
+        found = Header{static_cast<int>(h.width), static_cast<int>(h.height), {h.intrinsicWidth, h.intrinsicHeight}};
     if (!found) {
+        std::fclose(f);
         Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
-    } else {
-        // Marks the entry as used now, so that the oldest-used entries go first when room is needed.
-        std::error_code ec;
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+        return found;
     }
+    // Marks the entry as used now, so that the oldest-used entries go first
+    // when room is needed; one used within the last hour is left as it is
+    // (a start finds every picture it shows without writing to the disk).
+    if (std::time(nullptr) - info.st_mtime > 3600) ::futimens(::fileno(f), nullptr);
+    std::fclose(f);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "Engine/Render/Texture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ public:
     // The picture's own size in pixels: its width and height, or its viewBox
     // when it gives no absolute size.
     Vec2 IntrinsicSize() const { return _size; }
+    // The same size read from the svg element's own attributes, without
+    // parsing the picture (or opening librsvg): width and height in pixels
+    // (plain numbers or "px"), or, when it gives neither, the viewBox. Nothing
+    // when the picture says it some other way (other units, percentages), or
+    // its first element is no svg element.
+    static std::optional<Vec2> DeclaredSize(std::string_view svg);
     // The picture stretched to width × height pixels.
     std::shared_ptr<Texture> Render(int width, int height, const std::string& textureName) const;
 

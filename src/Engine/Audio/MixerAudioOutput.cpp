@@ -3,6 +3,7 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioDeviceError.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Media/SdlApi.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -23,7 +24,7 @@ struct ChunkData {
     std::vector<int16_t> pcm;   // stereo, interleaved
     Mix_Chunk* chunk = nullptr;
     ~ChunkData() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer().Mix_FreeChunk(chunk);
     }
 };
 
@@ -45,9 +46,9 @@ std::shared_ptr<ChunkData> Convert(const AudioClip& clip, uint64_t generation) {
         data->pcm[2 * i] = v;
         data->pcm[2 * i + 1] = v;
     }
-    data->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
+    data->chunk = Mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
                                     static_cast<Uint32>(data->pcm.size() * sizeof(int16_t)));
-    if (!data->chunk) throw std::runtime_error("the mixer refused the clip '" + clip.Name() + "': " + Mix_GetError());
+    if (!data->chunk) throw std::runtime_error("the mixer refused the clip '" + clip.Name() + "': " + Sdl().SDL_GetError());
     return data;
 }
 
@@ -57,28 +58,28 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 MixerAudioOutput::MixerAudioOutput(const std::string& driver) {
     if (g_open) throw std::logic_error("the audio device is already open");
-    std::string previousHint = SDL_GetHint(SDL_HINT_AUDIODRIVER) ? SDL_GetHint(SDL_HINT_AUDIODRIVER) : "";
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    std::string previousHint = Sdl().SDL_GetHint(SDL_HINT_AUDIODRIVER) ? Sdl().SDL_GetHint(SDL_HINT_AUDIODRIVER) : "";
+    if (!driver.empty()) Sdl().SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     std::string which = driver.empty() ? "" : " (SDL audio driver '" + driver + "')";
-    int status = SDL_InitSubSystem(SDL_INIT_AUDIO);
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousHint.empty() ? nullptr : previousHint.c_str());
-    if (status != 0) throw AudioDeviceError("cannot open the audio device" + which + ": " + SDL_GetError());
-    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        std::string error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    int status = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!driver.empty()) Sdl().SDL_SetHint(SDL_HINT_AUDIODRIVER, previousHint.empty() ? nullptr : previousHint.c_str());
+    if (status != 0) throw AudioDeviceError("cannot open the audio device" + which + ": " + Sdl().SDL_GetError());
+    if (Mixer().Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        std::string error = Sdl().SDL_GetError();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw AudioDeviceError("cannot open the audio device" + which + ": " + error);
     }
-    Mix_AllocateChannels(InitialChannels);
+    Mixer().Mix_AllocateChannels(InitialChannels);
     _channels.resize(InitialChannels);
     g_open = true;
     _generation = ++g_generation;
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
-    Mix_HaltChannel(-1);
+    Mixer().Mix_HaltChannel(-1);
     _channels.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mixer().Mix_CloseAudio();
+    Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 
@@ -88,19 +89,19 @@ AudioOutput::Voice MixerAudioOutput::Start(const AudioClip& clip, bool loop, flo
         data = Convert(clip, _generation);
         clip._outputData = data;
     }
-    int channel = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+    int channel = Mixer().Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
     while (channel < 0 && static_cast<int>(_channels.size()) < MaxChannels) {
         int more = std::min(MaxChannels, static_cast<int>(_channels.size()) * 2);
-        Mix_AllocateChannels(more);
+        Mixer().Mix_AllocateChannels(more);
         _channels.resize(static_cast<size_t>(more));
-        channel = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+        channel = Mixer().Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
-        Log::Warning("[Audio] cannot play '" + clip.Name() + "': " + Mix_GetError());
+        Log::Warning("[Audio] cannot play '" + clip.Name() + "': " + Sdl().SDL_GetError());
         return 0;
     }
     Release(channel);   // whatever finished on this channel before
-    Mix_Volume(channel, MixerVolume(volume));
+    Mixer().Mix_Volume(channel, MixerVolume(volume));
     Voice v = _next++;
     _channels[static_cast<size_t>(channel)] = {v, data};
     _voiceChannel[v] = channel;
@@ -117,26 +118,26 @@ void MixerAudioOutput::Stop(Voice voice) {
     auto it = _voiceChannel.find(voice);
     if (it == _voiceChannel.end()) return;
     int channel = it->second;
-    Mix_HaltChannel(channel);
+    Mixer().Mix_HaltChannel(channel);
     Release(channel);
 }
 
 void MixerAudioOutput::SetVolume(Voice voice, float volume) {
     auto it = _voiceChannel.find(voice);
-    if (it != _voiceChannel.end()) Mix_Volume(it->second, MixerVolume(volume));
+    if (it != _voiceChannel.end()) Mixer().Mix_Volume(it->second, MixerVolume(volume));
 }
 
 void MixerAudioOutput::Update() {
     for (size_t i = 0; i < _channels.size(); ++i)
-        if (_channels[i].voice && !Mix_Playing(static_cast<int>(i))) Release(static_cast<int>(i));
+        if (_channels[i].voice && !Mixer().Mix_Playing(static_cast<int>(i))) Release(static_cast<int>(i));
 }
 
 size_t MixerAudioOutput::PlayingCount() const {
-    return static_cast<size_t>(std::max(0, Mix_Playing(-1)));
+    return static_cast<size_t>(std::max(0, Mixer().Mix_Playing(-1)));
 }
 
 std::string MixerAudioOutput::Name() const {
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = Sdl().SDL_GetCurrentAudioDriver();
     return std::string("SDL2_mixer (") + (driver ? driver : "no driver") + ")";
 }
 

@@ -1,5 +1,7 @@
 #include "Engine/Ui/FontLibrary.h"
 
+#include "Engine/Media/SdlApi.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -22,15 +24,15 @@ State& Fonts() {
 }
 
 void EnsureInit() {
-    if (TTF_WasInit()) return;
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("[FontLibrary] cannot start SDL2_ttf: ") + TTF_GetError());
+    if (Ttf().TTF_WasInit()) return;
+    if (Ttf().TTF_Init() != 0) throw std::runtime_error(std::string("[FontLibrary] cannot start SDL2_ttf: ") + Sdl().SDL_GetError());
 }
 
 void CloseStyle(int style) {
     auto& open = Fonts().open;
     for (auto it = open.begin(); it != open.end();) {
         if (it->first.first == style) {
-            TTF_CloseFont(it->second);
+            Ttf().TTF_CloseFont(it->second);
             it = open.erase(it);
         } else {
             ++it;
@@ -65,16 +67,16 @@ _TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw std::runtime_error("[FontLibrary] the font file '" + file.string() +
                                  "' does not exist (Debian's fonts-dejavu-core package provides the default fonts)");
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    TTF_Font* font = Ttf().TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!font)
-        throw std::runtime_error("[FontLibrary] cannot open the font file '" + file.string() + "': " + TTF_GetError());
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        throw std::runtime_error("[FontLibrary] cannot open the font file '" + file.string() + "': " + Sdl().SDL_GetError());
+    Ttf().TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     open[key] = font;
     return font;
 }
 
 void FontLibrary::CloseAll() {
-    for (auto& [key, font] : Fonts().open) TTF_CloseFont(font);
+    for (auto& [key, font] : Fonts().open) Ttf().TTF_CloseFont(font);
     Fonts().open.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Media/SdlApi.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLayout.h"
@@ -27,14 +28,14 @@ struct Layout {
 Layout LayOut(TTF_Font* font, const std::string& text, int wrapWidth, float lineSpacing) {
     Layout l;
     l.lines = TextLayout::BreakLines(font, text, wrapWidth);
-    l.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+    l.lineSkip = std::max(1, static_cast<int>(std::lround(Ttf().TTF_FontLineSkip(font) * lineSpacing)));
     for (auto& line : l.lines) {
         int w = TextLayout::Width(font, line);
         l.widths.push_back(w);
         l.width = std::max(l.width, w);
     }
     int n = static_cast<int>(l.lines.size());
-    l.height = n > 0 ? (n - 1) * l.lineSkip + TTF_FontHeight(font) : 0;
+    l.height = n > 0 ? (n - 1) * l.lineSkip + Ttf().TTF_FontHeight(font) : 0;
     return l;
 }
 
@@ -129,16 +130,16 @@ void TextLabel::Render() const {
         for (size_t i = 0; i < layout.lines.size(); ++i) {
             const std::string& line = layout.lines[i];
             if (line.empty()) continue;
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rendered = Ttf().TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
             if (!rendered) continue;
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(rendered);
+            SDL_Surface* argb = Sdl().SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            Sdl().SDL_FreeSurface(rendered);
             if (!argb) continue;
             int x0 = 0;
             if (_hAlign == HorizontalAlign::Center) x0 = (layout.width - layout.widths[i]) / 2;
             else if (_hAlign == HorizontalAlign::Right) x0 = layout.width - layout.widths[i];
             int y0 = static_cast<int>(i) * layout.lineSkip;
-            SDL_LockSurface(argb);
+            Sdl().SDL_LockSurface(argb);
             for (int y = 0; y < argb->h; ++y) {
                 int ty = y0 + y;
                 if (ty < 0 || ty >= layout.height) continue;
@@ -152,8 +153,8 @@ void TextLabel::Render() const {
                     dst = 0xFFFFFF00u | std::max(dst & 0xFFu, a);
                 }
             }
-            SDL_UnlockSurface(argb);
-            SDL_FreeSurface(argb);
+            Sdl().SDL_UnlockSurface(argb);
+            Sdl().SDL_FreeSurface(argb);
         }
         texture->Touch();
         _texture = texture;

@@ -1,5 +1,7 @@
 #include "Engine/Ui/TextLayout.h"
 
+#include "Engine/Media/SdlApi.h"
+
 #include <SDL_ttf.h>
 
 namespace Engine {
@@ -73,7 +75,7 @@ int TextLayout::Width(_TTF_Font* font, std::string_view text) {
     if (text.empty()) return 0;
     int w = 0, h = 0;
     std::string s(text);
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    if (Ttf().TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Media/SdlApi.h"
 #include "Engine/Render/Texture.h"
 
 #include <SDL.h>
@@ -17,7 +18,7 @@ constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 
 // Source over destination with premultiplied colours.
 SDL_BlendMode PremultipliedBlend() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+    return Sdl().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
@@ -45,8 +46,8 @@ bool AcceleratedRenderer::Usable(std::string& reason) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_renderer, &info) != 0) {
-        reason = SDL_GetError();
+    if (Sdl().SDL_GetRendererInfo(_renderer, &info) != 0) {
+        reason = Sdl().SDL_GetError();
         return false;
     }
     if (!(info.flags & SDL_RENDERER_ACCELERATED) || (info.name && std::string(info.name) == "software")) {
@@ -70,16 +71,16 @@ float AcceleratedRenderer::DensityFor(const Letterbox& box) {
 
 void AcceleratedRenderer::DropTextures() {
     for (auto& [id, t] : _textures)
-        if (t.handle) SDL_DestroyTexture(t.handle);
+        if (t.handle) Sdl().SDL_DestroyTexture(t.handle);
     _textures.clear();
-    if (_white) SDL_DestroyTexture(_white);
+    if (_white) Sdl().SDL_DestroyTexture(_white);
     _white = nullptr;
 }
 
 void AcceleratedRenderer::ReleaseUnused() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired()) {
-            if (it->second.handle) SDL_DestroyTexture(it->second.handle);
+            if (it->second.handle) Sdl().SDL_DestroyTexture(it->second.handle);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -89,9 +90,9 @@ void AcceleratedRenderer::ReleaseUnused() {
 
 SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, int height, bool& opaque,
                                        std::string& error) {
-    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = Sdl().SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
-        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " texture: " + SDL_GetError();
+        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " texture: " + Sdl().SDL_GetError();
         return nullptr;
     }
     std::vector<uint32_t> words(static_cast<size_t>(width) * height);
@@ -100,10 +101,10 @@ SDL_Texture* AcceleratedRenderer::Make(const uint32_t* straightRgba, int width, 
         words[i] = Premultiplied(straightRgba[i]);
         if ((straightRgba[i] & 255) != 255) opaque = false;
     }
-    if (SDL_UpdateTexture(t, nullptr, words.data(), width * static_cast<int>(sizeof(uint32_t))) != 0 ||
-        SDL_SetTextureBlendMode(t, PremultipliedBlend()) != 0 || SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0) {
-        error = std::string("cannot fill a texture: ") + SDL_GetError();
-        SDL_DestroyTexture(t);
+    if (Sdl().SDL_UpdateTexture(t, nullptr, words.data(), width * static_cast<int>(sizeof(uint32_t))) != 0 ||
+        Sdl().SDL_SetTextureBlendMode(t, PremultipliedBlend()) != 0 || Sdl().SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0) {
+        error = std::string("cannot fill a texture: ") + Sdl().SDL_GetError();
+        Sdl().SDL_DestroyTexture(t);
         return nullptr;
     }
     return t;
@@ -119,12 +120,34 @@ bool AcceleratedRenderer::Upload(Uploaded& u, const Texture& source, std::string
     bool opaque = false;
     SDL_Texture* handle = Make(source.Pixels().data(), source.Width(), source.Height(), opaque, error);
     if (!handle) return false;
-    if (u.handle) SDL_DestroyTexture(u.handle);
+    if (u.handle) Sdl().SDL_DestroyTexture(u.handle);
     u.handle = handle;
     u.width = source.Width();
     u.height = source.Height();
     u.opaque = opaque;
     u.nearest = false;
+    u.cells.clear();
+    u.cellColumns = u.cellRows = 0;
+    if (u.width * u.height >= CellPictureArea) {
+        const int w = u.width, h = u.height;
+        u.cellColumns = (w + CellSide - 1) / CellSide;
+        u.cellRows = (h + CellSide - 1) / CellSide;
+        u.cells.assign(static_cast<size_t>(u.cellColumns) * u.cellRows, ClearCell);
+        const uint32_t* px = source.Pixels().data();
+        for (int cy = 0; cy < u.cellRows; ++cy)
+            for (int cx = 0; cx < u.cellColumns; ++cx) {
+                const int x0 = std::max(0, cx * CellSide - 1), x1 = std::min(w, (cx + 1) * CellSide + 1);
+                const int y0 = std::max(0, cy * CellSide - 1), y1 = std::min(h, (cy + 1) * CellSide + 1);
+                bool any = false, all = true;
+                for (int y = y0; y < y1 && (all || !any); ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const uint32_t a = px[static_cast<size_t>(y) * w + x] & 255;
+                        any = any || a != 0;
+                        all = all && a == 255;
+                    }
+                u.cells[static_cast<size_t>(cy) * u.cellColumns + cx] = all ? OpaqueCell : (any ? MixedCell : ClearCell);
+            }
+    }
     return true;
 }
 
@@ -179,15 +202,70 @@ AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<T
 
 bool AcceleratedRenderer::Flush(std::string& error) {
     if (_indices.empty()) return true;
-    int r = SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+    int r = Sdl().SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                                _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
     if (r != 0) {
-        error = std::string("cannot draw: ") + SDL_GetError();
+        error = std::string("cannot draw: ") + Sdl().SDL_GetError();
         return false;
     }
     return true;
+}
+
+AcceleratedRenderer::CellPlace AcceleratedRenderer::PlaceOf(const Quad& q, const RenderItem& item, int column,
+                                                            int row) const {
+    const Uploaded& t = *q.texture;
+    const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
+    const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+    CellPlace p{};
+    p.tx0 = std::max(rx, static_cast<float>(column * CellSide));
+    p.tx1 = std::min(rx + rw, static_cast<float>((column + 1) * CellSide));
+    p.ty0 = std::max(ry, static_cast<float>(row * CellSide));
+    p.ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
+    p.empty = !(p.tx1 > p.tx0) || !(p.ty1 > p.ty0) || !(rw > 0) || !(rh > 0);
+    if (p.empty) return p;
+    auto x = [&](float texel) {
+        const float f = (texel - rx) / rw;
+        return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
+    };
+    auto y = [&](float texel) {
+        const float f = (texel - ry) / rh;
+        return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
+    };
+    p.x0 = std::min(x(p.tx0), x(p.tx1));
+    p.x1 = std::max(x(p.tx0), x(p.tx1));
+    p.y0 = std::min(y(p.ty0), y(p.ty1));
+    p.y1 = std::max(y(p.ty0), y(p.ty1));
+    return p;
+}
+
+bool AcceleratedRenderer::UseBatch(SDL_Texture* texture, bool blend, std::string& error) {
+    const SDL_BlendMode mode = blend ? PremultipliedBlend() : SDL_BLENDMODE_NONE;
+    if (texture == _batchTexture && static_cast<int>(mode) == _batchBlend) return true;
+    if (!Flush(error)) return false;
+    _batchTexture = texture;
+    _batchBlend = static_cast<int>(mode);
+    // Taken with each draw as it is queued.
+    Sdl().SDL_SetTextureBlendMode(texture, mode);
+    return true;
+}
+
+void AcceleratedRenderer::AddQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4],
+                                  const SDL_Color& color) {
+    const int base = static_cast<int>(_vertices.size());
+    // The quad's area (shoelace formula).
+    double twice = 0;
+    for (int k = 0; k < 4; ++k) twice += double(x[k]) * y[(k + 1) % 4] - double(x[(k + 1) % 4]) * y[k];
+    _pixelsDrawn += std::fabs(twice) / 2;
+    for (int k = 0; k < 4; ++k) {
+        SDL_Vertex vertex;
+        vertex.position = {x[k], y[k]};
+        vertex.color = color;
+        vertex.tex_coord = {u[k], v[k]};
+        _vertices.push_back(vertex);
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
 }
 
 bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color background, const Letterbox& box,
@@ -195,20 +273,21 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     if (!_white && !Usable(error)) return false;
     if (++_framesDrawn % 120 == 0) ReleaseUnused();
     _uploadDensity = DensityFor(box);
+    _pixelsDrawn = 0;
     _vertices.clear();
     _indices.clear();
     _batchTexture = nullptr;
 
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    Sdl().SDL_GetRendererOutputSize(_renderer, &outW, &outH);
     const bool bars = box.Empty() || box.X() > 0 || box.Y() > 0 || box.Width() < outW || box.Height() < outH;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    Sdl().SDL_RenderSetClipRect(_renderer, nullptr);
+    Sdl().SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     const bool seen = !box.Empty() && view && view->width > 0 && view->height > 0;
     if (bars || !seen) {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        if (SDL_RenderClear(_renderer) != 0) {
-            error = std::string("cannot clear the window: ") + SDL_GetError();
+        Sdl().SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        if (Sdl().SDL_RenderClear(_renderer) != 0) {
+            error = std::string("cannot clear the window: ") + Sdl().SDL_GetError();
             return false;
         }
     }
@@ -241,6 +320,9 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         float degrees = std::fmod(item.rotation, 180.0f);
         if (degrees < 0) degrees += 180.0f;
         q.axisAligned = degrees < 1e-3f || degrees > 180.0f - 1e-3f;
+        float turn = std::fmod(item.rotation, 360.0f);
+        if (turn < 0) turn += 360.0f;
+        q.byCells = q.texture && !q.texture->cells.empty() && q.axisAligned && (turn < 1e-3f || turn > 360.0f - 1e-3f);
         if (q.axisAligned) {
             const float cx = ox + (item.center.x - view->x) * sx, cy = oy + (view->Top() - item.center.y) * sy;
             q.x0 = cx - w * sx / 2;
@@ -257,14 +339,76 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
     }
 
     const SDL_Rect clip{box.X(), box.Y(), box.Width(), box.Height()};
-    SDL_RenderSetClipRect(_renderer, &clip);
+    if (bars) Sdl().SDL_RenderSetClipRect(_renderer, &clip);
     if (!covered) {
-        SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-        if (SDL_RenderFillRect(_renderer, &clip) != 0) {
-            error = std::string("cannot fill the view: ") + SDL_GetError();
+        Sdl().SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+        if (Sdl().SDL_RenderFillRect(_renderer, &clip) != 0) {
+            error = std::string("cannot fill the view: ") + Sdl().SDL_GetError();
             return false;
         }
         first = 0;
+    }
+
+    // From the top down: the cells drawn by cells that what lies above them
+    // hides with opaque pixels over every square of the view they touch.
+    const int coverColumns = (box.Width() + CoverSide - 1) / CoverSide;
+    const int coverRows = (box.Height() + CoverSide - 1) / CoverSide;
+    _covered.assign(static_cast<size_t>(coverColumns) * coverRows, 0);
+    _hiddenCells.clear();
+    auto squares = [&](float a, float b, int limit, int count, bool inside, int& lo, int& hi) {
+        // Squares [lo, hi) along one axis that [a, b) (view pixels) covers whole, or touches.
+        if (inside) {
+            lo = static_cast<int>(std::ceil(a / CoverSide));
+            hi = b >= limit ? count : static_cast<int>(std::floor(b / CoverSide));
+        } else {
+            lo = static_cast<int>(std::floor(a / CoverSide));
+            hi = static_cast<int>(std::ceil(b / CoverSide));
+        }
+        lo = std::clamp(lo, 0, count);
+        hi = std::clamp(hi, lo, count);
+    };
+    auto cover = [&](float x0, float y0, float x1, float y1) {
+        int gx0, gx1, gy0, gy1;
+        squares(x0 - box.X(), x1 - box.X(), box.Width(), coverColumns, true, gx0, gx1);
+        squares(y0 - box.Y(), y1 - box.Y(), box.Height(), coverRows, true, gy0, gy1);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx) _covered[static_cast<size_t>(gy) * coverColumns + gx] = 1;
+    };
+    auto hiddenUnder = [&](float x0, float y0, float x1, float y1) {
+        int gx0, gx1, gy0, gy1;
+        squares(x0 - box.X(), x1 - box.X(), box.Width(), coverColumns, false, gx0, gx1);
+        squares(y0 - box.Y(), y1 - box.Y(), box.Height(), coverRows, false, gy0, gy1);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx)
+                if (!_covered[static_cast<size_t>(gy) * coverColumns + gx]) return false;
+        return true;
+    };
+    for (size_t i = items.size(); i-- > first;) {
+        if (!shown[i]) continue;
+        const RenderItem& item = items[i];
+        Quad& q = _quads[i];
+        const bool solid = item.color.a >= 1;
+        if (q.byCells) {
+            const Uploaded& t = *q.texture;
+            q.hidden = _hiddenCells.size();
+            _hiddenCells.resize(q.hidden + t.cells.size(), 0);
+            for (int row = 0; row < t.cellRows; ++row)
+                for (int col = 0; col < t.cellColumns; ++col) {
+                    const CellPlace p = PlaceOf(q, item, col, row);
+                    if (!p.empty && hiddenUnder(p.x0, p.y0, p.x1, p.y1))
+                        _hiddenCells[q.hidden + static_cast<size_t>(row) * t.cellColumns + col] = 1;
+                }
+            if (solid)
+                for (int row = 0; row < t.cellRows; ++row)
+                    for (int col = 0; col < t.cellColumns; ++col) {
+                        const size_t at = static_cast<size_t>(row) * t.cellColumns + col;
+                        if (t.cells[at] != OpaqueCell || _hiddenCells[q.hidden + at]) continue;
+                        const CellPlace p = PlaceOf(q, item, col, row);
+                        if (!p.empty) cover(p.x0, p.y0, p.x1, p.y1);
+                    }
+        } else if (q.axisAligned && solid && (!q.texture || q.texture->opaque)) {
+            cover(q.x0, q.y0, q.x1, q.y1);
+        }
     }
 
     for (size_t i = first; i < items.size(); ++i) {
@@ -273,14 +417,6 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
         Quad& q = _quads[i];
         SDL_Texture* texture = q.texture ? q.texture->handle : _white;
         const bool opaque = item.color.a >= 1 && (!q.texture || q.texture->opaque);
-        const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend();
-        if (texture != _batchTexture || static_cast<int>(blend) != _batchBlend) {
-            if (!Flush(error)) return false;
-            _batchTexture = texture;
-            _batchBlend = static_cast<int>(blend);
-            // Taken with each draw as it is queued.
-            SDL_SetTextureBlendMode(texture, blend);
-        }
         if (q.texture) {
             // Upright at the picture's own size: whole texels, as the software renderer takes them.
             const bool nearest = q.axisAligned && std::fabs((q.x1 - q.x0) - q.uv.width * q.texture->width) < 1 &&
@@ -288,37 +424,92 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
             if (nearest != q.texture->nearest) {
                 // The filter applies at once, also to draws still queued: those go first.
                 if (!Flush(error)) return false;
-                SDL_RenderFlush(_renderer);
-                SDL_SetTextureScaleMode(q.texture->handle, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                Sdl().SDL_RenderFlush(_renderer);
+                Sdl().SDL_SetTextureScaleMode(q.texture->handle, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
                 q.texture->nearest = nearest;
             }
         }
         // Premultiplied tint.
         const float a = Clamp01(item.color.a);
         const SDL_Color color{Byte(item.color.r * a), Byte(item.color.g * a), Byte(item.color.b * a), Byte(a)};
+        if (q.byCells) {
+            // By cells: the clear ones are left out, the opaque ones drawn
+            // without blending, runs of alike cells along a row as one quad.
+            const Uploaded& t = *q.texture;
+            const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
+            const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+            if (!(rw > 0) || !(rh > 0)) continue;
+            const int c0 = std::clamp(static_cast<int>(std::floor(rx / CellSide)), 0, t.cellColumns);
+            const int c1 = std::clamp(static_cast<int>(std::ceil((rx + rw) / CellSide)), 0, t.cellColumns);
+            const int r0 = std::clamp(static_cast<int>(std::floor(ry / CellSide)), 0, t.cellRows);
+            const int r1 = std::clamp(static_cast<int>(std::ceil((ry + rh) / CellSide)), 0, t.cellRows);
+            auto screenX = [&](float texel) {
+                const float f = (texel - rx) / rw;
+                return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
+            };
+            auto screenY = [&](float texel) {
+                const float f = (texel - ry) / rh;
+                return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
+            };
+            for (int pass = 0; pass < 2; ++pass) {
+                const bool blended = pass == 1;
+                auto inPass = [&](size_t at) {
+                    const uint8_t kind = t.cells[at];
+                    if (kind == ClearCell || _hiddenCells[q.hidden + at]) return false;
+                    const bool solid = kind == OpaqueCell && item.color.a >= 1;
+                    return solid != blended;
+                };
+                bool batched = false;
+                for (int row = r0; row < r1; ++row) {
+                    const float ty0 = std::max(ry, static_cast<float>(row * CellSide));
+                    const float ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
+                    for (int col = c0; col < c1;) {
+                        if (!inPass(static_cast<size_t>(row) * t.cellColumns + col)) {
+                            ++col;
+                            continue;
+                        }
+                        int end = col + 1;
+                        while (end < c1 && inPass(static_cast<size_t>(row) * t.cellColumns + end)) ++end;
+                        const float tx0 = std::max(rx, static_cast<float>(col * CellSide));
+                        const float tx1 = std::min(rx + rw, static_cast<float>(end * CellSide));
+                        col = end;
+                        if (!(tx1 > tx0) || !(ty1 > ty0)) continue;
+                        if (!batched) {
+                            if (!UseBatch(texture, blended, error)) return false;
+                            batched = true;
+                        }
+                        const float xa = screenX(tx0), xb = screenX(tx1), ya = screenY(ty0), yb = screenY(ty1);
+                        const float ua = tx0 / t.width, ub = tx1 / t.width, va = ty0 / t.height, vb = ty1 / t.height;
+                        AddQuad({xa, xb, xb, xa}, {ya, ya, yb, yb}, {ua, ub, ub, ua}, {va, va, vb, vb}, color);
+                    }
+                }
+            }
+            continue;
+        }
+
+        if (!UseBatch(texture, !opaque, error)) return false;
         const float radians = item.rotation * DegreesToRadians;
         const float c = std::cos(radians), s = std::sin(radians);
         const float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
-        const int base = static_cast<int>(_vertices.size());
         // Corners from the top-left, clockwise on screen: local (x, y) with y up.
         const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {h / 2, h / 2, -h / 2, -h / 2};
         const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        float px[4], py[4], pu[4], pv[4];
         for (int k = 0; k < 4; ++k) {
             const float wx = item.center.x + c * lx[k] - s * ly[k];
             const float wy = item.center.y + s * lx[k] + c * ly[k];
             float u = us[k], v = vs[k];
             if (item.flipX) u = 1 - u;
             if (item.flipY) v = 1 - v;
-            SDL_Vertex vertex;
-            vertex.position = {ox + (wx - view->x) * sx, oy + (view->Top() - wy) * sy};
-            vertex.color = color;
-            vertex.tex_coord = {q.uv.x + u * q.uv.width, q.uv.y + v * q.uv.height};
-            _vertices.push_back(vertex);
+            px[k] = ox + (wx - view->x) * sx;
+            py[k] = oy + (view->Top() - wy) * sy;
+            pu[k] = q.uv.x + u * q.uv.width;
+            pv[k] = q.uv.y + v * q.uv.height;
         }
-        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+        AddQuad(px, py, pu, pv, color);
     }
     if (!Flush(error)) return false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    Sdl().SDL_RenderSetClipRect(_renderer, nullptr);
     return true;
 }
 

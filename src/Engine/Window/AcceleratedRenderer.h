@@ -25,6 +25,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace Engine {
 
@@ -51,6 +52,9 @@ public:
     // Forgets uploaded textures whose Texture no longer exists.
     void ReleaseUnused();
     size_t UploadedTextureCount() const { return _textures.size(); }
+    // Window pixels the last frame's quads covered, counted once for each quad
+    // (software GL spends its time per such pixel).
+    double PixelsDrawn() const { return _pixelsDrawn; }
     // Pictures being drawn again for the window's density now.
     size_t PendingRedraws() const;
     // The pixel density pictures are uploaded at now (quarter steps).
@@ -67,6 +71,12 @@ private:
         int width = 0, height = 0;   // of the upload
         bool opaque = false;         // every texel fully opaque
         bool nearest = false;        // the scale mode set now
+        // The picture in cells of CellSide texels, row by row: what each cell
+        // and the texels around it hold (see CellKind). Large pictures that
+        // are mostly clear (clouds, a skyline) are drawn cell by cell, so
+        // that the clear cells cost nothing and the opaque ones no blending.
+        int cellColumns = 0, cellRows = 0;
+        std::vector<uint8_t> cells;
         // The picture being drawn again for `redrawDensity` on a worker; the
         // upload above is shown until it is done.
         std::future<std::shared_ptr<Texture>> redraw;
@@ -77,10 +87,29 @@ private:
         Uploaded* texture = nullptr;   // nullptr: plain
         Rect uv;
         bool axisAligned = false;
+        bool byCells = false;                   // upright, of a picture drawn by cells
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
+        size_t hidden = 0;                      // where its cells start in _hiddenCells, when by cells
     };
+    // The window pixels of texture cell (column, row) of a quad drawn by cells: [x0, x1) x [y0, y1).
+    struct CellPlace {
+        float x0, y0, x1, y1;   // window pixels, ordered
+        float tx0, ty0, tx1, ty1;   // texels
+        bool empty;
+    };
+    CellPlace PlaceOf(const Quad& q, const RenderItem& item, int column, int row) const;
+
+    // A cell's texels with their neighbours one texel around (which a
+    // bilinear sample may reach): all clear, all opaque, or some of both.
+    enum CellKind : uint8_t { ClearCell, OpaqueCell, MixedCell };
+    static constexpr int CellSide = 32;
+    // Pictures at least this large (texels) upright are drawn by cells.
+    static constexpr int CellPictureArea = 128 * 128;
 
     Uploaded* Find(const std::shared_ptr<Texture>& texture, std::string& error);
+    // Adds the quad's corners (window pixels, clockwise from the top left) and texture coordinates.
+    void AddQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4], const SDL_Color& color);
+    bool UseBatch(SDL_Texture* texture, bool blend, std::string& error);
     SDL_Texture* Make(const uint32_t* straightRgba, int width, int height, bool& opaque, std::string& error);
     bool Upload(Uploaded& u, const Texture& source, std::string& error);
     bool Flush(std::string& error);
@@ -93,9 +122,15 @@ private:
     SDL_Texture* _batchTexture = nullptr;
     int _batchBlend = 0;   // an SDL_BlendMode
     std::vector<Quad> _quads;
+    // Cells of the quads drawn by cells that opaque cells and quads above them
+    // hide; and which squares of CoverSide pixels of the view those cover.
+    static constexpr int CoverSide = 16;
+    std::vector<uint8_t> _hiddenCells;
+    std::vector<uint8_t> _covered;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     uint64_t _framesDrawn = 0;
+    double _pixelsDrawn = 0;
 };
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
+#include "Engine/Media/SdlApi.h"
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Window/AcceleratedRenderer.h"
 
@@ -15,72 +16,72 @@
 namespace Engine {
 
 Window::Window(const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); // the click that focuses the window is a tap too
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); // the click that focuses the window is a tap too
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) {
         // SDL falls back to drivers that show nothing (offscreen, dummy); only
         // real displays are tried, and Wayland only where it can be reached.
         const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
         std::string drivers;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-            std::string name = SDL_GetVideoDriver(i);
+        for (int i = 0; i < Sdl().SDL_GetNumVideoDrivers(); ++i) {
+            std::string name = Sdl().SDL_GetVideoDriver(i);
             if (name == "offscreen" || name == "dummy" || name == "evdev" || (name == "wayland" && !wayland)) continue;
             drivers += (drivers.empty() ? "" : ",") + name;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+        Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string reason = (chosen && *chosen) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                                 ? std::string(SDL_GetError())
+                                 ? std::string(Sdl().SDL_GetError())
                                  : "neither DISPLAY nor WAYLAND_DISPLAY is set";
         throw WindowError("cannot open the game window: no display is available (" + reason +
                           "); run with --headless to play without one");
     }
     _videoStarted = true;
     // Gamepads are a comfort: without their layer the keyboard still plays.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
-    else Log::Warning(std::string("[Window] gamepads : not available: ") + SDL_GetError());
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
+    else Log::Warning(std::string("[Window] gamepads : not available: ") + Sdl().SDL_GetError());
     try {
         std::vector<DisplayArea> displays;
-        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        for (int i = 0; i < Sdl().SDL_GetNumVideoDisplays(); ++i) {
             SDL_Rect r;
-            if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+            if (Sdl().SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
         }
         WindowOptions place = options;
         WindowPlace::KeepOnDisplays(place, displays);
         // Shrink to fit a display smaller than the window, keeping its shape.
         int w = place.width, h = place.height;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
             w = std::max(1, static_cast<int>(std::lround(w * fit)));
             h = std::max(1, static_cast<int>(std::lround(h * fit)));
         }
         int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
         int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-        _window = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+        _window = Sdl().SDL_CreateWindow(options.title.c_str(), x, y, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-        if (!_window) throw WindowError(std::string("cannot open the game window: ") + SDL_GetError());
+        if (!_window) throw WindowError(std::string("cannot open the game window: ") + Sdl().SDL_GetError());
         NotePlace();
-        SDL_SetWindowMinimumSize(_window, 150, 200);
+        Sdl().SDL_SetWindowMinimumSize(_window, 150, 200);
 
         _vsync = options.vsync;
         Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
                        (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        _renderer = SDL_CreateRenderer(_window, -1, flags);
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + SDL_GetError());
+        _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
+        if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+        if (Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
 
         Vec2 points = SizeInPoints(), pixels = OutputSize();
         _density = points.x > 0 ? pixels.x / points.x : 1.0f;
         _density = std::clamp(std::round(_density * 4) / 4, 0.25f, 8.0f);   // steps of a quarter
         Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
                   std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
-                  std::to_string(_density).substr(0, 4) + ", video " + SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
+                  std::to_string(_density).substr(0, 4) + ", video " + Sdl().SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
         std::string reason = "it was not asked for";
         if (options.accelerated) {
             auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
@@ -90,42 +91,42 @@ Window::Window(const WindowOptions& options) {
         if (options.fullscreen) SetFullscreen(true);
     } catch (...) {
         _accelerated.reset();
-        if (_renderer) SDL_DestroyRenderer(_renderer);
-        if (_window) SDL_DestroyWindow(_window);
-        if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
+        if (_window) Sdl().SDL_DestroyWindow(_window);
+        if (_padsStarted) Sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
 }
 
 Window::~Window() {
     _accelerated.reset();
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
-    if (_cursorHidden) SDL_ShowCursor(SDL_ENABLE);
-    if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (_texture) Sdl().SDL_DestroyTexture(_texture);
+    if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
+    if (_window) Sdl().SDL_DestroyWindow(_window);
+    if (_cursorHidden) Sdl().SDL_ShowCursor(SDL_ENABLE);
+    if (_padsStarted) Sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (_videoStarted) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::Fullscreen() const { return (Sdl().SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SetFullscreen(bool fullscreen) {
     if (fullscreen == Fullscreen()) return;
     if (fullscreen) NotePlace();
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("[Window] fullscreen : cannot switch: ") + SDL_GetError());
+    if (Sdl().SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("[Window] fullscreen : cannot switch: ") + Sdl().SDL_GetError());
         return;
     }
     Log::Info(std::string("[Window] fullscreen : ") + (fullscreen ? "on" : "off"));
 }
 
 void Window::NotePlace() {
-    Uint32 flags = SDL_GetWindowFlags(_window);
+    Uint32 flags = Sdl().SDL_GetWindowFlags(_window);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(_window, &x, &y);
-    SDL_GetWindowSize(_window, &w, &h);
+    Sdl().SDL_GetWindowPosition(_window, &x, &y);
+    Sdl().SDL_GetWindowSize(_window, &w, &h);
     if (w <= 0 || h <= 0) return;
     _windowed.x = x;
     _windowed.y = y;
@@ -142,7 +143,7 @@ WindowOptions Window::Place() const {
 void Window::SetCursorHidden(bool hidden) {
     if (hidden == _cursorHidden) return;
     _cursorHidden = hidden;
-    SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+    Sdl().SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
 // The stored place: {"x": X, "y": Y, "width": W, "height": H, "fullscreen": true|false}.
@@ -209,14 +210,14 @@ void WindowPlace::KeepOnDisplays(WindowOptions& options, const std::vector<Displ
 
 Vec2 Window::SizeInPoints() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
+    Sdl().SDL_GetWindowSize(_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Vec2 Window::OutputSize() const {
     int w = 0, h = 0;
-    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
-    else SDL_GetWindowSize(_window, &w, &h);
+    if (_renderer) Sdl().SDL_GetRendererOutputSize(_renderer, &w, &h);
+    else Sdl().SDL_GetWindowSize(_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -233,7 +234,7 @@ Vec2 Window::PointToView(Vec2 p) const {
 }
 
 void Window::DropFrameTexture() {
-    if (_texture) SDL_DestroyTexture(_texture);
+    if (_texture) Sdl().SDL_DestroyTexture(_texture);
     _texture = nullptr;
     if (_accelerated) _accelerated->DropTextures();
 }
@@ -244,22 +245,24 @@ float Window::DrawDensity() const {
 
 size_t Window::PendingRedraws() const { return _accelerated ? _accelerated->PendingRedraws() : 0; }
 
+double Window::PixelsDrawn() const { return _accelerated ? _accelerated->PixelsDrawn() : 0; }
+
 void Window::UseSoftware(const std::string& reason) {
     if (!_accelerated) return;
     Log::Warning("[Window] drawing in software: " + reason);
     _accelerated.reset();
-    if (_texture) SDL_DestroyTexture(_texture);
+    if (_texture) Sdl().SDL_DestroyTexture(_texture);
     _texture = nullptr;
     // A renderer that failed may fail again: software frames go through SDL's own software renderer.
-    if (SDL_Renderer* software = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE)) {
-        SDL_DestroyRenderer(_renderer);
+    if (SDL_Renderer* software = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE)) {
+        Sdl().SDL_DestroyRenderer(_renderer);
         _renderer = software;
     } else {
-        SDL_DestroyRenderer(_renderer);
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        Sdl().SDL_DestroyRenderer(_renderer);
+        _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
     SDL_RendererInfo info;
-    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
 }
 
 bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color background) {
@@ -270,7 +273,7 @@ bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color back
         UseSoftware(error);
         return false;
     }
-    SDL_RenderPresent(_renderer);
+    Sdl().SDL_RenderPresent(_renderer);
     ++_presented;
     return true;
 }
@@ -292,9 +295,9 @@ bool Window::ReadBack(const RenderList& list, const Rect* view, Color background
     }
     out.Resize(box.Width(), box.Height());
     const SDL_Rect rect{box.X(), box.Y(), box.Width(), box.Height()};
-    if (SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.Row(0),
+    if (Sdl().SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.Row(0),
                              box.Width() * static_cast<int>(sizeof(uint32_t))) != 0) {
-        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        error = std::string("cannot read the window's pixels: ") + Sdl().SDL_GetError();
         return false;
     }
     // The window's pixels are opaque.
@@ -308,27 +311,27 @@ bool Window::ReadBack(const RenderList& list, const Rect* view, Color background
 void Window::Present(const FrameBuffer& frame) {
     if (_minimized || frame.Empty()) return;
     if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
-        if (_texture) SDL_DestroyTexture(_texture);
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+        if (_texture) Sdl().SDL_DestroyTexture(_texture);
+        _texture = Sdl().SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
                                      frame.Height());
         if (!_texture) {
-            Log::Error(std::string("[Window] cannot make the frame texture: ") + SDL_GetError());
+            Log::Error(std::string("[Window] cannot make the frame texture: ") + Sdl().SDL_GetError());
             return;
         }
-        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
+        Sdl().SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        Sdl().SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
         _textureWidth = frame.Width();
         _textureHeight = frame.Height();
     }
-    SDL_UpdateTexture(_texture, nullptr, frame.Words().data(), frame.Width() * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    Sdl().SDL_UpdateTexture(_texture, nullptr, frame.Words().data(), frame.Width() * static_cast<int>(sizeof(uint32_t)));
+    Sdl().SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    Sdl().SDL_RenderClear(_renderer);
     Letterbox box = CurrentLetterbox();
     if (!box.Empty()) {
         SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
-        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
+        Sdl().SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
     }
-    SDL_RenderPresent(_renderer);
+    Sdl().SDL_RenderPresent(_renderer);
     ++_presented;
 }
 

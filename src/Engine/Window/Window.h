@@ -98,6 +98,8 @@ public:
     float DrawDensity() const;
     // Pictures being drawn again for the window's density (shown as they were meanwhile).
     size_t PendingRedraws() const;
+    // Window pixels the accelerated renderer's last frame covered with quads (0 in software).
+    double PixelsDrawn() const;
     // Draws the list through the accelerated renderer and shows it. False when
     // the renderer failed: the window has then gone over to software drawing
     // (Accelerated() is false) and the caller presents a software frame.

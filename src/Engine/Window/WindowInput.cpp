@@ -3,6 +3,7 @@
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Media/SdlApi.h"
 
 #include <SDL.h>
 
@@ -40,7 +41,7 @@ size_t WindowInput::GamepadCount() const {
 
 void WindowInput::CloseGamepads() {
     for (auto& [id, pad] : _pads)
-        if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+        if (pad.controller) Sdl().SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     _pads.clear();
 }
 
@@ -69,26 +70,26 @@ void WindowInput::KeyDown(const SDL_Event& e) {
 }
 
 void WindowInput::PadAdded(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!Sdl().SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* controller = Sdl().SDL_GameControllerOpen(deviceIndex);
     if (!controller) {
-        Log::Warning(std::string("[Window] gamepad : cannot open it: ") + SDL_GetError());
+        Log::Warning(std::string("[Window] gamepad : cannot open it: ") + Sdl().SDL_GetError());
         return;
     }
-    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    int id = Sdl().SDL_JoystickInstanceID(Sdl().SDL_GameControllerGetJoystick(controller));
     if (_pads.count(id) && _pads[id].controller) {   // the same pad reported twice
-        SDL_GameControllerClose(controller);
+        Sdl().SDL_GameControllerClose(controller);
         return;
     }
     _pads[id].controller = controller;
-    const char* name = SDL_GameControllerName(controller);
+    const char* name = Sdl().SDL_GameControllerName(controller);
     Log::Info(std::string("[Window] gamepad connected : ") + (name ? name : "unnamed"));
 }
 
 void WindowInput::PadRemoved(int instanceId) {
     auto it = _pads.find(instanceId);
     if (it == _pads.end()) return;
-    if (it->second.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    if (it->second.controller) Sdl().SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
     _pads.erase(it);
     Log::Info("[Window] gamepad disconnected");
 }

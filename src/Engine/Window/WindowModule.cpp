@@ -3,6 +3,7 @@
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Media/SdlApi.h"
 
 #include <SDL.h>
 
@@ -17,11 +18,11 @@ WindowModule::WindowModule(std::shared_ptr<Window> window)
     if (!_window) throw std::invalid_argument("the window module needs a window");
     if (Runtime* rt = Runtime::Current()) {
         rt->openUrlHandler = [](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0)
-                Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + SDL_GetError());
+            if (Sdl().SDL_OpenURL(url.c_str()) != 0)
+                Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + Sdl().SDL_GetError());
         };
     }
-    SDL_DisableScreenSaver();
+    Sdl().SDL_DisableScreenSaver();
 }
 
 WindowModule::~WindowModule() {
@@ -33,7 +34,7 @@ void WindowModule::ProcessInput() {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) _input.Handle(e, *rt);
+    while (Sdl().SDL_PollEvent(&e)) _input.Handle(e, *rt);
     _window->SetMinimized(_input.Minimized());
     if (_input.TakeRendererReset()) _window->DropFrameTexture();
     if (_input.TakeScreenshotRequest()) TakeScreenshot();
@@ -45,8 +46,8 @@ void WindowModule::ProcessInput() {
     bool allow = rt->SleepTimeout() != -1;
     if (allow != _screenSaverAllowed) {
         _screenSaverAllowed = allow;
-        if (allow) SDL_EnableScreenSaver();
-        else SDL_DisableScreenSaver();
+        if (allow) Sdl().SDL_EnableScreenSaver();
+        else Sdl().SDL_DisableScreenSaver();
     }
 }
 

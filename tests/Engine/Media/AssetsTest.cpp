@@ -2,6 +2,7 @@
 // the raster cache, and the files under a resource path.
 #include "Engine/Assets/Assets.h"
 #include "Engine/Assets/RasterCache.h"
+#include "Engine/Assets/SvgRasterizer.h"
 #include "Engine/Core/Log.h"
 #include "Support/AssetsFolder.h"
 #include "Support/TempDir.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 using namespace Engine;
 
@@ -258,4 +260,111 @@ TEST(AssetsTest, ALoadedPictureCanBeDrawnAgainAtAnotherSize) {
     EXPECT_EQ(sharp->Pixel(20, 10) & 255, 128u);
     EXPECT_FALSE(Texture::Solid(2, 2, 0xFFFFFFFF)->CanRedraw());
     EXPECT_EQ(Texture::Solid(2, 2, 0xFFFFFFFF)->RedrawAt(4, 4), nullptr);
+}
+
+TEST(AssetsTest, ThePictureSizeItsSvgElementStatesIsReadWithoutParsing) {
+    struct Case {
+        const char* svg;
+        std::optional<Vec2> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="800" viewBox="0 0 10 10"/>)", Vec2{600, 800}},
+        {"<?xml version=\"1.0\"?>\n<!-- a comment -->\n<!DOCTYPE svg>\n<svg\n width='20.5px' height = \"10\"></svg>",
+         Vec2{20.5f, 10}},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0, 0, 50 40"><rect/></svg>)", Vec2{50, 40}},
+        // Said some other way: left to the parse.
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="50%" height="10"/>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="5mm" height="10mm"/>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" viewBox="0 0 20 10"/>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="10"/>)", std::nullopt},
+        {R"(<svgx width="20" height="10"/>)", std::nullopt},
+        {R"(<g><svg width="20" height="10"/></g>)", std::nullopt},
+        {"this is not a picture", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.svg);
+        EXPECT_EQ(SvgRasterizer::DeclaredSize(c.svg), c.size);
+        // Where it tells a size, librsvg finds the same.
+        if (c.size) {
+            EXPECT_EQ(SvgRasterizer(c.svg, "case").IntrinsicSize(), *c.size);
+        }
+    }
+}
+
+TEST(AssetsTest, PicturesDrawnOnDemandAreTheSamePixelsDrawnWhenFirstRead) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    f.Write("box.svg", RedBox);
+    f.Write("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><rect width="50" height="50"/></svg>)");
+    f.Write("cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect");
+    f.Write("nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>");
+    const auto own = Assets::LoadTexture("box")->Pixels();
+    const auto sized = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture()->Pixels();
+    Assets::Clear();
+
+    Assets::SetCacheFolder(cache.Path());
+    Assets::SetDrawOnDemand(true);
+    LogCapture log;
+    auto box = Assets::LoadTexture("box");
+    auto square = Assets::LoadSprite("square", {2.2f, 0.7f})->GetTexture();
+    Assets::Prefetch({{"box", std::nullopt}, {"square", Vec2{1, 1}}});
+    // Nothing drawn, asked for ahead or kept yet; the sizes are known.
+    EXPECT_FALSE(log.Contains("[Assets] drew"));
+    EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(cache.Path()) || !std::filesystem::exists(cache.Path()));
+    EXPECT_TRUE(box->PixelsDeferred());
+    EXPECT_EQ(box->Width(), 20);
+    EXPECT_EQ(square->Width(), 138);
+    EXPECT_EQ(Assets::PictureSize("box"), (Vec2{20, 10}));
+    // Read: drawn now, the same pixels, and kept for the next run.
+    EXPECT_EQ(box->Pixels(), own);
+    EXPECT_EQ(square->Pixels(), sized);
+    EXPECT_EQ(log.Count("[Assets] drew"), 2u);
+    size_t kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(cache.Path())) kept += e.path().extension() == ".raster";
+    EXPECT_EQ(kept, 2u);
+    Assets::Clear();
+    log.Clear();
+    EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), own);
+    EXPECT_FALSE(log.Contains("[Assets] drew"));
+
+    // A picture of a stated size that cannot be drawn: loads, then is logged when read and stays clear.
+    auto cut = Assets::LoadTexture("cut");
+    EXPECT_EQ(cut->Width(), 10);
+    EXPECT_EQ(cut->Pixel(5, 5), 0u);
+    EXPECT_TRUE(log.Contains("cannot draw " + (f.dir / "cut.svg").string(), LogLevel::Error));
+    // One whose size only the parse can tell is parsed at loading, and its faults reported there.
+    EXPECT_NE(AssetErrorOf([] { Assets::LoadTexture("nosize"); }).find("has no size"), std::string::npos);
+    Assets::SetDrawOnDemand(false);
+}
+
+TEST(AssetsTest, ACacheWriteCutShortLeavesNoEntryBehind) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    f.Write("box.svg", RedBox);
+    Assets::SetCacheFolder(cache.Path());
+    const auto drawn = Assets::LoadTexture("box")->Pixels();
+    std::filesystem::path entry;
+    for (auto& e : std::filesystem::directory_iterator(cache.Path())) entry = e.path();
+    ASSERT_EQ(entry.extension(), ".raster");
+    // A process ended while writing leaves only its temporary file, half
+    // written: it is no entry, and the picture is drawn and kept again.
+    auto temporary = entry;
+    temporary += ".tmp4242";
+    std::filesystem::copy_file(entry, temporary);
+    std::filesystem::resize_file(temporary, 100);
+    std::filesystem::remove(entry);
+    Assets::Clear();
+    LogCapture log;
+    EXPECT_EQ(Assets::LoadTexture("box")->Pixels(), drawn);
+    EXPECT_TRUE(log.Contains("[Assets] drew"));
+    EXPECT_FALSE(log.Contains("damaged"));
+    EXPECT_GT(std::filesystem::file_size(entry), 100u);
+    // The temporary file stays while its writer may still be at work, and goes once it is old.
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    std::filesystem::last_write_time(temporary, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_TRUE(RasterCache(cache.Path()).Store("<svg/>", "1x", Texture(4, 4), {4, 4}));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
 }
