@@ -3,7 +3,10 @@
 // and presented in a 600 x 800 and a 1200 x 1600 window, without vsync. The
 // CPU time counted is the whole process's (a GL driver in software draws on
 // its own threads); main_thread_ms is the game's thread alone, drawn_px the
-// window pixels the frame's quads covered (drawn_per_px of the window's).
+// window pixels the frame's quads covered by the accelerated renderer
+// (drawn_per_px of the window's). The pictures can be drawn again at another
+// size, as the game's are, and are measured once drawn for the window's density.
+// SKYRUNG_WINDOW_DRAWING=accelerated or direct measures one way of drawing.
 // Needs a display: without one the program runs itself under xvfb-run when
 // that is installed, and otherwise says so and stops.
 #include "Engine/Core/Log.h"
@@ -32,10 +35,18 @@ uint32_t Rgba(int r, int g, int b, int a) {
     return uint32_t(r & 255) << 24 | uint32_t(g & 255) << 16 | uint32_t(b & 255) << 8 | uint32_t(a & 255);
 }
 
-std::shared_ptr<Sprite> Picture(int w, int h, uint32_t (*shade)(int, int, int, int)) {
+// A picture that can be drawn again at another size, as the game's pictures (from SVG) can.
+std::shared_ptr<Texture> Shaded(int w, int h, int ownW, int ownH, uint32_t (*shade)(int, int, int, int)) {
     auto t = std::make_shared<Texture>(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t->MutablePixels()[static_cast<size_t>(y) * w + x] = shade(x, y, w, h);
+        for (int x = 0; x < w; ++x)
+            t->MutablePixels()[static_cast<size_t>(y) * w + x] = shade(x * ownW / w, y * ownH / h, ownW, ownH);
+    return t;
+}
+
+std::shared_ptr<Sprite> Picture(int w, int h, uint32_t (*shade)(int, int, int, int)) {
+    auto t = Shaded(w, h, w, h, shade);
+    t->SetRedraw([w, h, shade](int width, int height) { return Shaded(width, height, w, h, shade); });
     return Sprite::FromTexture(t, {w / 62.5f, h / 62.5f});
 }
 
@@ -89,6 +100,12 @@ void BM_WindowFrame(benchmark::State& state) {
         }
     });
     for (int i = 0; i < 5; ++i) runtime.Frame(1.0f / 60);
+    // The pictures drawn again for the window's density first.
+    for (int i = 0; i < 2000 && window->PendingRedraws() > 0; ++i) {
+        runtime.Frame(1.0f / 60);
+        usleep(2000);
+    }
+    runtime.Frame(1.0f / 60);
     timespec t0{}, t1{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
     for (auto _ : state) runtime.Frame(1.0f / 60);
@@ -103,7 +120,7 @@ void BM_WindowFrame(benchmark::State& state) {
     // Pixels drawn a frame, in window pixels: a software GL driver's cost follows them.
     state.counters["drawn_px"] = window->PixelsDrawn();
     state.counters["drawn_per_px"] = window->PixelsDrawn() / std::max(1.0f, out.x * out.y);
-    state.SetLabel(window->RendererName());
+    state.SetLabel(window->RendererName() + (window->Direct() ? " direct" : (window->Accelerated() ? " accelerated" : " scaled")));
 }
 BENCHMARK(BM_WindowFrame)
     ->Args({600, 800})

@@ -20,10 +20,29 @@ void FrameBuffer::Resize(int width, int height) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("a frame needs a positive width and height");
     _width = width;
     _height = height;
+    _stride = width;
+    _outside = nullptr;
     _pixels.resize(static_cast<size_t>(width) * height);
 }
 
-void FrameBuffer::Clear(Color color) { Fill(_pixels.data(), _pixels.size(), Pack(color)); }
+void FrameBuffer::Wrap(uint32_t* words, int width, int height, int stride) {
+    if (!words || width <= 0 || height <= 0 || stride < width)
+        throw std::invalid_argument("a wrapped frame needs words, a positive size and rows at least as long");
+    _width = width;
+    _height = height;
+    _stride = stride;
+    _outside = words;
+    _pixels.clear();
+}
+
+void FrameBuffer::Clear(Color color) {
+    if (!_outside) {
+        Fill(_pixels.data(), _pixels.size(), Pack(color));
+        return;
+    }
+    const uint32_t word = Pack(color);
+    for (int y = 0; y < _height; ++y) Fill(Row(y), static_cast<size_t>(_width), word);
+}
 
 void FrameBuffer::Fill(uint32_t* words, size_t count, uint32_t word) {
     if (count == 0) return;
@@ -59,9 +78,11 @@ uint32_t FrameBuffer::Rgba(int x, int y) const {
 }
 
 std::vector<uint8_t> FrameBuffer::RgbaBytes() const {
-    std::vector<uint8_t> out(_pixels.size() * 4);
+    std::vector<uint8_t> out(static_cast<size_t>(std::max(0, _width)) * std::max(0, _height) * 4);
     uint8_t* o = out.data();
-    for (uint32_t p : _pixels) {
+    for (int y = 0; y < _height; ++y)
+    for (const uint32_t* row = Row(y), *end = row + _width; row != end; ++row) {
+        const uint32_t p = *row;
         uint32_t a = p >> 24;
         if (a == 255) {
             o[0] = static_cast<uint8_t>(p >> 16);

@@ -1,6 +1,7 @@
 #include "Engine/Render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -135,17 +136,15 @@ void SoftwareRenderer::ReleaseUnused() {
     }
 }
 
-const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
-    Prepared& p = _textures[texture->Id()];
-    if (p.version == texture->Version() && !p.words.empty()) return p;
-    p.source = texture;
-    p.version = texture->Version();
-    p.width = texture->Width();
-    p.height = texture->Height();
+void SoftwareRenderer::Convert(Prepared& p, const Texture& pixels, const Texture& source) {
+    p.width = pixels.Width();
+    p.height = pixels.Height();
+    p.scaleX = source.Width() > 0 ? static_cast<float>(p.width) / source.Width() : 1;
+    p.scaleY = source.Height() > 0 ? static_cast<float>(p.height) / source.Height() : 1;
     p.words.resize(static_cast<size_t>(p.width) * p.height);
     p.rows.assign(p.height, RowSpan{});
     p.opaque = true;
-    const uint32_t* in = texture->Pixels().data();
+    const uint32_t* in = pixels.Pixels().data();
     for (int y = 0; y < p.height; ++y) {
         RowSpan span{p.width, 0, true};
         uint32_t* out = p.words.data() + static_cast<size_t>(y) * p.width;
@@ -165,7 +164,101 @@ const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_pt
         p.rows[y] = span;
         if (!span.opaque || span.first != 0 || span.end != p.width) p.opaque = false;
     }
+    // The rows in runs: opaque stretches are copied, clear ones skipped, when
+    // at least this long; shorter ones are blended with what lies around them.
+    constexpr int Long = 8;
+    p.runs.clear();
+    p.rowRuns.assign(static_cast<size_t>(p.height) + 1, 0);
+    for (int y = 0; y < p.height; ++y) {
+        p.rowRuns[y] = static_cast<uint32_t>(p.runs.size());
+        const RowSpan span = p.rows[y];
+        const uint32_t* row = p.words.data() + static_cast<size_t>(y) * p.width;
+        auto add = [&](int first, int end, bool opaque) {
+            if (!opaque && !p.runs.empty() && p.runs.size() > p.rowRuns[y] && !p.runs.back().opaque &&
+                p.runs.back().end == first) {
+                p.runs.back().end = end;
+                return;
+            }
+            p.runs.push_back({first, end, opaque});
+        };
+        for (int x = span.first; x < span.end;) {
+            const uint32_t a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 255) {
+                while (end < span.end && (row[end] >> 24) == 255) ++end;
+                add(x, end, end - x >= Long);
+            } else if (a == 0) {
+                while (end < span.end && (row[end] >> 24) == 0) ++end;
+                if (end - x < Long) add(x, end, false);
+            } else {
+                while (end < span.end && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+                add(x, end, false);
+            }
+            x = end;
+        }
+    }
+    p.rowRuns[p.height] = static_cast<uint32_t>(p.runs.size());
+}
+
+size_t SoftwareRenderer::PendingRedraws() const {
+    size_t n = 0;
+    for (const auto& [id, p] : _textures) n += p.redraw.valid();
+    return n;
+}
+
+const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
+    Prepared& p = _textures[texture->Id()];
+    const float wanted = texture->CanRedraw() && _pictureScale > 1 ? _pictureScale : 0;
+    if (p.version != texture->Version() || p.words.empty()) {
+        // New or changed: its own pixels at once.
+        if (p.redraw.valid()) p.redraw.wait();
+        p.redraw = {};
+        p.source = texture;
+        p.version = texture->Version();
+        p.scale = 0;
+        Convert(p, *texture, *texture);
+    }
+    if (p.scale == wanted) return p;
+    if (wanted == 0) {
+        if (p.redraw.valid()) p.redraw.wait();
+        p.redraw = {};
+        p.scale = 0;
+        Convert(p, *texture, *texture);
+        return p;
+    }
+    if (!p.redraw.valid() || p.redrawScale != wanted) {
+        // The same picture drawn larger, on a worker.
+        if (p.redraw.valid()) p.redraw.wait();
+        const int w = std::max(1, static_cast<int>(std::lround(texture->Width() * wanted)));
+        const int h = std::max(1, static_cast<int>(std::lround(texture->Height() * wanted)));
+        p.redrawScale = wanted;
+        p.redraw = std::async(std::launch::async, [texture, w, h]() -> std::shared_ptr<Texture> {
+            try {
+                auto sharper = texture->RedrawAt(w, h);
+                if (sharper) sharper->Pixels();   // loaded here, not on the drawing thread
+                return sharper;
+            } catch (const std::exception&) {
+                return nullptr;   // the picture as it is stays
+            }
+        });
+        return p;
+    }
+    if (p.redraw.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return p;
+    auto sharper = p.redraw.get();
+    p.scale = wanted;   // also when it could not be drawn: the picture as it is stays
+    if (sharper && sharper->Width() > 0 && sharper->Height() > 0) Convert(p, *sharper, *texture);
     return p;
+}
+
+Rect SoftwareRenderer::RegionIn(const RenderItem& item, const Prepared& tex) {
+    Rect r = item.sprite->Region();
+    if (tex.scaleX != 1 || tex.scaleY != 1) {
+        r.x *= tex.scaleX;
+        r.width *= tex.scaleX;
+        r.y *= tex.scaleY;
+        r.height *= tex.scaleY;
+    }
+    return r;
 }
 
 void SoftwareRenderer::DrawItem(FrameBuffer& frame, const RenderItem& item, const Rect& view) {
@@ -224,7 +317,7 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
         return;
     }
 
-    const Rect& region = item.sprite->Region();
+    const Rect region = RegionIn(item, *tex);
     const float qw = x1 - x0, qh = y1 - y0;
     if (std::fabs(qw - region.width) >= 1.0f || std::fabs(qh - region.height) >= 1.0f) {
         // Scaled: sample bilinearly.
@@ -260,13 +353,24 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
             const int shift = _columns[0] - ix0;
             const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
             if (t0 >= t1) continue;
-            uint32_t* out = d + (t0 - shift);
             if (plain && span.opaque) {
-                std::memcpy(out, src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
-            } else if (plain) {
-                for (int t = t0; t < t1; ++t, ++out) Put(*out, src[t]);
-            } else {
-                for (int t = t0; t < t1; ++t, ++out) Put(*out, Apply(src[t], tint));
+                std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
+                continue;
+            }
+            // Run by run: opaque ones copied, clear stretches skipped.
+            const Run* run = tex->runs.data() + tex->rowRuns[ty];
+            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
+            for (; run != last; ++run) {
+                const int r0 = std::max(t0, run->first), r1 = std::min(t1, run->end);
+                if (r0 >= r1) continue;
+                uint32_t* out = d + (r0 - shift);
+                if (plain && run->opaque) {
+                    std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
+                } else if (plain) {
+                    for (int t = r0; t < r1; ++t, ++out) Put(*out, src[t]);
+                } else {
+                    for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
+                }
             }
         } else if (plain) {
             for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);
@@ -316,7 +420,7 @@ void SoftwareRenderer::DrawTransformed(FrameBuffer& frame, const RenderItem& ite
     TexelBox box{0, 0, 1, 1};
     Rect region;
     if (tex) {
-        region = item.sprite->Region();
+        region = RegionIn(item, *tex);
         box = RegionBox(region, tex->width, tex->height);
     }
     const bool plain = tint.Identity();

@@ -10,10 +10,16 @@
 // converted to premultiplied words until their Texture changes or goes away.
 // The frame is cleared to the background only when no opaque item covers it
 // whole; items under the topmost such cover are not drawn at all.
+//
+// With a picture scale above 1 (SetPictureScale: a frame larger than the
+// view's own density), pictures that can be drawn again (Texture::CanRedraw)
+// are drawn from a copy made that many times larger, on a worker thread; the
+// picture as it is is shown until that copy is ready.
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Render/RenderList.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,11 +43,22 @@ public:
     // Forgets converted textures whose Texture no longer exists.
     void ReleaseUnused();
     size_t CachedTextureCount() const { return _textures.size(); }
+    // Frame pixels per picture texel that redrawable pictures are drawn again for (1: as they are).
+    void SetPictureScale(float scale) { _pictureScale = scale > 0 ? scale : 1; }
+    float PictureScale() const { return _pictureScale; }
+    // Pictures being drawn again for the picture scale now.
+    size_t PendingRedraws() const;
 
 private:
     struct RowSpan {
         int first = 0, end = 0;   // texels [first, end) of the row are not fully transparent
         bool opaque = false;      // every texel in the span is fully opaque
+    };
+    // A stretch of a texture row: texels [first, end), all opaque or to be blended
+    // (clear stretches of a row are left out).
+    struct Run {
+        int first = 0, end = 0;
+        bool opaque = false;
     };
     struct Prepared {
         std::weak_ptr<Texture> source;
@@ -49,12 +66,23 @@ private:
         int width = 0, height = 0;
         std::vector<uint32_t> words;   // premultiplied 0xAARRGGBB
         std::vector<RowSpan> rows;
+        std::vector<Run> runs;            // every row's runs, row after row
+        std::vector<uint32_t> rowRuns;    // where each row's runs start in `runs` (one more at the end)
         bool opaque = false;           // every texel fully opaque
+        // Texels of `words` per texel of the source picture (above 1 when drawn again larger).
+        float scaleX = 1, scaleY = 1;
+        float scale = 0;   // the picture scale `words` were made for (0: the source as it is)
+        std::future<std::shared_ptr<Texture>> redraw;
+        float redrawScale = 0;
     };
+    // Fills `p` from `pixels` (straight RGBA) of `width` x `height` texels.
+    static void Convert(Prepared& p, const Texture& pixels, const Texture& source);
 
     const Prepared& Prepare(const std::shared_ptr<Texture>& texture);
     // Whether the item fills every pixel of the frame with an opaque colour.
     bool CoversFrame(const FrameBuffer& frame, const RenderItem& item, const Rect& view);
+    // The item's sprite region in texels of `tex`.
+    static Rect RegionIn(const RenderItem& item, const Prepared& tex);
     void DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0, float y0,
                          float x1, float y1, bool flipX, bool flipY);
     void DrawTransformed(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float cx, float cy,
@@ -64,6 +92,7 @@ private:
     std::vector<int> _columns;   // scratch: texel column of each frame column
     Stats _stats;
     uint64_t _framesDrawn = 0;
+    float _pictureScale = 1;
 };
 
 } // namespace Engine

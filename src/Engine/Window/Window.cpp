@@ -11,9 +11,115 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace Engine {
+namespace {
+
+// What the renderer draws with when that is a rasteriser on the CPU (its
+// name and, for GL, the driver's), else empty.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || Sdl().SDL_GetRendererInfo(renderer, &info) != 0) return "";
+    const std::string name = info.name ? info.name : "?";
+    if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED)) return name;
+    if (name.rfind("opengl", 0) != 0) return "";
+    // The GL renderer keeps its context current: the driver names itself.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(Sdl().SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* driver = getString(GlRenderer);
+    if (!driver) return "";
+    std::string text(reinterpret_cast<const char*>(driver)), lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(soft) != std::string::npos) return name + " (" + text + ")";
+    return "";
+}
+
+} // namespace
+
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
+    if (text == "auto") out = WindowDrawing::Auto;
+    else if (text == "accelerated") out = WindowDrawing::Accelerated;
+    else if (text == "direct") out = WindowDrawing::Direct;
+    else return false;
+    return true;
+}
+
+bool Window::StartDirect(std::string& error) {
+    // The window's own framebuffer (shared memory on X11), not one SDL keeps in a texture.
+    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = _renderer;
+    _renderer = nullptr;   // a window with a renderer has no surface to draw into
+    Sdl().SDL_DestroyRenderer(renderer);
+    if (Sdl().SDL_GetWindowSurface(_window)) {
+        _direct = std::make_unique<SoftwareRenderer>();
+        return true;
+    }
+    error = Sdl().SDL_GetError();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
+    if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
+    return false;
+}
+
+void Window::DrawDirect(const RenderList& list, const Rect* view, Color background, FrameBuffer& frame,
+                        const Letterbox& box) {
+    // Pictures drawn again for the letterbox's density, as the accelerated renderer does.
+    _direct->SetPictureScale(AcceleratedRenderer::DensityFor(box) / _density);
+    if (view && view->width > 0 && view->height > 0 && !box.Empty()) _direct->Draw(frame, list, *view, background);
+    else frame.Clear(Color::Black());
+}
+
+bool Window::PresentDirect(SDL_Surface* surface, const Letterbox& box, const RenderList& list, const Rect* view,
+                           Color background, std::string& error) {
+    const Uint32 format = surface->format->format;
+    // The view is opaque: its words are the surface's as they are in these formats.
+    const bool same = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+                      surface->pitch % 4 == 0;
+    if (!box.Empty() && !same) {
+        _directFrame.Resize(box.Width(), box.Height());
+        DrawDirect(list, view, background, _directFrame, box);
+    }
+    if (SDL_MUSTLOCK(surface) && Sdl().SDL_LockSurface(surface) != 0) {
+        error = std::string("cannot lock the window's surface: ") + Sdl().SDL_GetError();
+        return false;
+    }
+    bool ok = true;
+    if (!box.Empty()) {
+        auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(box.Y()) * surface->pitch +
+                       static_cast<size_t>(box.X()) * surface->format->BytesPerPixel;
+        if (same) {
+            // Drawn straight into the surface.
+            _directFrame.Wrap(reinterpret_cast<uint32_t*>(target), box.Width(), box.Height(), surface->pitch / 4);
+            DrawDirect(list, view, background, _directFrame, box);
+        } else if (Sdl().SDL_ConvertPixels(box.Width(), box.Height(), SDL_PIXELFORMAT_ARGB8888, _directFrame.Row(0),
+                                           box.Width() * static_cast<int>(sizeof(uint32_t)), format, target,
+                                           surface->pitch) != 0) {
+            error = std::string("cannot copy the frame into the window: ") + Sdl().SDL_GetError();
+            ok = false;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) Sdl().SDL_UnlockSurface(surface);
+    _directFrame = FrameBuffer();   // the surface may go away with the next resize
+    // The bars around the view.
+    const SDL_Rect bars[4] = {{0, 0, surface->w, box.Y()},
+                              {0, box.Y() + box.Height(), surface->w, surface->h - box.Y() - box.Height()},
+                              {0, box.Y(), box.X(), box.Height()},
+                              {box.X() + box.Width(), box.Y(), surface->w - box.X() - box.Width(), box.Height()}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) Sdl().SDL_FillRect(surface, &bar, 0);
+    if (ok && Sdl().SDL_UpdateWindowSurface(_window) != 0) {
+        error = std::string("cannot show the frame: ") + Sdl().SDL_GetError();
+        ok = false;
+    }
+    return ok;
+}
 
 Window::Window(const WindowOptions& options) {
     Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
@@ -84,10 +190,38 @@ Window::Window(const WindowOptions& options) {
                   std::to_string(_density).substr(0, 4) + ", video " + Sdl().SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
         std::string reason = "it was not asked for";
         if (options.accelerated) {
-            auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
-            if (accelerated->Usable(reason)) _accelerated = std::move(accelerated);
+            WindowDrawing drawing = options.drawing;
+            std::string why = "it was asked for";
+            if (drawing == WindowDrawing::Auto) {
+                const char* asked = std::getenv("SKYRUNG_WINDOW_DRAWING");
+                if (asked && *asked && !ParseWindowDrawing(asked, drawing))
+                    Log::Warning(std::string("[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"") +
+                                 asked + "\": the window chooses itself");
+                else if (asked && *asked && drawing != WindowDrawing::Auto)
+                    why = std::string("SKYRUNG_WINDOW_DRAWING is ") + asked;
+            }
+            const std::string rasteriser = SoftwareRasteriser(_renderer);
+            if (drawing == WindowDrawing::Auto) {
+                drawing = rasteriser.empty() ? WindowDrawing::Accelerated : WindowDrawing::Direct;
+                why = rasteriser.empty() ? "the renderer " + _rendererName + " draws on the graphics card"
+                                         : "the renderer " + rasteriser + " rasterises in software";
+            }
+            if (drawing == WindowDrawing::Direct) {
+                std::string error;
+                if (StartDirect(error))
+                    Log::Info("[Window] drawing in software at the window's pixel size: " + why);
+                else
+                    Log::Warning("[Window] cannot draw into the window's surface (" + error + "): drawing accelerated");
+            }
+            if (!_direct) {
+                auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
+                if (accelerated->Usable(reason)) {
+                    _accelerated = std::move(accelerated);
+                    Log::Info("[Window] drawing accelerated: " + (drawing == WindowDrawing::Direct ? reason : why));
+                }
+            }
         }
-        if (!_accelerated) Log::Info("[Window] drawing in software: " + reason);
+        if (!_accelerated && !_direct) Log::Info("[Window] drawing in software: " + reason);
         if (options.fullscreen) SetFullscreen(true);
     } catch (...) {
         _accelerated.reset();
@@ -101,6 +235,7 @@ Window::Window(const WindowOptions& options) {
 
 Window::~Window() {
     _accelerated.reset();
+    _direct.reset();
     if (_texture) Sdl().SDL_DestroyTexture(_texture);
     if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
     if (_window) Sdl().SDL_DestroyWindow(_window);
@@ -217,7 +352,7 @@ Vec2 Window::SizeInPoints() const {
 Vec2 Window::OutputSize() const {
     int w = 0, h = 0;
     if (_renderer) Sdl().SDL_GetRendererOutputSize(_renderer, &w, &h);
-    else Sdl().SDL_GetWindowSize(_window, &w, &h);
+    else Sdl().SDL_GetWindowSizeInPixels(_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -240,25 +375,29 @@ void Window::DropFrameTexture() {
 }
 
 float Window::DrawDensity() const {
-    return _accelerated ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
+    return DrawsLists() ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
 }
 
-size_t Window::PendingRedraws() const { return _accelerated ? _accelerated->PendingRedraws() : 0; }
+size_t Window::PendingRedraws() const {
+    return _accelerated ? _accelerated->PendingRedraws() : (_direct ? _direct->PendingRedraws() : 0);
+}
 
 double Window::PixelsDrawn() const { return _accelerated ? _accelerated->PixelsDrawn() : 0; }
 
 void Window::UseSoftware(const std::string& reason) {
-    if (!_accelerated) return;
+    if (!_accelerated && !_direct) return;
     Log::Warning("[Window] drawing in software: " + reason);
     _accelerated.reset();
+    _direct.reset();
+    _directFrame = FrameBuffer();
     if (_texture) Sdl().SDL_DestroyTexture(_texture);
     _texture = nullptr;
     // A renderer that failed may fail again: software frames go through SDL's own software renderer.
     if (SDL_Renderer* software = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE)) {
-        Sdl().SDL_DestroyRenderer(_renderer);
+        if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
         _renderer = software;
     } else {
-        Sdl().SDL_DestroyRenderer(_renderer);
+        if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
         _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
     SDL_RendererInfo info;
@@ -266,9 +405,23 @@ void Window::UseSoftware(const std::string& reason) {
 }
 
 bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color background) {
-    if (!_accelerated) return false;
+    if (!DrawsLists()) return false;
     if (_minimized) return true;
     std::string error;
+    if (_direct) {
+        SDL_Surface* surface = Sdl().SDL_GetWindowSurface(_window);
+        if (!surface) {
+            UseSoftware(std::string("cannot reach the window's surface: ") + Sdl().SDL_GetError());
+            return false;
+        }
+        const Letterbox box(surface->w, surface->h);
+        if (!PresentDirect(surface, box, list, view, background, error)) {
+            UseSoftware(error);
+            return false;
+        }
+        ++_presented;
+        return true;
+    }
     if (!_accelerated->Draw(list, view, background, CurrentLetterbox(), error)) {
         UseSoftware(error);
         return false;
@@ -280,7 +433,7 @@ bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color back
 
 bool Window::ReadBack(const RenderList& list, const Rect* view, Color background, FrameBuffer& out,
                       std::string& error) {
-    if (!_accelerated) {
+    if (!DrawsLists()) {
         error = "the window draws in software";
         return false;
     }
@@ -288,6 +441,11 @@ bool Window::ReadBack(const RenderList& list, const Rect* view, Color background
     if (box.Empty()) {
         error = "the window shows no view";
         return false;
+    }
+    if (_direct) {
+        out.Resize(box.Width(), box.Height());
+        DrawDirect(list, view, background, out, box);
+        return true;
     }
     if (!_accelerated->Draw(list, view, background, box, error)) {
         UseSoftware(error);

@@ -13,8 +13,18 @@
 // window at its real pixel size (AcceleratedRenderer). Otherwise, and from the
 // moment that renderer fails, the software renderer's frames are presented
 // scaled into the letterbox; the log says so in one line.
+//
+// Where the accelerated renderer SDL offers rasterises in software itself
+// (Mesa's llvmpipe, softpipe or swrast, as under Xvfb), frames are drawn by
+// our own software renderer at the window's real pixel size instead, pictures
+// drawn again for that density, and copied straight into the window's
+// surface: that costs a fraction of what software GL does. One line in the
+// log says which way frames are drawn and why; WindowOptions::drawing or
+// SKYRUNG_WINDOW_DRAWING (auto, accelerated, direct) choose one.
 #include "Engine/Core/Math.h"
+#include "Engine/Render/FrameBuffer.h"
 #include "Engine/Render/RenderList.h"
+#include "Engine/Render/SoftwareRenderer.h"
 #include "Engine/Window/Letterbox.h"
 
 #include <memory>
@@ -26,16 +36,24 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Engine {
 
 class AcceleratedRenderer;
-class FrameBuffer;
 
 class WindowError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How frames reach the window: chosen from the renderer SDL offers (Auto), or
+// through the accelerated renderer, or drawn by the software renderer at the
+// window's pixel size and copied into the window (Direct).
+enum class WindowDrawing { Auto, Accelerated, Direct };
+
+// The drawing named by `text` ("auto", "accelerated", "direct"); false when it names none.
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
 
 struct WindowOptions {
     std::string title = "Skyrung";
@@ -44,6 +62,10 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool accelerated = true;          // draw through SDL's accelerated renderer where there is one
+    // Auto: SKYRUNG_WINDOW_DRAWING when set, else Direct where the accelerated
+    // renderer is a software rasteriser, else Accelerated. Not used when
+    // `accelerated` is false.
+    WindowDrawing drawing = WindowDrawing::Auto;
 };
 
 // A display's area on the desktop, in points.
@@ -93,21 +115,25 @@ public:
     void Present(const FrameBuffer& frame);
     // Whether frames are drawn through the accelerated renderer.
     bool Accelerated() const { return _accelerated != nullptr; }
+    // Whether frames are drawn by the software renderer at the window's pixel size into the window.
+    bool Direct() const { return _direct != nullptr; }
+    // Whether the window draws render lists itself (accelerated or direct), at its pixel size.
+    bool DrawsLists() const { return Accelerated() || Direct(); }
     // Frame pixels per view pixel that frames are drawn at now: the
-    // letterbox's (in quarter steps) when accelerated, else PixelDensity().
+    // letterbox's (in quarter steps) when it draws lists itself, else PixelDensity().
     float DrawDensity() const;
     // Pictures being drawn again for the window's density (shown as they were meanwhile).
     size_t PendingRedraws() const;
     // Window pixels the accelerated renderer's last frame covered with quads (0 in software).
     double PixelsDrawn() const;
-    // Draws the list through the accelerated renderer and shows it. False when
-    // the renderer failed: the window has then gone over to software drawing
-    // (Accelerated() is false) and the caller presents a software frame.
+    // Draws the list through the accelerated renderer (or directly) and shows it.
+    // False when that failed: the window has then gone over to software drawing
+    // (DrawsLists() is false) and the caller presents a software frame.
     bool DrawAndPresent(const RenderList& list, const Rect* view, Color background);
     // Draws the list again as DrawAndPresent would and reads the view's pixels
     // back (at the letterbox's size) without showing them.
     bool ReadBack(const RenderList& list, const Rect* view, Color background, FrameBuffer& out, std::string& error);
-    // Stops accelerated drawing (one line in the log) and presents software frames from now on.
+    // Stops accelerated or direct drawing (one line in the log) and presents software frames from now on.
     void UseSoftware(const std::string& reason);
     uint64_t FramesPresented() const { return _presented; }
     // Makes the next Present upload into a new texture, and the accelerated
@@ -137,6 +163,16 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     std::unique_ptr<AcceleratedRenderer> _accelerated;
+    // Direct drawing: the software renderer, and the frame it draws into (the window's surface, wrapped).
+    std::unique_ptr<SoftwareRenderer> _direct;
+    FrameBuffer _directFrame;
+    void DrawDirect(const RenderList& list, const Rect* view, Color background, FrameBuffer& frame,
+                    const Letterbox& box);
+    // Draws the list into the window's surface (or copies it there) and shows it.
+    bool PresentDirect(SDL_Surface* surface, const Letterbox& box, const RenderList& list, const Rect* view,
+                       Color background, std::string& error);
+    // Goes over to direct drawing: false (the renderer kept) when the window's surface cannot be had.
+    bool StartDirect(std::string& error);
     bool _vsync = true;
     int _textureWidth = 0, _textureHeight = 0;
     float _density = 1;

@@ -21,7 +21,7 @@ bool WindowBackend::DrawOwn(const RenderList& list, const Rect* view, Color back
         _announcedDensity = d;
         if (densityChanged) densityChanged(d);
     }
-    if (!_window->Accelerated() || !_window->DrawAndPresent(list, view, background)) return false;
+    if (!_window->DrawsLists() || !_window->DrawAndPresent(list, view, background)) return false;
     _lastList = &list;
     _lastHasView = view != nullptr;
     if (view) _lastView = *view;
@@ -30,12 +30,12 @@ bool WindowBackend::DrawOwn(const RenderList& list, const Rect* view, Color back
 }
 
 bool WindowBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
-    if (!_lastList || !_window->Accelerated()) return RenderBackend::Screenshot(file, error);
+    if (!_lastList || !_window->DrawsLists()) return RenderBackend::Screenshot(file, error);
     FrameBuffer picture;
     const Rect* view = _lastHasView ? &_lastView : nullptr;
     if (!_window->ReadBack(*_lastList, view, _lastBackground, picture, error)) {
-        if (_window->Accelerated()) return false;
-        // The accelerated renderer failed on the way: the software frame of the same list.
+        if (_window->DrawsLists()) return false;
+        // The window's own drawing failed on the way: the software frame of the same list.
         DrawSoftware(*_lastList, view, _lastBackground);
         _lastList = nullptr;
         return RenderBackend::Screenshot(file, error);

@@ -124,7 +124,7 @@ struct Scenario {
     std::shared_ptr<Window> window;
     RenderModule* render = nullptr;
 
-    Scenario(const SceneArt& art, int w, int h, bool headless) {
+    Scenario(const SceneArt& art, int w, int h, bool headless, WindowDrawing drawing = WindowDrawing::Accelerated) {
         if (headless) {
             render = &runtime.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
         } else {
@@ -132,6 +132,7 @@ struct Scenario {
             options.width = w;
             options.height = h;
             options.vsync = false;
+            options.drawing = drawing;
             window = std::make_shared<Window>(options);
             render = &runtime.AddModule<RenderModule>(std::make_unique<WindowBackend>(window));
         }
@@ -222,10 +223,13 @@ TEST(WindowAcceleratedInXvfb, ALargerWindowDrawsAtItsPixelSizeAndPicturesAsSharp
     auto edge = Assets::LoadSprite("edge");
     SceneArt art;
     art.block = edge;
-    for (int size : {1, 2}) {
+    for (auto [size, drawing] : {std::pair{1, WindowDrawing::Accelerated}, std::pair{2, WindowDrawing::Accelerated},
+                                 std::pair{1, WindowDrawing::Direct}, std::pair{2, WindowDrawing::Direct}}) {
         SCOPED_TRACE(size);
-        Scenario run(art, 600 * size, 800 * size, false);
-        ASSERT_TRUE(run.window->Accelerated());
+        SCOPED_TRACE(drawing == WindowDrawing::Direct ? "direct" : "accelerated");
+        Scenario run(art, 600 * size, 800 * size, false, drawing);
+        ASSERT_EQ(run.window->Accelerated(), drawing == WindowDrawing::Accelerated);
+        ASSERT_EQ(run.window->Direct(), drawing == WindowDrawing::Direct);
         // The larger window shows the pictures as they were until they are drawn again for it.
         for (int i = 0; i < 600 && run.window->PendingRedraws() > 0; ++i) {
             run.runtime.Frame(1.0f / 60);
@@ -292,4 +296,67 @@ TEST(WindowAcceleratedInXvfb, WithoutAnAcceleratedRendererTheWindowShowsTheHeadl
     unsetenv("SDL_RENDER_DRIVER");
     EXPECT_EQ(log.Count("[Window] drawing in software"), 1u);
     EXPECT_EQ(shown.Words(), headless.Words());
+}
+
+// Drawn by the software renderer at the window's pixel size straight into the
+// window: at 600 x 800 the very pixels of the headless frame, the pointer
+// mapped onto the view as in any other window, and F12's picture the same.
+TEST(WindowAcceleratedInXvfb, DrawnDirectlyTheWindowShowsTheHeadlessFrameExactly) {
+    SKIP_OUTSIDE_XVFB();
+    Testing::TempDir dir;
+    LogCapture log;
+    SceneArt art;
+    FrameBuffer headless;
+    {
+        Scenario run(art, 600, 800, true);
+        headless = run.Shown(dir / "headless.png");
+    }
+    for (int size : {1, 2}) {
+        SCOPED_TRACE(size);
+        Scenario run(art, 600 * size, 800 * size, false, WindowDrawing::Direct);
+        ASSERT_TRUE(run.window->Direct());
+        EXPECT_FALSE(run.window->Accelerated());
+        EXPECT_EQ(run.window->OutputSize(), (Vec2{600.0f * size, 800.0f * size}));
+        EXPECT_EQ(run.window->DrawDensity(), static_cast<float>(size));
+        EXPECT_GE(run.window->FramesPresented(), 3u);
+        EXPECT_EQ(run.window->PointToView({0, 0}), (Vec2{0, 0}));
+        EXPECT_EQ(run.window->PointToView({300.0f * size, 200.0f * size}), (Vec2{300, 200}));
+        FrameBuffer shown = run.Shown(dir / "direct.png");
+        ASSERT_EQ(shown.Width(), 600 * size);
+        ASSERT_EQ(shown.Height(), 800 * size);
+        if (size == 1) EXPECT_EQ(shown.Words(), headless.Words());
+    }
+    EXPECT_EQ(log.Count("[Window] drawing in software at the window's pixel size: it was asked for", LogLevel::Info), 2u);
+}
+
+// Under Xvfb the GL renderer is Mesa's software rasteriser: the window draws
+// directly unless told otherwise; SKYRUNG_WINDOW_DRAWING chooses, and a value
+// it does not know is said in the log and left to the window.
+TEST(WindowAcceleratedInXvfb, TheWindowDrawsDirectlyOverASoftwareRasteriserUnlessToldOtherwise) {
+    SKIP_OUTSIDE_XVFB();
+    SceneArt art;
+    struct Case {
+        const char* asked;   // SKYRUNG_WINDOW_DRAWING; nullptr: unset
+        bool direct;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {nullptr, true, "[Window] drawing in software at the window's pixel size: the renderer opengl (llvmpipe"},
+        {"auto", true, "rasterises in software"},
+        {"accelerated", false, "[Window] drawing accelerated: SKYRUNG_WINDOW_DRAWING is accelerated"},
+        {"direct", true, "[Window] drawing in software at the window's pixel size: SKYRUNG_WINDOW_DRAWING is direct"},
+        {"gpu", true, "[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"gpu\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked ? c.asked : "unset");
+        LogCapture log;
+        if (c.asked) setenv("SKYRUNG_WINDOW_DRAWING", c.asked, 1);
+        {
+            Scenario run(art, 600, 800, false, WindowDrawing::Auto);
+            EXPECT_EQ(run.window->Direct(), c.direct);
+            EXPECT_EQ(run.window->Accelerated(), !c.direct);
+        }
+        unsetenv("SKYRUNG_WINDOW_DRAWING");
+        EXPECT_EQ(log.Count(c.logged), 1u);
+    }
 }

@@ -102,8 +102,9 @@ TEST(WindowRunTest, TheGameWithoutADisplayExitsWithOneLine) {
 }
 
 // The game's first frames in a window under Xvfb against a headless run of the
-// same seed. Drawn in software (SDL's software renderer asked for), the window
-// shows exactly the headless pixels. Drawn through the accelerated renderer
+// same seed. Drawn in software (SDL's software renderer asked for, or by
+// itself at its pixel size because GL is a software rasteriser under Xvfb), the
+// window shows exactly the headless pixels. Drawn through the accelerated renderer
 // (GL in software under Xvfb), pictures are sampled bilinearly where the
 // software renderer takes whole texels, text and edges are blended by the GL
 // driver in its own 8-bit steps. Measured here: 0.5% of the pixels differ at
@@ -131,12 +132,15 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
     struct Case {
         const char* name;
         const char* renderDriver;   // SDL_RENDER_DRIVER; empty: SDL's own choice
+        const char* drawing;        // SKYRUNG_WINDOW_DRAWING; empty: the window's own choice
         const char* logged;
         bool exact;
     };
     const Case cases[] = {
-        {"software", "software", "[Window] drawing in software", true},
-        {"accelerated", "", "renderer opengl", false},
+        {"software", "software", "", "[Window] drawing in software", true},
+        {"accelerated", "", "accelerated", "[Window] drawing accelerated: SKYRUNG_WINDOW_DRAWING is accelerated", false},
+        // GL in software under Xvfb: the window draws itself at its pixel size.
+        {"direct", "", "", "[Window] drawing in software at the window's pixel size: the renderer opengl", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +150,8 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
         auto window = Testing::RunChild(
             "/usr/bin/env",
             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(), "-s",
+             std::string("SDL_RENDER_DRIVER=") + c.renderDriver, std::string("SKYRUNG_WINDOW_DRAWING=") + c.drawing,
+             "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(), "-s",
              "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
              "--script", script(c.name)},
             120);
