@@ -94,6 +94,10 @@ void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Re
     if (++_framesDrawn % 120 == 0) ReleaseUnused();
     _stats = {};
     const auto& items = list.Items();
+    // Pictures drawn again come in here; the frame is then drawn from textures as they are.
+    for (const RenderItem& item : items)
+        if (item.sprite && item.sprite->GetTexture()) Prepare(item.sprite->GetTexture());
+    _frozen = true;
     // Items under the last one that covers the whole frame with opaque pixels
     // cannot show: drawing starts at that one, over a frame left as it is.
     size_t first = 0;
@@ -110,7 +114,87 @@ void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Re
         frame.Clear(background);
     }
     _stats.culled += first;
-    for (size_t i = first; i < items.size(); ++i) DrawItem(frame, items[i], view);
+    _hideOf.assign(items.size(), Hide{});
+    if (_skipHidden) {
+        // From the top down: what the opaque rows of upright items hide of those under them.
+        _covers.assign(static_cast<size_t>(frame.Height()), {0, 0});
+        _hideRows.clear();
+        for (size_t i = items.size(); i-- > first;) {
+            const RenderItem& item = items[i];
+            if (!item.sprite || !item.sprite->GetTexture()) continue;
+            const Prepared& tex = Prepare(item.sprite->GetTexture());
+            Upright u;
+            if (!PlaceUpright(frame, item, view, tex, u)) continue;
+            _hideOf[i] = {static_cast<int>(_hideRows.size()), u.iy0, u.iy1};
+            _hideRows.insert(_hideRows.end(), _covers.begin() + u.iy0, _covers.begin() + u.iy1);
+            if (!(item.color.a >= 1)) continue;
+            for (int y = u.iy0; y < u.iy1; ++y) {
+                const int ty = u.TexelRow(y);
+                // The row's longest opaque run within what the item shows, in frame columns.
+                int a = 0, b = 0;
+                for (uint32_t k = tex.rowRuns[ty]; k < tex.rowRuns[ty + 1]; ++k) {
+                    const Run& r = tex.runs[k];
+                    if (!r.opaque) continue;
+                    const int ra = std::max(r.first - u.shift, u.ix0), rb = std::min(r.end - u.shift, u.ix1);
+                    if (rb - ra > b - a) a = ra, b = rb;
+                }
+                if (b <= a) continue;
+                auto& c = _covers[y];
+                if (c.second <= c.first) c = {a, b};
+                else if (a <= c.second && b >= c.first) c = {std::min(a, c.first), std::max(b, c.second)};
+                else if (b - a > c.second - c.first) c = {a, b};
+            }
+        }
+    }
+    for (size_t i = first; i < items.size(); ++i) {
+        _hide = _hideOf[i].at >= 0 ? &_hideOf[i] : nullptr;
+        DrawItem(frame, items[i], view);
+    }
+    _hide = nullptr;
+    _frozen = false;
+}
+
+int SoftwareRenderer::Upright::TexelRow(int y) const {
+    float v = (y + 0.5f - y0) / qh;
+    if (flipY) v = 1 - v;
+    return ClampInt(static_cast<int>(std::floor(region.y + v * region.height)), ty0, ty1 - 1);
+}
+
+bool SoftwareRenderer::PlaceUpright(const FrameBuffer& frame, const RenderItem& item, const Rect& view,
+                                    const Prepared& tex, Upright& out) {
+    const float sx = frame.Width() / view.width, sy = frame.Height() / view.height;
+    const float w = std::fabs(item.size.x) * sx, h = std::fabs(item.size.y) * sy;
+    if (item.color.a <= 0 || !(w > 0) || !(h > 0) || !(sx > 0) || !(sy > 0) || item.flipX) return false;
+    float degrees = std::fmod(item.rotation, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    if (!(degrees < 1e-3f || degrees > 360.0f - 1e-3f)) return false;
+    const float cx = (item.center.x - view.x) * sx, cy = (view.Top() - item.center.y) * sy;
+    const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
+    const int W = frame.Width(), H = frame.Height();
+    out.ix0 = std::max(0, FirstCentreAtOrAfter(x0, W));
+    out.ix1 = std::min(W, FirstCentreAtOrAfter(x1, W));
+    out.iy0 = std::max(0, FirstCentreAtOrAfter(y0, H));
+    out.iy1 = std::min(H, FirstCentreAtOrAfter(y1, H));
+    if (out.ix0 >= out.ix1 || out.iy0 >= out.iy1) return false;
+    out.region = RegionIn(item, tex);
+    const float qw = x1 - x0, qh = y1 - y0;
+    if (std::fabs(qw - out.region.width) >= 1.0f || std::fabs(qh - out.region.height) >= 1.0f) return false;
+    // The columns as DrawAxisAligned takes them: one texel after another.
+    const TexelBox box = RegionBox(out.region, tex.width, tex.height);
+    int first = 0;
+    for (int i = 0, n = out.ix1 - out.ix0; i < n; ++i) {
+        const float u = (out.ix0 + i + 0.5f - x0) / qw;
+        const int tx = ClampInt(static_cast<int>(std::floor(out.region.x + u * out.region.width)), box.x0, box.x1 - 1);
+        if (i == 0) first = tx;
+        else if (tx != first + i) return false;
+    }
+    out.shift = first - out.ix0;
+    out.y0 = y0;
+    out.qh = qh;
+    out.ty0 = box.y0;
+    out.ty1 = box.y1;
+    out.flipY = item.flipY;
+    return true;
 }
 
 bool SoftwareRenderer::CoversFrame(const FrameBuffer& frame, const RenderItem& item, const Rect& view) {
@@ -208,6 +292,7 @@ size_t SoftwareRenderer::PendingRedraws() const {
 
 const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
     Prepared& p = _textures[texture->Id()];
+    if (_frozen && p.version == texture->Version() && !p.words.empty()) return p;
     const float wanted = texture->CanRedraw() && _pictureScale > 1 ? _pictureScale : 0;
     if (p.version != texture->Version() || p.words.empty()) {
         // New or changed: its own pixels at once.
@@ -353,24 +438,34 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
             const int shift = _columns[0] - ix0;
             const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
             if (t0 >= t1) continue;
-            if (plain && span.opaque) {
+            if (plain && span.opaque && !_hide) {
                 std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
                 continue;
             }
-            // Run by run: opaque ones copied, clear stretches skipped.
-            const Run* run = tex->runs.data() + tex->rowRuns[ty];
-            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
-            for (; run != last; ++run) {
-                const int r0 = std::max(t0, run->first), r1 = std::min(t1, run->end);
-                if (r0 >= r1) continue;
+            // Run by run: opaque ones copied, clear stretches skipped, and what items above hide.
+            int h0 = t1, h1 = t1;
+            if (_hide && y >= _hide->iy0 && y < _hide->iy1) {
+                const auto& hidden = _hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
+                if (hidden.second > hidden.first) h0 = hidden.first + shift, h1 = hidden.second + shift;
+            }
+            auto stretch = [&](int r0, int r1, bool opaque) {
+                if (r0 >= r1) return;
                 uint32_t* out = d + (r0 - shift);
-                if (plain && run->opaque) {
+                if (plain && opaque) {
                     std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
                 } else if (plain) {
                     for (int t = r0; t < r1; ++t, ++out) Put(*out, src[t]);
                 } else {
                     for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
                 }
+            };
+            const Run* run = tex->runs.data() + tex->rowRuns[ty];
+            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
+            for (; run != last; ++run) {
+                const int r0 = std::max(t0, run->first), r1 = std::min(t1, run->end);
+                if (r0 >= r1) continue;
+                stretch(r0, std::min(r1, h0), run->opaque);
+                stretch(std::max(r0, h1), r1, run->opaque);
             }
         } else if (plain) {
             for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);

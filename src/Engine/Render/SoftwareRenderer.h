@@ -9,7 +9,9 @@
 // are sampled bilinearly with their edge texels clamped. Textures are kept
 // converted to premultiplied words until their Texture changes or goes away.
 // The frame is cleared to the background only when no opaque item covers it
-// whole; items under the topmost such cover are not drawn at all.
+// whole; items under the topmost such cover are not drawn at all, and of
+// upright items at their picture's size, the parts of rows that such items
+// above them hide with opaque texels are left out.
 //
 // With a picture scale above 1 (SetPictureScale: a frame larger than the
 // view's own density), pictures that can be drawn again (Texture::CanRedraw)
@@ -48,6 +50,8 @@ public:
     float PictureScale() const { return _pictureScale; }
     // Pictures being drawn again for the picture scale now.
     size_t PendingRedraws() const;
+    // Whether the parts of rows that opaque items above hide are left out (the frame is the same either way).
+    void SetSkipHidden(bool skip) { _skipHidden = skip; }
 
 private:
     struct RowSpan {
@@ -81,6 +85,18 @@ private:
     const Prepared& Prepare(const std::shared_ptr<Texture>& texture);
     // Whether the item fills every pixel of the frame with an opaque colour.
     bool CoversFrame(const FrameBuffer& frame, const RenderItem& item, const Rect& view);
+    // Where an item upright at its picture's own size lands: frame columns
+    // [ix0, ix1) show texels from column + shift, rows [iy0, iy1) texel rows TexelRow(y).
+    struct Upright {
+        int ix0 = 0, ix1 = 0, iy0 = 0, iy1 = 0, shift = 0;
+        float y0 = 0, qh = 1;
+        Rect region;
+        int ty0 = 0, ty1 = 1;   // the region's texel rows, clamped
+        bool flipY = false;
+        int TexelRow(int y) const;
+    };
+    bool PlaceUpright(const FrameBuffer& frame, const RenderItem& item, const Rect& view, const Prepared& tex,
+                      Upright& out);
     // The item's sprite region in texels of `tex`.
     static Rect RegionIn(const RenderItem& item, const Prepared& tex);
     void DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0, float y0,
@@ -93,6 +109,16 @@ private:
     Stats _stats;
     uint64_t _framesDrawn = 0;
     float _pictureScale = 1;
+    bool _skipHidden = true;
+    bool _frozen = false;   // while a frame is drawn: prepared textures stay as they are
+    // Per frame row, the columns [first, second) that items above hide; each
+    // item's copy of them (from its first row) while the frame is drawn.
+    std::vector<std::pair<int, int>> _covers, _hideRows;
+    struct Hide {
+        int at = -1, iy0 = 0, iy1 = 0;
+    };
+    std::vector<Hide> _hideOf;
+    const Hide* _hide = nullptr;   // the item being drawn's
 };
 
 } // namespace Engine

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <stdexcept>
+#include <thread>
 
 using namespace Engine;
 
@@ -357,4 +360,93 @@ TEST(RenderSoftwareTest, ARenderListWithAViewLeavesOutWhatCannotShowInIt) {
     list.Clear();
     list.Add(Quad(sprite.get(), {500, 50}, {10, 10}));   // Clear forgets the view
     EXPECT_EQ(list.Items().size(), 1u);
+}
+
+namespace {
+
+// A picture of opaque stretches, clear gaps and soft texels along its rows.
+std::shared_ptr<Texture> Patchy(int w, int h, uint32_t rgb, int seed) {
+    auto t = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int k = (x + y * 3 + seed * 11) % 40;
+            const uint32_t a = k < 22 ? 255 : (k < 30 ? 0 : static_cast<uint32_t>(k * 6));
+            t->MutablePixels()[static_cast<size_t>(y) * w + x] = rgb << 8 | a;
+        }
+    return t;
+}
+
+} // namespace
+
+// Leaving out what opaque items above hide changes no pixel: a pile of upright
+// items (tinted, half transparent, mirrored, turned, plain) drawn both ways.
+TEST(RenderSoftwareTest, LeavingOutHiddenRowsChangesNoPixel) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 6; ++i)
+        sprites.push_back(Sprite::FromTexture(Patchy(20 + i * 9, 14 + i * 7, 0x204080u + 0x231100u * i, i), {1, 1}));
+    RenderList list;
+    for (int i = 0; i < 40; ++i) {
+        const auto& sprite = sprites[i % sprites.size()];
+        const Rect r = sprite->Region();
+        RenderItem q = Quad(i % 9 == 8 ? nullptr : sprite.get(), {static_cast<float>((i * 37) % 100), static_cast<float>((i * 53) % 100)},
+                            {r.width, r.height});
+        if (i % 5 == 1) q.color = {1, 0.5f, 0.7f, 1};
+        if (i % 7 == 3) q.color.a = 0.6f;
+        if (i % 6 == 2) q.flipY = true;
+        if (i % 11 == 4) q.flipX = true;
+        if (i % 13 == 5) q.rotation = 20;
+        list.Add(q);
+    }
+    FrameBuffer skipping(100, 100), drawing(100, 100);
+    SoftwareRenderer a, b;
+    b.SetSkipHidden(false);
+    a.Draw(skipping, list, View, Color::Black());
+    b.Draw(drawing, list, View, Color::Black());
+    EXPECT_EQ(skipping.Words(), drawing.Words());
+}
+
+// A frame can draw into words kept elsewhere, rows apart by more than its width.
+TEST(RenderSoftwareTest, AWrappedFrameDrawsTheSamePixelsIntoOutsideWords) {
+    RenderList list;
+    auto sprite = Sprite::FromTexture(Patchy(30, 20, 0x4080C0u, 1), {1, 1});
+    for (int i = 0; i < 8; ++i) list.Add(Quad(sprite.get(), {10.0f + i * 11, 15.0f + i * 9}, {30, 20}));
+    FrameBuffer own(100, 100);
+    SoftwareRenderer r1, r2;
+    r1.Draw(own, list, View, Color{0.2f, 0.3f, 0.4f, 1});
+    std::vector<uint32_t> outside(130 * 100, 0x12345678u);
+    FrameBuffer wrapped;
+    wrapped.Wrap(outside.data(), 100, 100, 130);
+    r2.Draw(wrapped, list, View, Color{0.2f, 0.3f, 0.4f, 1});
+    for (int y = 0; y < 100; ++y) {
+        ASSERT_EQ(std::vector<uint32_t>(own.Row(y), own.Row(y) + 100),
+                  std::vector<uint32_t>(outside.data() + y * 130, outside.data() + y * 130 + 100)) << "row " << y;
+        EXPECT_EQ(outside[y * 130 + 100], 0x12345678u);   // the words beyond each row stay as they were
+    }
+    EXPECT_EQ(wrapped.RgbaBytes(), own.RgbaBytes());
+    EXPECT_THROW(wrapped.Wrap(outside.data(), 100, 100, 99), std::invalid_argument);
+}
+
+// With a picture scale of 2, a picture that can be drawn again is drawn from
+// its copy twice as large once that is made, at whole texels; others as they are.
+TEST(RenderSoftwareTest, APictureScaleDrawsRedrawablePicturesFromLargerCopies) {
+    auto picture = Texture::Solid(10, 10, RedPx);
+    picture->SetRedraw([](int w, int h) { return Texture::Solid(w, h, BluePx); });
+    auto sprite = Sprite::FromTexture(picture, {1, 1});
+    RenderList list;
+    list.Add(Quad(sprite.get(), {50, 50}, {10, 10}));
+    FrameBuffer frame(200, 200);
+    SoftwareRenderer renderer;
+    renderer.SetPictureScale(2);
+    for (int i = 0; i < 200 && (i == 0 || renderer.PendingRedraws() > 0); ++i) {
+        renderer.Draw(frame, list, View, Color::Black());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(renderer.PendingRedraws(), 0u);
+    renderer.Draw(frame, list, View, Color::Black());
+    EXPECT_EQ(frame.Rgba(100, 100), BluePx);
+    EXPECT_EQ(frame.Rgba(91, 91), BluePx);
+    EXPECT_EQ(frame.Rgba(89, 89), BlackOpaquePx);
+    renderer.SetPictureScale(1);
+    renderer.Draw(frame, list, View, Color::Black());
+    EXPECT_EQ(frame.Rgba(100, 100), RedPx);
 }

@@ -324,7 +324,9 @@ TEST(WindowAcceleratedInXvfb, DrawnDirectlyTheWindowShowsTheHeadlessFrameExactly
         FrameBuffer shown = run.Shown(dir / "direct.png");
         ASSERT_EQ(shown.Width(), 600 * size);
         ASSERT_EQ(shown.Height(), 800 * size);
-        if (size == 1) EXPECT_EQ(shown.Words(), headless.Words());
+        if (size == 1) {
+            EXPECT_EQ(shown.Words(), headless.Words());
+        }
     }
     EXPECT_EQ(log.Count("[Window] drawing in software at the window's pixel size: it was asked for", LogLevel::Info), 2u);
 }
