@@ -1,6 +1,7 @@
 #pragma once
 // The window's render backend: frames are drawn straight into the window by
-// its accelerated renderer at the window's real pixel size; without one (or
+// its accelerated renderer (or, over a software rasteriser, by the software
+// renderer into the window's surface) at the window's real pixel size; without one (or
 // after it failed) by the software renderer at the window's pixel density
 // (the same pixels a headless run draws), presented letterboxed. Screenshots
 // show what the window shows.
@@ -29,7 +30,7 @@ protected:
 
 private:
     std::shared_ptr<Window> _window;
-    // The last frame drawn through the accelerated renderer.
+    // The last frame the window drew itself (accelerated or direct).
     const RenderList* _lastList = nullptr;
     bool _lastHasView = false;
     Rect _lastView;
