@@ -7,6 +7,8 @@
 #include "Engine/Window/AcceleratedRenderer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <strings.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -40,6 +42,40 @@ std::string SoftwareRasteriser(SDL_Renderer* renderer) {
     return "";
 }
 
+// Why the accelerated renderer could only be a rasteriser on the CPU here,
+// known without making it; empty when only making it tells. SDL's software
+// renderer when SDL_RENDER_DRIVER asks for it; GL on an X display that offers
+// none of the extensions through which GL reaches a graphics card (DRI2, DRI3,
+// NV-GLX), as Xvfb, where Mesa can only rasterise in software.
+std::string SoftwareOnlyDisplay() {
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (asked && strcasecmp(asked, "software") == 0) return "SDL_RENDER_DRIVER is software";
+    const char* video = Sdl().SDL_GetCurrentVideoDriver();
+    if (!video || std::strcmp(video, "x11") != 0) return "";
+    // SDL has Xlib loaded already: nothing new is opened, and asking takes one
+    // short connection of its own to the display SDL opened.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return "";
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+    auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    void* display = open && query && close ? open(nullptr) : nullptr;
+    bool gpu = true;
+    if (display) {
+        gpu = false;
+        for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (query(display, name, &opcode, &event, &error)) gpu = true;
+        }
+        close(display);
+    }
+    dlclose(xlib);
+    return gpu ? "" : "the X display offers no GL on a graphics card (neither DRI2, DRI3 nor NV-GLX)";
+}
+
 } // namespace
 
 bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
@@ -55,7 +91,7 @@ bool Window::StartDirect(std::string& error) {
     Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = _renderer;
     _renderer = nullptr;   // a window with a renderer has no surface to draw into
-    Sdl().SDL_DestroyRenderer(renderer);
+    if (renderer) Sdl().SDL_DestroyRenderer(renderer);
     if (Sdl().SDL_GetWindowSurface(_window)) {
         _direct = std::make_unique<SoftwareRenderer>();
         return true;
@@ -174,13 +210,40 @@ Window::Window(const WindowOptions& options) {
         Sdl().SDL_SetWindowMinimumSize(_window, 150, 200);
 
         _vsync = options.vsync;
-        Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                       (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
-        if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
+        // The way of drawing asked for, before any renderer is made.
+        WindowDrawing drawing = options.drawing;
+        std::string why = "it was asked for";
+        if (options.accelerated && drawing == WindowDrawing::Auto) {
+            const char* asked = std::getenv("SKYRUNG_WINDOW_DRAWING");
+            if (asked && *asked && !ParseWindowDrawing(asked, drawing))
+                Log::Warning(std::string("[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"") +
+                             asked + "\": the window chooses itself");
+            else if (asked && *asked && drawing != WindowDrawing::Auto)
+                why = std::string("SKYRUNG_WINDOW_DRAWING is ") + asked;
+        }
+        // Where the accelerated renderer could only rasterise in software, it is
+        // not made at all: loading the GL driver only to ask it costs more than
+        // the rest of the start.
+        if (options.accelerated && drawing == WindowDrawing::Auto) {
+            const std::string soft = SoftwareOnlyDisplay();
+            if (!soft.empty()) {
+                drawing = WindowDrawing::Direct;
+                why = soft;
+            }
+        }
+        std::string directError;
+        const bool directFirst = options.accelerated && drawing == WindowDrawing::Direct;
+        if (directFirst) StartDirect(directError);   // makes the renderer when the surface cannot be had
+        if (!_direct && !_renderer) {
+            Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                           (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
+            if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
+        }
         SDL_RendererInfo info;
-        if (Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+        if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+        else if (_direct) _rendererName = "none (the window's surface)";
 
         Vec2 points = SizeInPoints(), pixels = OutputSize();
         _density = points.x > 0 ? pixels.x / points.x : 1.0f;
@@ -190,28 +253,17 @@ Window::Window(const WindowOptions& options) {
                   std::to_string(_density).substr(0, 4) + ", video " + Sdl().SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
         std::string reason = "it was not asked for";
         if (options.accelerated) {
-            WindowDrawing drawing = options.drawing;
-            std::string why = "it was asked for";
             if (drawing == WindowDrawing::Auto) {
-                const char* asked = std::getenv("SKYRUNG_WINDOW_DRAWING");
-                if (asked && *asked && !ParseWindowDrawing(asked, drawing))
-                    Log::Warning(std::string("[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"") +
-                                 asked + "\": the window chooses itself");
-                else if (asked && *asked && drawing != WindowDrawing::Auto)
-                    why = std::string("SKYRUNG_WINDOW_DRAWING is ") + asked;
-            }
-            const std::string rasteriser = SoftwareRasteriser(_renderer);
-            if (drawing == WindowDrawing::Auto) {
+                const std::string rasteriser = SoftwareRasteriser(_renderer);
                 drawing = rasteriser.empty() ? WindowDrawing::Accelerated : WindowDrawing::Direct;
                 why = rasteriser.empty() ? "the renderer " + _rendererName + " draws on the graphics card"
                                          : "the renderer " + rasteriser + " rasterises in software";
             }
             if (drawing == WindowDrawing::Direct) {
-                std::string error;
-                if (StartDirect(error))
+                if (_direct || (!directFirst && StartDirect(directError)))
                     Log::Info("[Window] drawing in software at the window's pixel size: " + why);
                 else
-                    Log::Warning("[Window] cannot draw into the window's surface (" + error + "): drawing accelerated");
+                    Log::Warning("[Window] cannot draw into the window's surface (" + directError + "): drawing accelerated");
             }
             if (!_direct) {
                 auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
