@@ -16,20 +16,63 @@ int CheckedRate(const std::string& name, int sampleRate) {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : _name(std::move(name)), _sampleRate(CheckedRate(_name, sampleRate)), _frameCount(samples.size()),
-      _samples(std::move(samples)) {}
+      _store(std::make_shared<Store>()) {
+    _store->frameCount = _frameCount;
+    _store->samples = std::move(samples);
+}
 
-AudioClip::AudioClip(std::string name, int sampleRate, size_t frameCount, std::function<std::vector<float>()> render)
+AudioClip::AudioClip(std::string name, int sampleRate, size_t frameCount, Render render)
+    : AudioClip(std::move(name), sampleRate, frameCount,
+                StoppableRender([render = std::move(render)](const std::atomic<bool>&) { return render(); })) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, size_t frameCount, StoppableRender render)
     : _name(std::move(name)), _sampleRate(CheckedRate(_name, sampleRate)), _frameCount(frameCount),
-      _render(std::move(render)) {}
+      _store(std::make_shared<Store>()) {
+    _store->frameCount = frameCount;
+    _store->render = std::move(render);
+}
+
+bool AudioClip::IsRendered() const { return _store->Made(); }
 
 const std::vector<float>& AudioClip::Samples() const {
-    if (_render) {
-        auto render = std::move(_render);
-        _render = nullptr;
-        _samples = render();
-        _samples.resize(_frameCount, 0.0f);
+    _store->Make(nullptr);
+    // Once made, the samples never change again.
+    return _store->samples;
+}
+
+bool AudioClip::Store::Made() {
+    std::lock_guard lock(mutex);
+    return !render;
+}
+
+bool AudioClip::Store::Make(const std::atomic<bool>* stop) {
+    std::unique_lock lock(mutex);
+    // Another thread making them: wait; should it be stopped, this one makes them.
+    changed.wait(lock, [&] { return !render || !making; });
+    if (!render) return true;
+    making = true;
+    StoppableRender work = render;
+    lock.unlock();
+    static const std::atomic<bool> never{false};
+    std::vector<float> made;
+    try {
+        made = work(stop ? *stop : never);
+    } catch (...) {
+        lock.lock();
+        making = false;
+        changed.notify_all();
+        throw;
     }
-    return _samples;
+    const bool stopped = stop && stop->load();
+    if (!stopped) made.resize(frameCount, 0.0f);
+    lock.lock();
+    making = false;
+    if (!stopped) {
+        samples = std::move(made);
+        render = nullptr;
+    }
+    changed.notify_all();
+    return !stopped;
 }
 
 } // namespace Engine

@@ -28,13 +28,11 @@ struct ChunkData {
     }
 };
 
-std::shared_ptr<ChunkData> Convert(const AudioClip& clip, uint64_t generation) {
-    const auto& in = clip.Samples();
-    auto data = std::make_shared<ChunkData>();
-    data->generation = generation;
-    double ratio = static_cast<double>(clip.SampleRate()) / MixerAudioOutput::Frequency;
+// Mono samples at `rate` as the device's 16-bit stereo at its frequency. Touches nothing shared.
+std::vector<int16_t> ToPcm(const std::vector<float>& in, int rate) {
+    double ratio = static_cast<double>(rate) / MixerAudioOutput::Frequency;
     size_t frames = static_cast<size_t>(std::llround(static_cast<double>(in.size()) / ratio));
-    data->pcm.resize(frames * 2);
+    std::vector<int16_t> pcm(frames * 2);
     for (size_t i = 0; i < frames; ++i) {
         double at = static_cast<double>(i) * ratio;
         size_t j = static_cast<size_t>(at);
@@ -43,18 +41,37 @@ std::shared_ptr<ChunkData> Convert(const AudioClip& clip, uint64_t generation) {
         float b = j + 1 < in.size() ? in[j + 1] : a;
         float s = std::clamp(static_cast<float>(a + (b - a) * f), -1.0f, 1.0f);
         auto v = static_cast<int16_t>(std::lround(s * 32767.0f));
-        data->pcm[2 * i] = v;
-        data->pcm[2 * i + 1] = v;
+        pcm[2 * i] = v;
+        pcm[2 * i + 1] = v;
     }
+    return pcm;
+}
+
+std::shared_ptr<ChunkData> MakeChunk(std::vector<int16_t> pcm, const std::string& name, uint64_t generation) {
+    auto data = std::make_shared<ChunkData>();
+    data->generation = generation;
+    data->pcm = std::move(pcm);
     data->chunk = Mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
-                                    static_cast<Uint32>(data->pcm.size() * sizeof(int16_t)));
-    if (!data->chunk) throw std::runtime_error("the mixer refused the clip '" + clip.Name() + "': " + Sdl().SDL_GetError());
+                                            static_cast<Uint32>(data->pcm.size() * sizeof(int16_t)));
+    if (!data->chunk) throw std::runtime_error("the mixer refused the clip '" + name + "': " + Sdl().SDL_GetError());
     return data;
 }
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 } // namespace
+
+// A long clip being made and converted on a worker thread.
+struct MixerAudioOutput::Preparation {
+    std::shared_ptr<AudioClip::Store> store;
+    std::string name;
+    int rate = 0;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    // Written by the worker before `done`.
+    std::vector<int16_t> pcm;
+    std::string error;
+};
 
 MixerAudioOutput::MixerAudioOutput(const std::string& driver) {
     if (g_open) throw std::logic_error("the audio device is already open");
@@ -76,6 +93,11 @@ MixerAudioOutput::MixerAudioOutput(const std::string& driver) {
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
+    // A clip still being made is given up (it stays unmade, for another output to make).
+    _stopping = true;
+    for (auto& p : _preparations) p->worker.join();
+    _preparations.clear();
+    _waiting.clear();
     Mixer().Mix_HaltChannel(-1);
     _channels.clear();
     Mixer().Mix_CloseAudio();
@@ -84,11 +106,43 @@ MixerAudioOutput::~MixerAudioOutput() {
 }
 
 AudioOutput::Voice MixerAudioOutput::Start(const AudioClip& clip, bool loop, float volume) {
-    auto data = std::static_pointer_cast<ChunkData>(clip._outputData);
+    auto& store = *clip._store;
+    auto data = std::static_pointer_cast<ChunkData>(store.outputData);
     if (!data || data->generation != _generation) {
-        data = Convert(clip, _generation);
-        clip._outputData = data;
+        if (clip.Duration() >= WorkerSeconds && !clip.IsRendered()) {
+            // Made and converted on a worker; the voice waits for it.
+            auto it = std::find_if(_preparations.begin(), _preparations.end(),
+                                   [&](const auto& p) { return p->store == clip._store; });
+            if (it == _preparations.end()) {
+                auto p = std::make_unique<Preparation>();
+                p->store = clip._store;
+                p->name = clip.Name();
+                p->rate = clip.SampleRate();
+                p->worker = std::thread([job = p.get(), stop = &_stopping] {
+                    try {
+                        if (job->store->Make(stop)) job->pcm = ToPcm(job->store->samples, job->rate);
+                    } catch (const std::exception& e) {
+                        job->error = e.what();
+                    }
+                    job->done = true;
+                });
+                _preparations.push_back(std::move(p));
+                it = std::prev(_preparations.end());
+            }
+            Voice v = _next++;
+            _waiting.push_back({v, it->get(), loop, volume});
+            return v;
+        }
+        data = MakeChunk(ToPcm(clip.Samples(), clip.SampleRate()), clip.Name(), _generation);
+        store.outputData = data;
     }
+    Voice v = _next++;
+    return Play(data, clip.Name(), loop, volume, v) ? v : 0;
+}
+
+bool MixerAudioOutput::Play(const std::shared_ptr<void>& chunkData, const std::string& name, bool loop, float volume,
+                            Voice v) {
+    auto data = std::static_pointer_cast<ChunkData>(chunkData);
     int channel = Mixer().Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
     while (channel < 0 && static_cast<int>(_channels.size()) < MaxChannels) {
         int more = std::min(MaxChannels, static_cast<int>(_channels.size()) * 2);
@@ -97,15 +151,46 @@ AudioOutput::Voice MixerAudioOutput::Start(const AudioClip& clip, bool loop, flo
         channel = Mixer().Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
-        Log::Warning("[Audio] cannot play '" + clip.Name() + "': " + Sdl().SDL_GetError());
-        return 0;
+        Log::Warning("[Audio] cannot play '" + name + "': " + Sdl().SDL_GetError());
+        return false;
     }
     Release(channel);   // whatever finished on this channel before
     Mixer().Mix_Volume(channel, MixerVolume(volume));
-    Voice v = _next++;
     _channels[static_cast<size_t>(channel)] = {v, data};
     _voiceChannel[v] = channel;
-    return v;
+    return true;
+}
+
+void MixerAudioOutput::FinishPreparations() {
+    for (auto it = _preparations.begin(); it != _preparations.end();) {
+        Preparation& p = **it;
+        if (!p.done.load()) {
+            ++it;
+            continue;
+        }
+        p.worker.join();
+        std::shared_ptr<ChunkData> data;
+        std::string error = p.error;
+        if (error.empty() && p.pcm.empty()) error = "no samples were made";
+        if (error.empty()) {
+            try {
+                data = MakeChunk(std::move(p.pcm), p.name, _generation);
+                p.store->outputData = data;
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        if (!error.empty()) Log::Warning("[Audio] cannot play '" + p.name + "': " + error);
+        std::vector<Waiting> ready;
+        std::erase_if(_waiting, [&](const Waiting& w) {
+            if (w.preparation != &p) return false;
+            ready.push_back(w);
+            return true;
+        });
+        if (data)
+            for (const Waiting& w : ready) Play(data, p.name, w.loop, w.volume, w.voice);
+        it = _preparations.erase(it);
+    }
 }
 
 void MixerAudioOutput::Release(int channel) {
@@ -115,6 +200,7 @@ void MixerAudioOutput::Release(int channel) {
 }
 
 void MixerAudioOutput::Stop(Voice voice) {
+    if (std::erase_if(_waiting, [&](const Waiting& w) { return w.voice == voice; })) return;
     auto it = _voiceChannel.find(voice);
     if (it == _voiceChannel.end()) return;
     int channel = it->second;
@@ -123,11 +209,14 @@ void MixerAudioOutput::Stop(Voice voice) {
 }
 
 void MixerAudioOutput::SetVolume(Voice voice, float volume) {
+    for (Waiting& w : _waiting)
+        if (w.voice == voice) w.volume = volume;
     auto it = _voiceChannel.find(voice);
     if (it != _voiceChannel.end()) Mixer().Mix_Volume(it->second, MixerVolume(volume));
 }
 
 void MixerAudioOutput::Update() {
+    if (!_preparations.empty()) FinishPreparations();
     for (size_t i = 0; i < _channels.size(); ++i)
         if (_channels[i].voice && !Mixer().Mix_Playing(static_cast<int>(i))) Release(static_cast<int>(i));
 }

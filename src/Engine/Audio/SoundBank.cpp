@@ -53,7 +53,9 @@ std::vector<std::shared_ptr<AudioClip>> SoundBank::Parse(const std::string& text
         nlohmann::json plain = nlohmann::json::parse(recipeJson.dump());
         auto recipe = std::make_shared<SoundRecipe>(SoundRecipe::FromJson(name, plain, source + ": sound '" + name + "'"));
         size_t frames = Synth::FrameCount(*recipe, rate);
-        clips.push_back(std::make_shared<AudioClip>(name, rate, frames, [recipe, rate] { return Synth::Render(*recipe, rate); }));
+        clips.push_back(std::make_shared<AudioClip>(
+            name, rate, frames,
+            AudioClip::StoppableRender([recipe, rate](const std::atomic<bool>& stop) { return Synth::Render(*recipe, rate, &stop); })));
     }
     return clips;
 }

@@ -91,11 +91,14 @@ size_t Synth::FrameCount(const SoundRecipe& recipe, int sampleRate) {
     return static_cast<size_t>(std::llround(recipe.Length() * sampleRate));
 }
 
-std::vector<float> Synth::Render(const SoundRecipe& recipe, int sampleRate) {
+std::vector<float> Synth::Render(const SoundRecipe& recipe, int sampleRate, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     std::vector<float> out(FrameCount(recipe, sampleRate), 0.0f);
     uint32_t seed = recipe.seed;
-    for (const Tone& tone : recipe.tones)
+    for (const Tone& tone : recipe.tones) {
+        if (stopped()) return out;
         Voice(out, recipe.loop, tone.voicing, tone.start, tone.length, tone.frequency, seed++, sampleRate);
+    }
     // Shorter patterns repeat until the longest one ends.
     const double beat = 60.0 / recipe.tempo;
     double area = 0;
@@ -105,6 +108,7 @@ std::vector<float> Synth::Render(const SoundRecipe& recipe, int sampleRate) {
         double patternSeconds = p.beats * beat;
         for (double offset = 0; offset < area - 1e-9; offset += patternSeconds)
             for (const Note& n : p.notes) {
+                if (stopped()) return out;
                 double start = offset + n.beat * beat;
                 if (start >= area - 1e-9) break;
                 Voice(out, recipe.loop, p.voicing, start, n.beats * beat, n.frequency, seed++, sampleRate);
