@@ -4,30 +4,77 @@
 # cache, then with the cache that a drawn first frame filled, and prints the median and best
 # of each in milliseconds. The program is run once before (`--version`), so
 # that reading it from the disk after a build is not counted.
+# Then the same in the window, under an Xvfb of its own on a free display with
+# SDL's dummy audio driver (`skyrung --frames 1`: the window opened, the first
+# frame drawn and shown, the game closed again), when Xvfb is installed;
+# otherwise it says so and skips that part.
 #   bench/startup_time.sh [path/to/skyrung] [runs]
 set -euo pipefail
 bin=${1:-build/skyrung}
 runs=${2:-15}
 data=$(mktemp -d "${TMPDIR:-/tmp}/skyrung-startup-XXXXXX")
-trap 'rm -rf "$data"' EXIT
+xvfb_pid=
+cleanup() {
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$data"
+}
+trap cleanup EXIT
 
+# Milliseconds of one run of the game with the given options.
 once() {
   local start end
   start=$(date +%s%N)
-  XDG_CACHE_HOME="$data/cache" "$bin" --headless --frames 1 --seed 1 --data-dir "$data/data" >/dev/null 2>&1
+  XDG_CACHE_HOME="$data/cache" "$bin" "$@" --frames 1 --seed 1 --data-dir "$data/data" >/dev/null 2>&1
   end=$(date +%s%N)
   echo $(( (end - start) / 1000000 ))
 }
 
+# "median M ms (best B)" of the numbers given.
+summary() {
+  local sorted
+  sorted=($(printf '%s\n' "$@" | sort -n))
+  echo "median ${sorted[$(( $# / 2 ))]} ms (best ${sorted[0]})"
+}
+
 "$bin" --version >/dev/null
-once >/dev/null   # makes the data folder
+once --headless >/dev/null   # makes the data folder
 empty=() warm=()
-for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; empty+=("$(once)"); done
+for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; empty+=("$(once --headless)"); done
 # A frame drawn (a screenshot) fills the cache with the first screen's pictures.
 echo "0 screenshot $data/first.png" > "$data/shot.txt"
 XDG_CACHE_HOME="$data/cache" "$bin" --headless --frames 2 --seed 1 --data-dir "$data/data" --script "$data/shot.txt" >/dev/null 2>&1
-for ((i = 0; i < runs; i++)); do warm+=("$(once)"); done
-e=($(printf '%s\n' "${empty[@]}" | sort -n))
+for ((i = 0; i < runs; i++)); do warm+=("$(once --headless)"); done
+echo "startup to first frame (headless) over $runs runs: empty raster cache $(summary "${empty[@]}")," \
+     "warm $(summary "${warm[@]}") (goals: 50 ms warm, 200 ms with an empty cache)"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "startup to first frame in the window: skipped, Xvfb is not installed"
+  exit 0
+fi
+# A free display: neither its socket nor its lock file exists.
+display=
+for n in $(seq 120 220); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=$n; break; fi
+done
+if [[ -z $display ]]; then
+  echo "startup to first frame in the window: skipped, no free X display number"
+  exit 0
+fi
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for ((i = 0; i < 100 && ! -e /tmp/.X11-unix/X$display; i++)); do sleep 0.05; done
+if [[ ! -e /tmp/.X11-unix/X$display ]]; then
+  echo "startup to first frame in the window: skipped, Xvfb did not start"
+  exit 0
+fi
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+once >/dev/null   # the window's own first run (its preferences)
+wempty=() wwarm=()
+for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; wempty+=("$(once)"); done
+once >/dev/null   # fills the cache with the window's pictures
+for ((i = 0; i < runs; i++)); do wwarm+=("$(once)"); done
 w=($(printf '%s\n' "${warm[@]}" | sort -n))
-echo "startup to first frame (headless) over $runs runs: empty raster cache median ${e[$(( runs / 2 ))]} ms" \
-     "(best ${e[0]}), warm median ${w[$(( runs / 2 ))]} ms (best ${w[0]}) (goals: 50 ms warm, 200 ms with an empty cache)"
+ww=($(printf '%s\n' "${wwarm[@]}" | sort -n))
+echo "startup to first frame in the window (Xvfb, start to exit) over $runs runs: empty raster cache" \
+     "$(summary "${wempty[@]}"), warm $(summary "${wwarm[@]}"), $(( ${ww[$(( runs / 2 ))]} - ${w[$(( runs / 2 ))]} )) ms" \
+     "more than headless warm (goal: at most 150 ms more)"

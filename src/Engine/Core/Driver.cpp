@@ -128,6 +128,8 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         runtime.Frame(result.frames == 0 ? HeadlessFrameTime : dt);
         feed.After(runtime);
         ++result.frames;
+        // No wait after the last frame.
+        if (runtime.QuitRequested() || (options.maxFrames && result.frames >= *options.maxFrames)) break;
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(frameEnd);

@@ -224,7 +224,7 @@ Window::Window(const WindowOptions& options) {
         // Where the accelerated renderer could only rasterise in software, it is
         // not made at all: loading the GL driver only to ask it costs more than
         // the rest of the start.
-        if (options.accelerated && drawing == WindowDrawing::Auto) {
+        if (options.accelerated && drawing == WindowDrawing::Auto && !options.askRenderer) {
             const std::string soft = SoftwareOnlyDisplay();
             if (!soft.empty()) {
                 drawing = WindowDrawing::Direct;

@@ -64,8 +64,12 @@ struct WindowOptions {
     bool accelerated = true;          // draw through SDL's accelerated renderer where there is one
     // Auto: SKYRUNG_WINDOW_DRAWING when set, else Direct where the accelerated
     // renderer is a software rasteriser, else Accelerated. Not used when
-    // `accelerated` is false.
+    // `accelerated` is false. Where the display alone shows that the
+    // accelerated renderer could only rasterise in software (an X display
+    // without DRI2, DRI3 or NV-GLX; SDL_RENDER_DRIVER=software), Auto draws
+    // directly without making it, unless `askRenderer` has it made and asked.
     WindowDrawing drawing = WindowDrawing::Auto;
+    bool askRenderer = false;
 };
 
 // A display's area on the desktop, in points.

@@ -124,7 +124,8 @@ struct Scenario {
     std::shared_ptr<Window> window;
     RenderModule* render = nullptr;
 
-    Scenario(const SceneArt& art, int w, int h, bool headless, WindowDrawing drawing = WindowDrawing::Accelerated) {
+    Scenario(const SceneArt& art, int w, int h, bool headless, WindowDrawing drawing = WindowDrawing::Accelerated,
+             bool askRenderer = false) {
         if (headless) {
             render = &runtime.AddModule<RenderModule>(std::make_unique<SoftwareBackend>());
         } else {
@@ -133,6 +134,7 @@ struct Scenario {
             options.height = h;
             options.vsync = false;
             options.drawing = drawing;
+            options.askRenderer = askRenderer;
             window = std::make_shared<Window>(options);
             render = &runtime.AddModule<RenderModule>(std::make_unique<WindowBackend>(window));
         }
@@ -332,31 +334,42 @@ TEST(WindowAcceleratedInXvfb, DrawnDirectlyTheWindowShowsTheHeadlessFrameExactly
 }
 
 // Under Xvfb the GL renderer is Mesa's software rasteriser: the window draws
-// directly unless told otherwise; SKYRUNG_WINDOW_DRAWING chooses, and a value
-// it does not know is said in the log and left to the window.
+// directly unless told otherwise, knowing it from the display alone (no GL
+// renderer is made), or, asked to make the renderer, from its name;
+// SKYRUNG_WINDOW_DRAWING chooses, and a value it does not know is said in the
+// log and left to the window.
 TEST(WindowAcceleratedInXvfb, TheWindowDrawsDirectlyOverASoftwareRasteriserUnlessToldOtherwise) {
     SKIP_OUTSIDE_XVFB();
     SceneArt art;
     struct Case {
         const char* asked;   // SKYRUNG_WINDOW_DRAWING; nullptr: unset
+        bool askRenderer;
         bool direct;
         const char* logged;
     };
+    const char* fromTheDisplay = "[Window] drawing in software at the window's pixel size: the X display offers no GL "
+                                 "on a graphics card (neither DRI2, DRI3 nor NV-GLX)";
     const Case cases[] = {
-        {nullptr, true, "[Window] drawing in software at the window's pixel size: the renderer opengl (llvmpipe"},
-        {"auto", true, "rasterises in software"},
-        {"accelerated", false, "[Window] drawing accelerated: SKYRUNG_WINDOW_DRAWING is accelerated"},
-        {"direct", true, "[Window] drawing in software at the window's pixel size: SKYRUNG_WINDOW_DRAWING is direct"},
-        {"gpu", true, "[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"gpu\""},
+        {nullptr, false, true, fromTheDisplay},
+        {"auto", false, true, fromTheDisplay},
+        {nullptr, true, true, "[Window] drawing in software at the window's pixel size: the renderer opengl (llvmpipe"},
+        {"auto", true, true, "rasterises in software"},
+        {"accelerated", false, false, "[Window] drawing accelerated: SKYRUNG_WINDOW_DRAWING is accelerated"},
+        {"direct", false, true, "[Window] drawing in software at the window's pixel size: SKYRUNG_WINDOW_DRAWING is direct"},
+        {"gpu", false, true, "[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"gpu\""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.asked ? c.asked : "unset");
+        SCOPED_TRACE(std::string(c.asked ? c.asked : "unset") + (c.askRenderer ? ", renderer asked" : ""));
         LogCapture log;
         if (c.asked) setenv("SKYRUNG_WINDOW_DRAWING", c.asked, 1);
         {
-            Scenario run(art, 600, 800, false, WindowDrawing::Auto);
+            Scenario run(art, 600, 800, false, WindowDrawing::Auto, c.askRenderer);
             EXPECT_EQ(run.window->Direct(), c.direct);
             EXPECT_EQ(run.window->Accelerated(), !c.direct);
+            // Known from the display, no renderer was made.
+            if (!c.askRenderer && c.direct) {
+                EXPECT_EQ(run.window->RendererName(), "none (the window's surface)");
+            }
         }
         unsetenv("SKYRUNG_WINDOW_DRAWING");
         EXPECT_EQ(log.Count(c.logged), 1u);

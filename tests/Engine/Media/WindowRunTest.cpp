@@ -139,8 +139,8 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
     const Case cases[] = {
         {"software", "software", "", "[Window] drawing in software", true},
         {"accelerated", "", "accelerated", "[Window] drawing accelerated: SKYRUNG_WINDOW_DRAWING is accelerated", false},
-        // GL in software under Xvfb: the window draws itself at its pixel size.
-        {"direct", "", "", "[Window] drawing in software at the window's pixel size: the renderer opengl", true},
+        // GL in software under Xvfb (no DRI on the display): the window draws itself at its pixel size.
+        {"direct", "", "", "[Window] drawing in software at the window's pixel size: the X display offers no GL", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
