@@ -5,9 +5,9 @@
 # of each in milliseconds. The program is run once before (`--version`), so
 # that reading it from the disk after a build is not counted.
 # Then the same in the window, under an Xvfb of its own on a free display with
-# SDL's dummy audio driver (`skyrung --frames 1`: the window opened, the first
-# frame drawn and shown, the game closed again), when Xvfb is installed;
-# otherwise it says so and skips that part.
+# SDL's dummy audio driver (`skyrung --frames 1`), up to the first frame shown
+# (the time the game logs for it), and the warm runs also up to the exit;
+# when Xvfb is not installed it says so and skips that part.
 #   bench/startup_time.sh [path/to/skyrung] [runs]
 set -euo pipefail
 bin=${1:-build/skyrung}
@@ -62,19 +62,30 @@ if [[ -z $display ]]; then
 fi
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for ((i = 0; i < 100 && ! -e /tmp/.X11-unix/X$display; i++)); do sleep 0.05; done
+for ((i = 0; i < 100; i++)); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
 if [[ ! -e /tmp/.X11-unix/X$display ]]; then
   echo "startup to first frame in the window: skipped, Xvfb did not start"
   exit 0
 fi
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
-once >/dev/null   # the window's own first run (its preferences)
-wempty=() wwarm=()
-for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; wempty+=("$(once)"); done
-once >/dev/null   # fills the cache with the window's pictures
-for ((i = 0; i < runs; i++)); do wwarm+=("$(once)"); done
+# "SHOWN TOTAL": milliseconds from the start to the first frame shown (the game's
+# "[Driver] first frame shown at" line) and to the exit.
+window_once() {
+  local start end shown
+  start=$(date +%s%N)
+  XDG_CACHE_HOME="$data/cache" "$bin" --frames 1 --seed 1 --data-dir "$data/data" >"$data/window.log" 2>&1
+  end=$(date +%s%N)
+  shown=$(sed -n 's/.*\[Driver\] first frame shown at \([0-9]*\) us.*/\1/p' "$data/window.log")
+  [[ -n $shown ]] || shown=$(( end / 1000 ))
+  echo "$(( (shown * 1000 - start) / 1000000 )) $(( (end - start) / 1000000 ))"
+}
+window_once >/dev/null   # the window's own first run (its preferences)
+wempty=() wwarm=() wexit=()
+for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; read -r shown _ < <(window_once); wempty+=("$shown"); done
+window_once >/dev/null   # fills the cache with the window's pictures
+for ((i = 0; i < runs; i++)); do read -r shown total < <(window_once); wwarm+=("$shown"); wexit+=("$total"); done
 w=($(printf '%s\n' "${warm[@]}" | sort -n))
 ww=($(printf '%s\n' "${wwarm[@]}" | sort -n))
-echo "startup to first frame in the window (Xvfb, start to exit) over $runs runs: empty raster cache" \
-     "$(summary "${wempty[@]}"), warm $(summary "${wwarm[@]}"), $(( ${ww[$(( runs / 2 ))]} - ${w[$(( runs / 2 ))]} )) ms" \
-     "more than headless warm (goal: at most 150 ms more)"
+echo "startup to first frame in the window (Xvfb) over $runs runs: empty raster cache $(summary "${wempty[@]}")," \
+     "warm $(summary "${wwarm[@]}"), $(( ${ww[$(( runs / 2 ))]} - ${w[$(( runs / 2 ))]} )) ms more than headless" \
+     "warm (goal: at most 150 ms more); start to exit, warm: $(summary "${wexit[@]}")"

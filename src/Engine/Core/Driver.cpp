@@ -126,6 +126,14 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
         runtime.Frame(result.frames == 0 ? HeadlessFrameTime : dt);
+        if (result.frames == 0) {
+            // When the first frame was shown, on the system clock, so that a bench can tell how long the start took.
+            const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            Log::Info("[Driver] first frame shown at " + std::to_string(shown.count()) + " us since 1970 (" +
+                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()) +
+                      " ms after the frame loop began)");
+        }
         feed.After(runtime);
         ++result.frames;
         // No wait after the last frame.
