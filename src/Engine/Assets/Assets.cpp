@@ -29,6 +29,10 @@ struct PictureJob {
     int width = 0, height = 0;                 // 0: the picture's own size times `density`
     float density = 1;
     std::filesystem::path cacheFolder;
+    // Only the pixels the raster cache keeps are read (into `pixels`; `read` says whether that worked).
+    bool readOnly = false;
+    std::vector<uint32_t> pixels;
+    bool read = false;
     // Filled in by RunJob.
     std::shared_ptr<Texture> texture;
     Vec2 intrinsicSize;
@@ -108,6 +112,15 @@ int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(le
 // Draws one picture that the raster cache does not keep, and keeps it there.
 // Touches no shared state (workers run it); failures are kept in the job.
 void RunJob(PictureJob& job) {
+    if (job.readOnly) {
+        job.pixels.resize(static_cast<size_t>(job.width) * static_cast<size_t>(job.height));
+        try {
+            job.read = RasterCache(job.cacheFolder).ReadPixels(*job.bytes, job.request, job.pixels);
+        } catch (const std::exception&) {
+            job.read = false;
+        }
+        return;
+    }
     try {
         RasterCache cache(job.cacheFolder);
         auto start = std::chrono::steady_clock::now();
@@ -257,14 +270,41 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
             s.textures[key] = texture;
             return texture;
         } else if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
-            // Kept whole in the cache: its pixels are read when first needed.
+            // Kept whole in the cache: its pixels are read when first needed,
+            // or (pictures loaded in the window are drawn soon) on a worker
+            // from now on, so that the first frame's pictures are read side by side.
             job->intrinsicSize = kept->intrinsicSize;
             const int w = kept->width, h = kept->height;
+            std::shared_ptr<PictureJob> read;
+            if (!s.drawOnDemand) {
+                read = std::make_shared<PictureJob>();
+                read->file = job->file;
+                read->bytes = job->bytes;
+                read->request = request;
+                read->width = w;
+                read->height = h;
+                read->cacheFolder = job->cacheFolder;
+                read->readOnly = true;
+                StartWorkers(s);
+                {
+                    std::lock_guard lock(s.jobMutex);
+                    s.queue.push_back(read);
+                }
+                s.jobAdded.notify_one();
+            }
             job->texture = Texture::Deferred(
                 w, h, name,
                 [bytes = job->bytes, file = job->file, name = job->name, request = job->request,
-                 folder = job->cacheFolder, w, h](std::vector<uint32_t>& px) {
-                    if (RasterCache(folder).ReadPixels(*bytes, request, px)) return;
+                 folder = job->cacheFolder, w, h, read](std::vector<uint32_t>& px) {
+                    if (read) {
+                        Await(S(), *read);
+                        if (read->read && read->pixels.size() == px.size()) {
+                            px = std::move(read->pixels);
+                            return;
+                        }
+                    } else if (RasterCache(folder).ReadPixels(*bytes, request, px)) {
+                        return;
+                    }
                     Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
                     try {
                         px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
