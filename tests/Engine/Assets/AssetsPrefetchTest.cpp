@@ -74,3 +74,43 @@ TEST(AssetsPrefetchTest, ManyPicturesAtOnceFromWorkersAndTheMainThread) {
     }
     EXPECT_EQ(Assets::PendingPictureCount(), 0u);
 }
+
+// In the window (not drawn on demand) a picture the raster cache keeps is read
+// on a worker as soon as it is loaded: the same pixels, whether the worker got
+// to it first, the catalogue was cleared before it did, or the cached file went
+// missing in between (then it is drawn again, with a line in the log).
+TEST(AssetsPrefetchTest, PicturesKeptInTheCacheAreReadOnWorkersWhenLoaded) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    Assets::SetCacheFolder(cache.Path());
+    Assets::SetDrawOnDemand(false);
+    std::vector<std::string> names;
+    std::vector<std::vector<uint32_t>> drawn;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "kept" + std::to_string(i);
+        f.Write(name + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(10 + i) +
+                                   "\" height=\"9\"><rect width=\"5\" height=\"9\" fill=\"#" +
+                                   (i % 2 ? std::string("ff0000") : std::string("00ff00")) + "\"/></svg>");
+        names.push_back(name);
+        drawn.push_back(Assets::LoadTexture(name)->Pixels());   // drawn and kept in the cache
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Assets::Clear();
+        LogCapture log;
+        std::vector<std::shared_ptr<Texture>> loaded;
+        for (const auto& name : names) loaded.push_back(Assets::LoadTexture(name));
+        for (const auto& t : loaded) EXPECT_TRUE(t->PixelsDeferred());
+        if (round == 1) Assets::Clear();   // the reads not begun are done by the thread that needs them
+        if (round == 2) {
+            for (auto& e : std::filesystem::directory_iterator(cache.Path())) std::filesystem::remove(e.path());
+        }
+        for (size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i]->Pixels(), drawn[i]) << names[i];
+        // The files may have been read before they went.
+        if (round < 2) {
+            EXPECT_FALSE(log.Contains("went missing"));
+        }
+    }
+    Assets::Clear();
+    Assets::SetCacheFolder({});
+}
