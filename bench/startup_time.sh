@@ -6,8 +6,8 @@
 # that reading it from the disk after a build is not counted.
 # Then the same in the window, under an Xvfb of its own on a free display with
 # SDL's dummy audio driver (`skyrung --frames 1`), up to the first frame shown
-# (the time the game logs for it), and the warm runs also up to the exit;
-# when Xvfb is not installed it says so and skips that part.
+# (the time the game logs for it; up to the exit for a game that logs none),
+# and up to the exit; when Xvfb is not installed it says so and skips that part.
 #   bench/startup_time.sh [path/to/skyrung] [runs]
 set -euo pipefail
 bin=${1:-build/skyrung}
@@ -80,12 +80,15 @@ window_once() {
   echo "$(( (shown * 1000 - start) / 1000000 )) $(( (end - start) / 1000000 ))"
 }
 window_once >/dev/null   # the window's own first run (its preferences)
-wempty=() wwarm=() wexit=()
-for ((i = 0; i < runs; i++)); do rm -rf "$data/cache"; read -r shown _ < <(window_once); wempty+=("$shown"); done
+wempty=() wwarm=() wexit=() wemptyexit=()
+for ((i = 0; i < runs; i++)); do
+  rm -rf "$data/cache"; read -r shown total < <(window_once); wempty+=("$shown"); wemptyexit+=("$total")
+done
 window_once >/dev/null   # fills the cache with the window's pictures
 for ((i = 0; i < runs; i++)); do read -r shown total < <(window_once); wwarm+=("$shown"); wexit+=("$total"); done
 w=($(printf '%s\n' "${warm[@]}" | sort -n))
 ww=($(printf '%s\n' "${wwarm[@]}" | sort -n))
 echo "startup to first frame in the window (Xvfb) over $runs runs: empty raster cache $(summary "${wempty[@]}")," \
      "warm $(summary "${wwarm[@]}"), $(( ${ww[$(( runs / 2 ))]} - ${w[$(( runs / 2 ))]} )) ms more than headless" \
-     "warm (goal: at most 150 ms more); start to exit, warm: $(summary "${wexit[@]}")"
+     "warm (goal: at most 150 ms more); start to exit: empty raster cache $(summary "${wemptyexit[@]}")," \
+     "warm $(summary "${wexit[@]}")"
