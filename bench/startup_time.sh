@@ -71,21 +71,34 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 # "SHOWN TOTAL": milliseconds from the start to the first frame shown (the game's
 # "[Driver] first frame shown at" line) and to the exit.
 window_once() {
-  local start end shown
+  local start end shown status=0
   start=$(date +%s%N)
-  XDG_CACHE_HOME="$data/cache" "$bin" --frames 1 --seed 1 --data-dir "$data/data" >"$data/window.log" 2>&1
+  XDG_CACHE_HOME="$data/cache" "$bin" --frames 1 --seed 1 --data-dir "$data/data" >"$data/window.log" 2>&1 || status=$?
   end=$(date +%s%N)
+  if ((status != 0)); then
+    echo "startup to first frame in the window: a run failed with status $status:" >&2
+    tail -n 5 "$data/window.log" >&2
+    echo "failed"
+    return
+  fi
   shown=$(sed -n 's/.*\[Driver\] first frame shown at \([0-9]*\) us.*/\1/p' "$data/window.log")
   [[ -n $shown ]] || shown=$(( end / 1000 ))
   echo "$(( (shown * 1000 - start) / 1000000 )) $(( (end - start) / 1000000 ))"
 }
-window_once >/dev/null   # the window's own first run (its preferences)
+# The window's own first run (its preferences); the new server may take a moment to answer.
+for ((i = 0; i < 20; i++)); do [[ $(window_once 2>/dev/null) != failed ]] && break; sleep 0.1; done
 wempty=() wwarm=() wexit=() wemptyexit=()
 for ((i = 0; i < runs; i++)); do
-  rm -rf "$data/cache"; read -r shown total < <(window_once); wempty+=("$shown"); wemptyexit+=("$total")
+  rm -rf "$data/cache"; read -r shown total < <(window_once)
+  [[ $shown != failed ]] || exit 1
+  wempty+=("$shown"); wemptyexit+=("$total")
 done
 window_once >/dev/null   # fills the cache with the window's pictures
-for ((i = 0; i < runs; i++)); do read -r shown total < <(window_once); wwarm+=("$shown"); wexit+=("$total"); done
+for ((i = 0; i < runs; i++)); do
+  read -r shown total < <(window_once)
+  [[ $shown != failed ]] || exit 1
+  wwarm+=("$shown"); wexit+=("$total")
+done
 w=($(printf '%s\n' "${warm[@]}" | sort -n))
 ww=($(printf '%s\n' "${wwarm[@]}" | sort -n))
 echo "startup to first frame in the window (Xvfb) over $runs runs: empty raster cache $(summary "${wempty[@]}")," \
