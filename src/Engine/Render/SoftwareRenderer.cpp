@@ -322,7 +322,9 @@ void SoftwareRenderer::Convert(Prepared& p, const Texture& pixels, const Texture
                 p.runs.back().end = end;
                 return;
             }
-            p.runs.push_back({first, end, opaque});
+            bool same = opaque;
+            for (int x = first + 1; x < end && same; ++x) same = row[x] == row[first];
+            p.runs.push_back({first, end, opaque, same, same ? row[first] : 0});
         };
         for (int x = span.first; x < span.end;) {
             const uint32_t a = row[x] >> 24;
@@ -497,18 +499,25 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
             const int shift = _columns[0] - ix0;
             const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
             if (t0 >= t1) continue;
+            const Run* run = tex->runs.data() + tex->rowRuns[ty];
+            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
             if (plain && span.opaque && !_hide) {
-                std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
+                if (last - run == 1 && run->same)
+                    FrameBuffer::Fill(d + (t0 - shift), static_cast<size_t>(t1 - t0), run->word);
+                else
+                    std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
                 continue;
             }
             // Run by run: opaque ones copied, clear stretches skipped, and what items above hide.
             const HiddenRow* hidden = nullptr;
             if (_hide && y >= _hide->iy0 && y < _hide->iy1)
                 hidden = &_hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
-            auto stretch = [&](int r0, int r1, bool opaque) {
+            auto stretch = [&](int r0, int r1, const Run& r) {
                 if (r0 >= r1) return;
                 uint32_t* out = d + (r0 - shift);
-                if (plain && opaque) {
+                if (plain && r.same) {
+                    FrameBuffer::Fill(out, static_cast<size_t>(r1 - r0), r.word);
+                } else if (plain && r.opaque) {
                     std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
                 } else if (plain) {
                     PutAll(out, src + r0, static_cast<size_t>(r1 - r0));
@@ -516,8 +525,6 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
                     for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
                 }
             };
-            const Run* run = tex->runs.data() + tex->rowRuns[ty];
-            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
             int next = 0;   // the first hidden stretch that does not end before the run
             for (; run != last; ++run) {
                 int r0 = std::max(t0, run->first);
@@ -529,11 +536,11 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
                     for (int k = next; k < hidden->count && r0 < r1; ++k) {
                         const int h0 = hidden->parts[k].first + shift, h1 = hidden->parts[k].second + shift;
                         if (h0 >= r1) break;
-                        stretch(r0, std::min(h0, r1), run->opaque);
+                        stretch(r0, std::min(h0, r1), *run);
                         r0 = std::max(r0, h1);
                     }
                 }
-                stretch(r0, r1, run->opaque);
+                stretch(r0, r1, *run);
             }
         } else if (plain) {
             for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);

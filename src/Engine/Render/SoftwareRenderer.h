@@ -5,7 +5,8 @@
 //
 // A pixel belongs to a quad when its centre lies inside it. Quads drawn at
 // their texture's own size (within a pixel) and not rotated take whole texels
-// (nearest sampling, with row copies for opaque runs); scaled or rotated quads
+// (nearest sampling, with row copies for opaque runs and fills for opaque runs
+// of one colour); scaled or rotated quads
 // are sampled bilinearly with their edge texels clamped. Textures are kept
 // converted to premultiplied words until their Texture changes or goes away.
 // The frame is cleared to the background only when no opaque item covers it
@@ -63,6 +64,8 @@ private:
     struct Run {
         int first = 0, end = 0;
         bool opaque = false;
+        bool same = false;   // opaque, and every texel the same word: filled rather than copied
+        uint32_t word = 0;   // that word (kept here, so that a fill need not reach into the texels)
     };
     struct Prepared {
         std::weak_ptr<Texture> source;
