@@ -467,6 +467,42 @@ TEST(RenderSoftwareTest, LeavingOutSeveralHiddenStretchesOfARowChangesNoPixel) {
     }
 }
 
+// Opaque stretches of one colour are filled, others copied: rows of one
+// colour, of one colour beside a ramp, and of stretches too short to fill,
+// drawn whole and with parts hidden by posts above, show every texel.
+TEST(RenderSoftwareTest, OpaqueRowsOfOneColourShowEveryTexel) {
+    constexpr int W = 60, H = 6;
+    auto picture = std::make_shared<Texture>(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint32_t rgb = 0x336699u;
+            if (y == 1 && x >= 25) rgb = static_cast<uint32_t>(x * 4) << 16 | 0x8040u;   // one colour, then a ramp
+            if (y == 2 && x % 7 == 3) rgb = 0xFF0000u;                                     // short stretches
+            if (y == 3) rgb = static_cast<uint32_t>(x) << 8;                               // a ramp
+            if (y == 4 && x >= 30) rgb = 0x00FF00u;                                        // two colours
+            picture->MutablePixels()[static_cast<size_t>(y) * W + x] = rgb << 8 | 255;
+        }
+    auto sprite = Sprite::FromTexture(picture, {1, 1});
+    auto post = Sprite::FromTexture(Texture::Solid(4, H, WhitePx), {1, 1});
+    for (bool posts : {false, true}) {
+        RenderList list;
+        list.Add(Quad(sprite.get(), {40, 50}, {W, H}));   // columns 10..69, rows 47..52
+        if (posts)
+            for (float x : {14.0f, 33.0f, 52.0f, 61.0f}) list.Add(Quad(post.get(), {x, 50}, {4, H}));
+        FrameBuffer frame(100, 100);
+        SoftwareRenderer r;
+        r.Draw(frame, list, View, Color::Black());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = 10 + x, fy = 47 + y;
+                bool underPost = false;
+                for (int p : {14, 33, 52, 61}) underPost = underPost || (posts && fx >= p - 2 && fx < p + 2);
+                const uint32_t want = underPost ? WhitePx : picture->MutablePixels()[static_cast<size_t>(y) * W + x];
+                ASSERT_EQ(frame.Rgba(fx, fy), want) << "texel " << x << ", " << y << (posts ? " with posts" : "");
+            }
+    }
+}
+
 // Soft texels of every alpha over opaque pixels of many colours: each channel
 // is the texel's premultiplied one plus the pixel's times (255 - alpha) / 255,
 // rounded to the nearest, and a clear texel leaves its pixel as it was.
