@@ -191,7 +191,8 @@ struct StoryRunView {
 };
 
 // One whole headless frame of a run with both story layers on, the camera
-// moving on every frame (and the layers laid out anew), over 240 units of climb.
+// moving on every frame (and the layers laid out anew), over 240 units of climb,
+// with its picture drawn as a window or a screenshot asks for it.
 void BM_RunFrameWithBothStoryLayers(benchmark::State& state) {
     StoryRunView view;
     float y = 0;
@@ -199,6 +200,7 @@ void BM_RunFrameWithBothStoryLayers(benchmark::State& state) {
         y = y > 240 ? 0 : y + 0.05f;
         view.camera->MoveCamera(y, 0);
         view.runtime.Frame(1.0f / 60);
+        view.render->DrawPending();
     }
     state.counters["quads"] = static_cast<double>(view.render->LastStats().quads);
 }

@@ -43,7 +43,7 @@ void PageScroller::SetContentX(float x) {
 }
 
 void PageScroller::OnChildrensUpdated() {
-    // 1.
+    // The pages and their scaled parts, from the children.
     _childTransforms.clear();
     _childScaleTransforms.clear();
     for (auto* child : Object().Children()) {
@@ -55,7 +55,7 @@ void PageScroller::OnChildrensUpdated() {
         _childTransforms.push_back(rect);
         _childScaleTransforms.push_back(scaled ? scaled : rect);
     }
-    // 2. The row, left to right without gaps; the content as wide as the row.
+    // The row, left to right without gaps; the content as wide as the row.
     _width = 0;
     for (auto* page : _childTransforms) {
         float w = page->Size().x;
@@ -64,7 +64,7 @@ void PageScroller::OnChildrensUpdated() {
         _width += w;
     }
     _transform->SetSize({_width, _transform->Size().y});
-    // 3.
+    // Back to the page the view was moving to, in the new row.
     ScrollToPosition(_destPos);
 }
 
@@ -82,23 +82,21 @@ float PageScroller::GetXForPosition(int position) const {
 int PageScroller::Clamp(int page) const { return std::clamp(page, 0, std::max(0, PageCount() - 1)); }
 
 void PageScroller::ScrollToPosition(int destPos) {
-    // 1. and 2.
+    // The target page, clamped to the row, and where the content stands for it.
     _destPos = Clamp(destPos);
     _destX = GetXForPosition(_destPos);
     _moving = true;
-    // 3.
+    // Tell the listeners the page now aimed at.
     OnPositionChanged.Raise(_destPos);
 }
 
 void PageScroller::SetPosition(int destPos) {
-    // 1.
+    // The page in place at once: clamped, the pages scaled for it, the
+    // content put there, and the listeners told.
     _destPos = Clamp(destPos);
     _destX = GetXForPosition(_destPos);
-    // 2.
     ScalePages(Engine::Time::DeltaTime());
-    // 3.
     SetContentX(_destX);
-    // 4.
     _moving = true;
     OnPositionChanged.Raise(_destPos);
 }
@@ -139,7 +137,7 @@ void PageScroller::AfterLateUpdate() {
 
 void PageScroller::OnPhysicsStep() {
     constexpr float step = Engine::Time::FixedDeltaTime;
-    // 1.
+    // Moving to the target page while nobody drags and nothing coasts.
     if (_moving && !_scrolling && !_scrollingByEnertion) {
         float x = ContentX();
         if (x == _destX) {
@@ -150,7 +148,7 @@ void PageScroller::OnPhysicsStep() {
             SetContentX(next);
         }
     }
-    // 2.
+    // Every page scaled by its distance from the snapping point.
     ScalePages(step);
 }
 

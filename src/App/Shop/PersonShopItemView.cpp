@@ -56,37 +56,37 @@ void PersonShopItemView::RemapReferences(const Engine::CloneMap& map) {
 
 void PersonShopItemView::Setup(const Products::PersonShopItem& personShopItem, IProductViewCallback* callback) {
     using Game::Persons::PersonUtils;
-    // 1.
+    // The product and who hears of presses.
     _personShopItem = personShopItem;
     _callback = callback;
     const auto& item = *_personShopItem;
-    // 2.
+    // Name and description.
     if (_parts.nameText) _parts.nameText->SetText(item.NameKey);
     if (_parts.descriptionText) _parts.descriptionText->SetText(item.DescriptionKey);
-    // 3.
+    // No price unless it is for sale.
     Show(_parts.priceText, false);
-    // 4.
+    // The character in its skin.
     if (!_parts.graphic) throw std::logic_error("[PersonShopItemView] '" + Object().Name() + "' has no skeleton graphic");
     auto& skeleton = _parts.graphic->Skeleton();
     skeleton.SetSkin(item.AnimSkinName);
     skeleton.SetToSetupPose();
     if (Products::ShopUtils::IsProductOwn(item.Person)) {
-        // 5.
+        // Owned: in colour, idling, chosen or not.
         _parts.graphic->SetColor(Engine::Color::White());
         skeleton.SetAnimation(0, IdleAnimation, true);
         _state = PersonUtils::GetCurrentPerson() == item.Person ? State::Active : State::Inactive;
     } else {
-        // 6. A silhouette that stands still in the setup pose.
+        // For sale: a silhouette that stands still in the setup pose.
         _parts.graphic->SetColor({0, 0, 0, 1});
         skeleton.ClearTracks();
         if (_parts.notPurchasedButtonText) _parts.notPurchasedButtonText->SetExactText(std::to_string(item.Price));
         _state = State::NotPurchased;
     }
-    // 7.
+    // No page is locked.
     Show(_parts.blockedStateLockView, false);
     Show(_parts.blockedStateView, false);
     Show(_parts.blockedButton, false);
-    // 8.
+    // The views and the button of the page's state.
     Show(_parts.notPurchasedStateView, _state == State::NotPurchased);
     Show(_parts.notPurchasedButton, _state == State::NotPurchased);
     Show(_parts.inactiveStateView, _state == State::Inactive);

@@ -54,7 +54,7 @@ void ShopMenuController::OnCreate() {
 
 void ShopMenuController::OnStart() {
     auto& scroller = *_parts.pageScroller;
-    // 1.
+    // The arrows page the shop.
     if (_parts.leftButton)
         _connections += Ui::Menus::MenuAction::Bind(_parts.leftButton, *this, [this] {
             _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() - 1);
@@ -63,19 +63,33 @@ void ShopMenuController::OnStart() {
         _connections += Ui::Menus::MenuAction::Bind(_parts.rightButton, *this, [this] {
             _parts.pageScroller->ScrollToPosition(_parts.pageScroller->GetCurrentPage() + 1);
         });
-    // 2.
+    // This controller fills the list's pages.
     _parts.listView->SetAdapter(this);
-    // 3.
+    // The arrows follow the page aimed at.
     _connections += scroller.OnPositionChanged.Add({this, &ShopMenuController::UpdateArrows});
-    // 4.
+    // The pages laid out in a row.
     scroller.OnChildrensUpdated();
-    // 5.
+    // The shop opens on the current character's page, or on the one asked for.
     Person current = PersonUtils::GetCurrentPerson();
     int index = 0;
     for (size_t i = 0; i < _products.size(); ++i)
         if (_products[i].Person == current) index = static_cast<int>(i);
-    scroller.SetPosition(index);
+    scroller.SetPosition(_openingPage >= 0 ? _openingPage : index);
     UpdatePageNames();
+}
+
+bool ShopMenuController::ShowPerson(Person person) {
+    for (size_t i = 0; i < _products.size(); ++i) {
+        if (_products[i].Person != person) continue;
+        if (_pages.empty()) {
+            _openingPage = static_cast<int>(i);
+        } else {
+            _parts.pageScroller->SetPosition(static_cast<int>(i));
+            UpdatePageNames();
+        }
+        return true;
+    }
+    return false;
 }
 
 void ShopMenuController::OnUpdate() {
@@ -84,10 +98,9 @@ void ShopMenuController::OnUpdate() {
 }
 
 void ShopMenuController::SetVisible(bool visible) {
-    // 1.
     Object().SetActive(visible);
     if (!visible) return;
-    // 2.
+    // The coins, and the ownership achievements reported again.
     UpdateMoneyCount();
     for (int32_t v = static_cast<int32_t>(Person::Pink); v <= static_cast<int32_t>(Person::Blue); ++v) {
         auto person = static_cast<Person>(v);
@@ -153,12 +166,12 @@ void ShopMenuController::ShowToast(const char* key) {
 void ShopMenuController::OnBlockedClicked(PersonShopItemView&, const PersonShopItem&) { ShowToast(BlockedToast); }
 
 void ShopMenuController::OnNotPurchasedClicked(PersonShopItemView& itemView, const PersonShopItem& item) {
-    // 1. Money equal to the price is enough.
+    // Money equal to the price is enough.
     if (Skyrung::Game::GameStats::GetMoney() < item.Price) {
         ShowToast(NoEnoughMoneyToast);
         return;
     }
-    // 2. and 3., stored as one unit: never the coins without the character, nor the character without the coins.
+    // The coins taken and the character owned, stored as one unit: never the coins without the character, nor the character without the coins.
     {
         auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
         if (!data) throw std::logic_error("[ShopMenuController] OnNotPurchasedClicked : the service container has no DataHelper");
@@ -168,22 +181,18 @@ void ShopMenuController::OnNotPurchasedClicked(PersonShopItemView& itemView, con
     }
     Engine::Log::Info("[ShopMenuController] OnNotPurchasedClicked : bought " + Game::Persons::PersonName(item.Person) +
                       " for " + std::to_string(item.Price));
-    // 4.
+    // The achievement, the pages and coins shown anew, and the new character emerging.
     Skyrung::Game::AchievsUtils::OnPersonOwn(item.Person);
-    // 5.
     _parts.listView->OnItemsChanged();
-    // 6.
     UpdateMoneyCount();
-    // 7.
     itemView.PlayEmergeAnim();
 }
 
 void ShopMenuController::OnInactiveclicked(PersonShopItemView&, const PersonShopItem& item) {
-    // 1.
+    // The chosen character becomes the current one, the pages show it, and
+    // the game's character changes at once.
     PersonUtils::SetCurrentPerson(item.Person);
-    // 2.
     _parts.listView->OnItemsChanged();
-    // 3.
     auto* scene = GetScene();
     if (auto* game = scene ? scene->FindComponent<Skyrung::Game::GameController>() : nullptr) game->SetPerson(item.Person);
 }

@@ -66,6 +66,9 @@ public:
 
     void OnBackClicked();
     void UpdateMoneyCount();
+    // Puts the page of `person` in place at once (before the shop's first
+    // frame: the shop opens on it); false when the shop does not sell `person`.
+    bool ShowPerson(App::Game::Persons::Person person);
 
     // ListView::IListAdapter.
     int GetItemsCount() override { return static_cast<int>(_products.size()); }
@@ -101,6 +104,7 @@ private:
     std::vector<PersonShopItemView*> _pages;
     BackHandler _backHandler;
     int _namedPage = -1;
+    int _openingPage = -1;   // the page the first frame puts in place, -1: the current character's
     Engine::Connections _connections;
 };
 

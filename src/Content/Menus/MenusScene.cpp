@@ -1,5 +1,7 @@
 #include "Content/Menus/MenusScene.h"
 
+#include "App/Game/Persons/Person.h"
+#include "App/Shop/ShopMenuController.h"
 #include "App/Ui/BlinkingText.h"
 #include "App/Ui/Menus/GameMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
@@ -438,8 +440,15 @@ void MenusScene::SetShopMenu(const MenusObjects& menus, IMenuController* shopMen
 bool MenusScene::ShowAdvertised(const MenusObjects& menus, const std::string& target) {
     if (!menus.menus || menus.menus->CurrentMenu() != menus.menus->MainMenu()) return false;
     if (target.rfind("person:", 0) == 0) {
+        // The shop, on the advertised character's page when the shop sells it.
         if (!menus.menus->ShopMenu()) return false;
+        const std::string name = target.substr(7);
         menus.menus->ShowShopMenu();
+        if (auto* shop = dynamic_cast<App::Shop::ShopMenuController*>(menus.menus->ShopMenu()))
+            for (int32_t v = 1; v <= static_cast<int32_t>(App::Game::Persons::Person::Blue); ++v) {
+                auto person = static_cast<App::Game::Persons::Person>(v);
+                if (App::Game::Persons::PersonName(person) == name) shop->ShowPerson(person);
+            }
         return true;
     }
     if (target.rfind("world:", 0) == 0 && menus.app && menus.skins) {

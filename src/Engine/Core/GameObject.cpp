@@ -36,6 +36,16 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
+    // An object without children (a renderer switched on and off as a view moves,
+    // say) needs no lists: its flag, then its components' steps.
+    if (_childViews.empty()) {
+        bool now = parentActive && _activeSelf;
+        if (now == _activeInHierarchy) return;
+        _activeInHierarchy = now;
+        if (!_scene || !_scene->Live()) return;
+        for (size_t i = 0; i < _components.size(); ++i) _scene->ActivityChanged(*_components[i]);
+        return;
+    }
     // First settle every flag of the subtree, then run the steps, so that a step
     // sees the final state of the whole tree.
     std::vector<GameObject*> changed;

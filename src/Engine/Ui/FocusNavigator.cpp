@@ -47,34 +47,75 @@ bool g_keysInUse = false;
 bool FocusRing::KeysInUse() { return g_keysInUse; }
 void FocusRing::SetKeysInUse(bool inUse) { g_keysInUse = inUse; }
 
+namespace {
+
+// A colour as the texture's 0xRRGGBBAA word.
+uint32_t RingWord(Color c) {
+    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+// `top` over `below`, straight alpha.
+Color RingOver(Color top, Color below) {
+    float a = top.a + below.a * (1 - top.a);
+    if (a <= 0) return {0, 0, 0, 0};
+    auto mix = [&](float t, float b) { return (t * top.a + b * below.a * (1 - top.a)) / a; };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), a};
+}
+
+} // namespace
+
+std::shared_ptr<Texture> FocusRing::Picture(Vec2 size, int pixelsWide, int pixelsHigh, Color bright, Color dark) {
+    auto texture = std::make_shared<Texture>(pixelsWide, pixelsHigh, "focus ring");
+    auto& pixels = texture->MutablePixels();
+    // Distances in world units from the rounded outline of the whole picture
+    // (negative inside): the dark band lies along the outline, the bright one
+    // inside it, an outline's width in from each of its edges.
+    const float unitsPerPixelX = size.x / static_cast<float>(pixelsWide);
+    const float unitsPerPixelY = size.y / static_cast<float>(pixelsHigh);
+    const float pixel = std::max(unitsPerPixelX, unitsPerPixelY);
+    const float radius = std::min(size.x, size.y) / 2;
+    const float straightX = size.x / 2 - radius, straightY = size.y / 2 - radius;
+    // How much of a pixel at distance `d` lies on the inner side of the edge at `edge`.
+    auto inside = [pixel](float d, float edge) { return std::clamp((edge - d) / pixel + 0.5f, 0.0f, 1.0f); };
+    for (int y = 0; y < pixelsHigh; ++y) {
+        const float py = std::fabs((static_cast<float>(y) + 0.5f) * unitsPerPixelY - size.y / 2);
+        for (int x = 0; x < pixelsWide; ++x) {
+            const float px = std::fabs((static_cast<float>(x) + 0.5f) * unitsPerPixelX - size.x / 2);
+            const float dx = std::max(px - straightX, 0.0f), dy = std::max(py - straightY, 0.0f);
+            const float d = std::sqrt(dx * dx + dy * dy) - radius;
+            const float darkCover = inside(d, 0) - inside(d, -(Band + 2 * Outline));
+            const float brightCover = inside(d, -Outline) - inside(d, -(Band + Outline));
+            Color c = RingOver({bright.r, bright.g, bright.b, bright.a * brightCover}, {dark.r, dark.g, dark.b, dark.a * darkCover});
+            pixels[static_cast<size_t>(y) * pixelsWide + x] = RingWord(c);
+        }
+    }
+    texture->SetRedraw([size, bright, dark](int w, int h) { return Picture(size, w, h, bright, dark); });
+    return texture;
+}
+
 void FocusRing::CollectQuads(RenderList& list, const CanvasDrawContext& context) const {
     if (!g_keysInUse || !_navigator || FocusNavigator::Active() != _navigator) return;
     Button* target = Target();
     if (!target) return;
     Engine::Rect r = RectOf(*target);
     if (r.width <= 0 || r.height <= 0) return;
-    auto frame = [&](float inset, float width, Color color) {
-        // Four strips around `r` grown by `inset`, each `width` thick.
-        float l = r.Left() - inset, b = r.Bottom() - inset, w = r.width + 2 * inset, h = r.height + 2 * inset;
-        const Engine::Rect strips[] = {
-            {l, b + h - width, w, width},            // top
-            {l, b, w, width},                        // bottom
-            {l, b + width, width, h - 2 * width},    // left
-            {l + w - width, b + width, width, h - 2 * width},   // right
-        };
-        for (const Engine::Rect& s : strips) {
-            RenderItem item;
-            item.center = s.Center();
-            item.size = {s.width, s.height};
-            item.color = color;
-            item.layer = context.layer;
-            item.order = context.order;
-            item.depth = context.depth;
-            list.Add(item);
-        }
-    };
-    frame(Gap + Band + Outline, Band + 2 * Outline, _dark);
-    frame(Gap + Band, Band, _bright);
+    const float grow = Gap + Band + Outline;
+    const Vec2 size{r.width + 2 * grow, r.height + 2 * grow};
+    if (!_sprite || _spriteSize.x != size.x || _spriteSize.y != size.y) {
+        const int w = std::max(1, static_cast<int>(std::ceil(size.x * PixelsPerUnit)));
+        const int h = std::max(1, static_cast<int>(std::ceil(size.y * PixelsPerUnit)));
+        _sprite = Sprite::FromTexture(Picture(size, w, h, _bright, _dark), size, "focus ring");
+        _spriteSize = size;
+    }
+    RenderItem item;
+    item.sprite = _sprite.get();
+    item.center = r.Center();
+    item.size = size;
+    item.layer = context.layer;
+    item.order = context.order;
+    item.depth = context.depth;
+    list.Add(item);
 }
 
 FocusNavigator::FocusNavigator(const FocusNavigator& other)

@@ -19,6 +19,7 @@
 // The frame's keys reach the navigators through the FocusNavigation module.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Input.h"
+#include "Engine/Render/Sprite.h"
 #include "Engine/Ui/Graphic.h"
 
 #include <memory>
@@ -31,12 +32,21 @@ class FocusNavigator;
 
 // The frame drawn around the focused button, outside its rectangle: a dark
 // band with a bright band inside it, so it shows on light and dark art alike.
+// Its corners are as round as the rectangle's short side allows, so a round
+// button gets a circle and a pill-shaped one a pill.
 class FocusRing : public Cloneable<FocusRing, Graphic> {
 public:
     // World units between the button's edge and the ring, and the bands' widths.
     static constexpr float Gap = 0.04f;
     static constexpr float Band = 0.06f;
     static constexpr float Outline = 0.025f;
+    // Pixels of the ring's picture per world unit (the 600 x 800 view's); a
+    // larger window has it drawn again at its own size.
+    static constexpr float PixelsPerUnit = 62.5f;
+
+    // The ring's picture for a frame of `width` x `height` world units, at
+    // `pixelsWide` x `pixelsHigh` pixels.
+    static std::shared_ptr<Texture> Picture(Vec2 size, int pixelsWide, int pixelsHigh, Color bright, Color dark);
 
     FocusRing();
     // The button the ring frames, or nullptr (nothing drawn).
@@ -58,6 +68,9 @@ private:
     const FocusNavigator* _navigator = nullptr;
     Color _bright{1.0f, 0.82f, 0.25f, 1};
     Color _dark{0.1f, 0.08f, 0.16f, 0.85f};
+    // The picture of the last frame size drawn, made again when the size changes.
+    mutable std::shared_ptr<Sprite> _sprite;
+    mutable Vec2 _spriteSize{};
 };
 
 class FocusNavigator : public Cloneable<FocusNavigator> {

@@ -6,6 +6,7 @@
 #include "App/Ui/MenusFixture.h"
 
 #include "App/Products/ShopUtils.h"
+#include "App/Shop/ShopMenuController.h"
 #include "App/Ui/Menus/GameMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
 #include "App/Ui/Menus/MenusController.h"
@@ -387,9 +388,23 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     auto& m = f.Menus();
     EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Nowhere"));
-    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));   // a character's banner opens the shop
+    // A character's banner opens the shop on that character's page, on the
+    // shop's first opening and on a later one.
+    auto* shop = dynamic_cast<App::Shop::ShopMenuController*>(m.menus->ShopMenu());
+    ASSERT_NE(shop, nullptr);
+    auto inPlace = [&] {
+        f.Frames(1);
+        int page = shop->NamedPage();
+        return page < 0 ? std::string("none") : App::Game::Persons::PersonName(shop->Products()[static_cast<size_t>(page)].Person);
+    };
+    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));
     EXPECT_EQ(m.menus->CurrentMenu(), m.menus->ShopMenu());
+    EXPECT_EQ(inPlace(), "Pink");
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));   // only over the main menu
+    m.app->ShowMainMenu();
+    f.Frames(1);
+    EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Devil"));
+    EXPECT_EQ(inPlace(), "Devil");
     m.app->ShowMainMenu();
     f.Frames(1);
     f.PlayToRun();

@@ -204,7 +204,43 @@ TEST(FocusNavigatorTest, TheRingFramesTheFocusedButtonOverTheMenu) {
     EXPECT_EQ(&m.nav->Ring()->Object(), m.root->Children().back());
     RenderList list;
     m.nav->Ring()->CollectQuads(list, {});
-    EXPECT_EQ(list.Items().size(), 8u);
+    ASSERT_EQ(list.Items().size(), 1u);
+    // One picture around the button, grown by the gap and both bands.
+    const RenderItem& ring = list.Items()[0];
+    const float grow = FocusRing::Gap + FocusRing::Band + FocusRing::Outline;
+    EXPECT_NEAR(ring.size.x, 3 + 2 * grow, 1e-5f);
+    EXPECT_NEAR(ring.size.y, 1 + 2 * grow, 1e-5f);
+    EXPECT_NEAR(ring.center.x, 0, 1e-5f);
+    EXPECT_NEAR(ring.center.y, 1.5f, 1e-5f);
+    // Its corners are round (the short side's half is the radius), its middle
+    // is open, and across the band the dark outline comes, then the bright band.
+    auto check = [grow](const Texture& t) {
+        auto alpha = [&](int x, int y) { return t.Pixel(x, y) & 0xFF; };
+        auto red = [&](int x, int y) { return t.Pixel(x, y) >> 24; };
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_EQ(alpha(t.Width() - 1, t.Height() - 1), 0u);
+        EXPECT_EQ(alpha(t.Width() / 2, t.Height() / 2), 0u);
+        const float perUnit = static_cast<float>(t.Height()) / (1 + 2 * grow);
+        const int outline = static_cast<int>(FocusRing::Outline / 2 * perUnit);
+        const int bright = static_cast<int>((FocusRing::Outline + FocusRing::Band / 2) * perUnit);
+        EXPECT_GT(alpha(t.Width() / 2, outline), 150u);
+        EXPECT_LT(red(t.Width() / 2, outline), 80u);
+        EXPECT_EQ(alpha(t.Width() / 2, bright), 255u);
+        EXPECT_GT(red(t.Width() / 2, bright), 240u);
+        EXPECT_NEAR(static_cast<int>(alpha(0, t.Height() / 2)), static_cast<int>(alpha(t.Width() / 2, 0)), 8);   // the pill's end meets the edge
+    };
+    const auto& texture = ring.sprite->GetTexture();
+    EXPECT_EQ(texture->Height(), static_cast<int>(std::ceil((1 + 2 * grow) * FocusRing::PixelsPerUnit)));
+    check(*texture);
+    // A larger window has the ring drawn again at its size, the same shape.
+    ASSERT_TRUE(texture->CanRedraw());
+    auto larger = texture->RedrawAt(texture->Width() * 2, texture->Height() * 2);
+    ASSERT_NE(larger, nullptr);
+    check(*larger);
+    // The same frame again is the same picture.
+    RenderList again;
+    m.nav->Ring()->CollectQuads(again, {});
+    EXPECT_EQ(again.Items()[0].sprite, ring.sprite);
 
     Testing::TempDir dir;
     std::string error;
@@ -229,7 +265,7 @@ TEST(FocusNavigatorTest, TheRingShowsOnceKeysAreUsedAndGoesWithThePointer) {
     m.Keys({Key::Right});
     EXPECT_TRUE(FocusRing::KeysInUse());
     m.nav->Ring()->CollectQuads(list, {});
-    EXPECT_EQ(list.Items().size(), 8u);
+    EXPECT_EQ(list.Items().size(), 1u);
     // The sound key switches the sound, not the way of moving through the menu.
     Input::PushPointer(PointerPhase::Down, {5, 5});
     Input::PushPointer(PointerPhase::Up, {5, 5});
