@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -25,6 +29,34 @@ inline void Put(uint32_t& d, uint32_t s) {
     uint32_t a = s >> 24;
     if (a == 255) d = s;
     else if (a != 0) d = Over(s, d);
+}
+
+// Put for `count` words one after another: each source word over its
+// destination word, four at a time where the processor has SSE2, with the
+// same arithmetic (and a clear source word leaving its pixel as it is).
+inline void PutAll(uint32_t* out, const uint32_t* src, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi32(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        // 255 - alpha in both 16-bit halves of each word, then for the four channels of two words.
+        __m128i inv = _mm_sub_epi32(full, alpha);
+        inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv)), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv)), half);
+        // Channel * inv / 255, rounded as Over does.
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        const __m128i over = _mm_add_epi32(s, _mm_packus_epi16(lo, hi));
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, over)));
+    }
+#endif
+    for (; i < count; ++i) Put(out[i], src[i]);
 }
 
 // A tint as multipliers from 0 to 256 of the premultiplied channels.
@@ -117,7 +149,7 @@ void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Re
     _hideOf.assign(items.size(), Hide{});
     if (_skipHidden) {
         // From the top down: what the opaque rows of upright items hide of those under them.
-        _covers.assign(static_cast<size_t>(frame.Height()), {0, 0});
+        _covers.assign(static_cast<size_t>(frame.Height()), HiddenRow{});
         _hideRows.clear();
         for (size_t i = items.size(); i-- > first;) {
             const RenderItem& item = items[i];
@@ -130,19 +162,14 @@ void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Re
             if (!(item.color.a >= 1)) continue;
             for (int y = u.iy0; y < u.iy1; ++y) {
                 const int ty = u.TexelRow(y);
-                // The row's longest opaque run within what the item shows, in frame columns.
-                int a = 0, b = 0;
+                // The row's opaque runs within what the item shows, in frame columns.
+                HiddenRow& c = _covers[y];
                 for (uint32_t k = tex.rowRuns[ty]; k < tex.rowRuns[ty + 1]; ++k) {
                     const Run& r = tex.runs[k];
                     if (!r.opaque) continue;
                     const int ra = std::max(r.first - u.shift, u.ix0), rb = std::min(r.end - u.shift, u.ix1);
-                    if (rb - ra > b - a) a = ra, b = rb;
+                    if (ra < rb) c.Add(ra, rb);
                 }
-                if (b <= a) continue;
-                auto& c = _covers[y];
-                if (c.second <= c.first) c = {a, b};
-                else if (a <= c.second && b >= c.first) c = {std::min(a, c.first), std::max(b, c.second)};
-                else if (b - a > c.second - c.first) c = {a, b};
             }
         }
     }
@@ -152,6 +179,38 @@ void SoftwareRenderer::Draw(FrameBuffer& frame, const RenderList& list, const Re
     }
     _hide = nullptr;
     _frozen = false;
+}
+
+void SoftwareRenderer::HiddenRow::Add(int first, int end) {
+    // The stretches before it, then those it meets or touches, which become one with it.
+    int at = 0;
+    while (at < count && parts[at].second < first) ++at;
+    int past = at;
+    while (past < count && parts[past].first <= end) {
+        first = std::min(first, parts[past].first);
+        end = std::max(end, parts[past].second);
+        ++past;
+    }
+    if (past == at && count == HiddenParts) {
+        // No room: the shortest stretch goes, the new one unless it is longer.
+        int shortest = 0;
+        for (int k = 1; k < count; ++k)
+            if (parts[k].second - parts[k].first < parts[shortest].second - parts[shortest].first) shortest = k;
+        if (end - first <= parts[shortest].second - parts[shortest].first) return;
+        std::copy(parts + shortest + 1, parts + count, parts + shortest);
+        --count;
+        if (shortest < at) --at;
+        past = at;
+    }
+    // [at, past) become the one stretch.
+    if (past == at) {
+        std::copy_backward(parts + at, parts + count, parts + count + 1);
+        ++count;
+    } else {
+        std::copy(parts + past, parts + count, parts + at + 1);
+        count -= past - at - 1;
+    }
+    parts[at] = {first, end};
 }
 
 int SoftwareRenderer::Upright::TexelRow(int y) const {
@@ -263,7 +322,9 @@ void SoftwareRenderer::Convert(Prepared& p, const Texture& pixels, const Texture
                 p.runs.back().end = end;
                 return;
             }
-            p.runs.push_back({first, end, opaque});
+            bool same = opaque;
+            for (int x = first + 1; x < end && same; ++x) same = row[x] == row[first];
+            p.runs.push_back({first, end, opaque, same, same ? row[first] : 0});
         };
         for (int x = span.first; x < span.end;) {
             const uint32_t a = row[x] >> 24;
@@ -438,34 +499,48 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
             const int shift = _columns[0] - ix0;
             const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
             if (t0 >= t1) continue;
+            const Run* run = tex->runs.data() + tex->rowRuns[ty];
+            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
             if (plain && span.opaque && !_hide) {
-                std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
+                if (last - run == 1 && run->same)
+                    FrameBuffer::Fill(d + (t0 - shift), static_cast<size_t>(t1 - t0), run->word);
+                else
+                    std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
                 continue;
             }
             // Run by run: opaque ones copied, clear stretches skipped, and what items above hide.
-            int h0 = t1, h1 = t1;
-            if (_hide && y >= _hide->iy0 && y < _hide->iy1) {
-                const auto& hidden = _hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
-                if (hidden.second > hidden.first) h0 = hidden.first + shift, h1 = hidden.second + shift;
-            }
-            auto stretch = [&](int r0, int r1, bool opaque) {
+            const HiddenRow* hidden = nullptr;
+            if (_hide && y >= _hide->iy0 && y < _hide->iy1)
+                hidden = &_hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
+            auto stretch = [&](int r0, int r1, const Run& r) {
                 if (r0 >= r1) return;
                 uint32_t* out = d + (r0 - shift);
-                if (plain && opaque) {
+                if (plain && r.same) {
+                    FrameBuffer::Fill(out, static_cast<size_t>(r1 - r0), r.word);
+                } else if (plain && r.opaque) {
                     std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
                 } else if (plain) {
-                    for (int t = r0; t < r1; ++t, ++out) Put(*out, src[t]);
+                    PutAll(out, src + r0, static_cast<size_t>(r1 - r0));
                 } else {
                     for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
                 }
             };
-            const Run* run = tex->runs.data() + tex->rowRuns[ty];
-            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
+            int next = 0;   // the first hidden stretch that does not end before the run
             for (; run != last; ++run) {
-                const int r0 = std::max(t0, run->first), r1 = std::min(t1, run->end);
+                int r0 = std::max(t0, run->first);
+                const int r1 = std::min(t1, run->end);
                 if (r0 >= r1) continue;
-                stretch(r0, std::min(r1, h0), run->opaque);
-                stretch(std::max(r0, h1), r1, run->opaque);
+                if (hidden) {
+                    // The texels between the hidden stretches (in texel columns).
+                    while (next < hidden->count && hidden->parts[next].second + shift <= r0) ++next;
+                    for (int k = next; k < hidden->count && r0 < r1; ++k) {
+                        const int h0 = hidden->parts[k].first + shift, h1 = hidden->parts[k].second + shift;
+                        if (h0 >= r1) break;
+                        stretch(r0, std::min(h0, r1), *run);
+                        r0 = std::max(r0, h1);
+                    }
+                }
+                stretch(r0, r1, *run);
             }
         } else if (plain) {
             for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);

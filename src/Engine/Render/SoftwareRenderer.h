@@ -5,13 +5,14 @@
 //
 // A pixel belongs to a quad when its centre lies inside it. Quads drawn at
 // their texture's own size (within a pixel) and not rotated take whole texels
-// (nearest sampling, with row copies for opaque runs); scaled or rotated quads
+// (nearest sampling, with row copies for opaque runs and fills for opaque runs
+// of one colour); scaled or rotated quads
 // are sampled bilinearly with their edge texels clamped. Textures are kept
 // converted to premultiplied words until their Texture changes or goes away.
 // The frame is cleared to the background only when no opaque item covers it
 // whole; items under the topmost such cover are not drawn at all, and of
 // upright items at their picture's size, the parts of rows that such items
-// above them hide with opaque texels are left out.
+// above them hide with opaque texels are left out (a few such parts a row).
 //
 // With a picture scale above 1 (SetPictureScale: a frame larger than the
 // view's own density), pictures that can be drawn again (Texture::CanRedraw)
@@ -63,6 +64,8 @@ private:
     struct Run {
         int first = 0, end = 0;
         bool opaque = false;
+        bool same = false;   // opaque, and every texel the same word: filled rather than copied
+        uint32_t word = 0;   // that word (kept here, so that a fill need not reach into the texels)
     };
     struct Prepared {
         std::weak_ptr<Texture> source;
@@ -111,9 +114,19 @@ private:
     float _pictureScale = 1;
     bool _skipHidden = true;
     bool _frozen = false;   // while a frame is drawn: prepared textures stay as they are
-    // Per frame row, the columns [first, second) that items above hide; each
-    // item's copy of them (from its first row) while the frame is drawn.
-    std::vector<std::pair<int, int>> _covers, _hideRows;
+    // Columns of one frame row that items above hide: up to HiddenParts
+    // stretches [first, second), apart from each other and in order. Where
+    // more are found, the longest are kept.
+    static constexpr int HiddenParts = 4;
+    struct HiddenRow {
+        int count = 0;
+        std::pair<int, int> parts[HiddenParts];
+        // Adds the hidden columns [first, end), joining the stretches it meets or touches.
+        void Add(int first, int end);
+    };
+    // Per frame row, what items above hide; each item's copy of it (from its
+    // first row) while the frame is drawn.
+    std::vector<HiddenRow> _covers, _hideRows;
     struct Hide {
         int at = -1, iy0 = 0, iy1 = 0;
     };

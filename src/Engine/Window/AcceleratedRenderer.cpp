@@ -213,30 +213,25 @@ bool AcceleratedRenderer::Flush(std::string& error) {
     return true;
 }
 
+AcceleratedRenderer::TexelMap::TexelMap(const Quad& q, const RenderItem& item)
+    : rx(q.uv.x * q.texture->width), ry(q.uv.y * q.texture->height), rw(q.uv.width * q.texture->width),
+      rh(q.uv.height * q.texture->height), x0(q.x0), y0(q.y0), x1(q.x1), y1(q.y1), flipX(item.flipX),
+      flipY(item.flipY) {}
+
 AcceleratedRenderer::CellPlace AcceleratedRenderer::PlaceOf(const Quad& q, const RenderItem& item, int column,
                                                             int row) const {
-    const Uploaded& t = *q.texture;
-    const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
-    const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+    const TexelMap m(q, item);
     CellPlace p{};
-    p.tx0 = std::max(rx, static_cast<float>(column * CellSide));
-    p.tx1 = std::min(rx + rw, static_cast<float>((column + 1) * CellSide));
-    p.ty0 = std::max(ry, static_cast<float>(row * CellSide));
-    p.ty1 = std::min(ry + rh, static_cast<float>((row + 1) * CellSide));
-    p.empty = !(p.tx1 > p.tx0) || !(p.ty1 > p.ty0) || !(rw > 0) || !(rh > 0);
+    p.tx0 = std::max(m.rx, static_cast<float>(column * CellSide));
+    p.tx1 = std::min(m.rx + m.rw, static_cast<float>((column + 1) * CellSide));
+    p.ty0 = std::max(m.ry, static_cast<float>(row * CellSide));
+    p.ty1 = std::min(m.ry + m.rh, static_cast<float>((row + 1) * CellSide));
+    p.empty = !(p.tx1 > p.tx0) || !(p.ty1 > p.ty0) || !(m.rw > 0) || !(m.rh > 0);
     if (p.empty) return p;
-    auto x = [&](float texel) {
-        const float f = (texel - rx) / rw;
-        return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
-    };
-    auto y = [&](float texel) {
-        const float f = (texel - ry) / rh;
-        return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
-    };
-    p.x0 = std::min(x(p.tx0), x(p.tx1));
-    p.x1 = std::max(x(p.tx0), x(p.tx1));
-    p.y0 = std::min(y(p.ty0), y(p.ty1));
-    p.y1 = std::max(y(p.ty0), y(p.ty1));
+    p.x0 = std::min(m.X(p.tx0), m.X(p.tx1));
+    p.x1 = std::max(m.X(p.tx0), m.X(p.tx1));
+    p.y0 = std::min(m.Y(p.ty0), m.Y(p.ty1));
+    p.y1 = std::max(m.Y(p.ty0), m.Y(p.ty1));
     return p;
 }
 
@@ -436,21 +431,13 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
             // By cells: the clear ones are left out, the opaque ones drawn
             // without blending, runs of alike cells along a row as one quad.
             const Uploaded& t = *q.texture;
-            const float rx = q.uv.x * t.width, ry = q.uv.y * t.height;
-            const float rw = q.uv.width * t.width, rh = q.uv.height * t.height;
+            const TexelMap m(q, item);
+            const float rx = m.rx, ry = m.ry, rw = m.rw, rh = m.rh;
             if (!(rw > 0) || !(rh > 0)) continue;
             const int c0 = std::clamp(static_cast<int>(std::floor(rx / CellSide)), 0, t.cellColumns);
             const int c1 = std::clamp(static_cast<int>(std::ceil((rx + rw) / CellSide)), 0, t.cellColumns);
             const int r0 = std::clamp(static_cast<int>(std::floor(ry / CellSide)), 0, t.cellRows);
             const int r1 = std::clamp(static_cast<int>(std::ceil((ry + rh) / CellSide)), 0, t.cellRows);
-            auto screenX = [&](float texel) {
-                const float f = (texel - rx) / rw;
-                return item.flipX ? q.x1 - f * (q.x1 - q.x0) : q.x0 + f * (q.x1 - q.x0);
-            };
-            auto screenY = [&](float texel) {
-                const float f = (texel - ry) / rh;
-                return item.flipY ? q.y1 - f * (q.y1 - q.y0) : q.y0 + f * (q.y1 - q.y0);
-            };
             for (int pass = 0; pass < 2; ++pass) {
                 const bool blended = pass == 1;
                 auto inPass = [&](size_t at) {
@@ -478,7 +465,7 @@ bool AcceleratedRenderer::Draw(const RenderList& list, const Rect* view, Color b
                             if (!UseBatch(texture, blended, error)) return false;
                             batched = true;
                         }
-                        const float xa = screenX(tx0), xb = screenX(tx1), ya = screenY(ty0), yb = screenY(ty1);
+                        const float xa = m.X(tx0), xb = m.X(tx1), ya = m.Y(ty0), yb = m.Y(ty1);
                         const float ua = tx0 / t.width, ub = tx1 / t.width, va = ty0 / t.height, vb = ty1 / t.height;
                         AddQuad({xa, xb, xb, xa}, {ya, ya, yb, yb}, {ua, ub, ub, ua}, {va, va, vb, vb}, color);
                     }

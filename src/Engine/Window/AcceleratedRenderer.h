@@ -91,6 +91,23 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // window pixels, when axis aligned
         size_t hidden = 0;                      // where its cells start in _hiddenCells, when by cells
     };
+    // Where texels of an axis-aligned quad's texture region land in the window,
+    // mirrored where the item is flipped: texel column X(rx) is the quad's left
+    // edge (its right one when flipped), X(rx + rw) the other; Y likewise.
+    struct TexelMap {
+        float rx, ry, rw, rh;   // the region, in texels
+        float x0, y0, x1, y1;   // the quad, in window pixels
+        bool flipX, flipY;
+        TexelMap(const Quad& q, const RenderItem& item);
+        float X(float texel) const {
+            const float f = (texel - rx) / rw;
+            return flipX ? x1 - f * (x1 - x0) : x0 + f * (x1 - x0);
+        }
+        float Y(float texel) const {
+            const float f = (texel - ry) / rh;
+            return flipY ? y1 - f * (y1 - y0) : y0 + f * (y1 - y0);
+        }
+    };
     // The window pixels of texture cell (column, row) of a quad drawn by cells: [x0, x1) x [y0, y1).
     struct CellPlace {
         float x0, y0, x1, y1;   // window pixels, ordered

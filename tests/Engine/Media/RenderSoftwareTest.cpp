@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -403,6 +405,142 @@ TEST(RenderSoftwareTest, LeavingOutHiddenRowsChangesNoPixel) {
     a.Draw(skipping, list, View, Color::Black());
     b.Draw(drawing, list, View, Color::Black());
     EXPECT_EQ(skipping.Words(), drawing.Words());
+}
+
+// Many opaque items side by side over the same rows hide several stretches
+// of each row under them: more than are kept a row, some touching, some
+// overlapping, at different widths, with soft and half transparent items in
+// between. Leaving those out changes no pixel.
+TEST(RenderSoftwareTest, LeavingOutSeveralHiddenStretchesOfARowChangesNoPixel) {
+    auto wide = Sprite::FromTexture(Patchy(100, 60, 0x30A050u, 2), {1, 1});
+    auto under = Sprite::FromTexture(Patchy(90, 30, 0xC06020u, 5), {1, 1});
+    // Opaque posts 40 high, of every width up to 50, each drawn at its picture's size.
+    std::vector<std::shared_ptr<Sprite>> posts;
+    for (int w = 1; w <= 50; ++w) posts.push_back(Sprite::FromTexture(Texture::Solid(w, 40, 0x2040C0FFu), {1, 1}));
+    auto soft = Sprite::FromTexture(Patchy(12, 50, 0xE0E0E0u, 7), {1, 1});
+    struct Layout {
+        const char* name;
+        std::vector<std::pair<float, float>> posts;   // centre x and width of each opaque post
+    };
+    std::vector<Layout> layouts = {
+        {"two apart", {{15, 6}, {60, 6}}},
+        {"as many as are kept", {{10, 6}, {30, 6}, {50, 6}, {70, 6}}},
+        {"more than are kept, the narrow ones first", {{5, 2}, {20, 4}, {35, 6}, {50, 8}, {65, 10}, {85, 12}}},
+        {"more than are kept, the wide ones first", {{10, 14}, {30, 10}, {50, 6}, {65, 4}, {80, 2}, {92, 3}}},
+        {"touching and overlapping", {{10, 6}, {16, 6}, {40, 6}, {44, 6}, {70, 6}, {71, 6}, {90, 6}}},
+        {"one across the others", {{20, 6}, {40, 6}, {60, 6}, {40, 50}, {80, 6}}},
+    };
+    // And rows of posts at places and widths drawn by lot.
+    std::mt19937 lot(7);
+    for (int n = 0; n < 60; ++n) {
+        Layout l{"by lot", {}};
+        for (int k = 0, count = 5 + static_cast<int>(lot() % 8); k < count; ++k)
+            l.posts.push_back({static_cast<float>(3 + lot() % 94), static_cast<float>(1 + lot() % 14)});
+        layouts.push_back(l);
+    }
+    for (const Layout& layout : layouts) {
+        RenderList list;
+        list.Add(Quad(wide.get(), {50, 50}, {100, 60}));
+        list.Add(Quad(under.get(), {48, 45}, {90, 30}));
+        for (size_t k = 0; k < layout.posts.size(); ++k) {
+            const auto [x, width] = layout.posts[k];
+            // Posts of whole pixels, some a row lower than the others.
+            list.Add(Quad(posts[static_cast<size_t>(width) - 1].get(), {x + (static_cast<int>(width) % 2) * 0.5f, 50.0f - static_cast<float>(k % 2)},
+                          {width, 40}));
+            if (k == 1) {
+                RenderItem half = Quad(soft.get(), {x + 3, 50}, {12, 50});
+                half.color.a = 0.5f;
+                list.Add(half);
+            }
+            if (k == 2) list.Add(Quad(soft.get(), {x - 4, 52}, {12, 50}));
+        }
+        FrameBuffer skipping(100, 100), drawing(100, 100);
+        SoftwareRenderer a, b;
+        b.SetSkipHidden(false);
+        a.Draw(skipping, list, View, Color{0.1f, 0.2f, 0.3f, 1});
+        b.Draw(drawing, list, View, Color{0.1f, 0.2f, 0.3f, 1});
+        const auto number = &layout - layouts.data();
+        EXPECT_EQ(skipping.Words(), drawing.Words()) << layout.name << " (layout " << number << ")";
+        if (number < 6) {
+            EXPECT_EQ(skipping.Rgba(static_cast<int>(layout.posts[0].first), 50), 0x2040C0FFu) << layout.name;
+        }
+    }
+}
+
+// Opaque stretches of one colour are filled, others copied: rows of one
+// colour, of one colour beside a ramp, and of stretches too short to fill,
+// drawn whole and with parts hidden by posts above, show every texel.
+TEST(RenderSoftwareTest, OpaqueRowsOfOneColourShowEveryTexel) {
+    constexpr int W = 60, H = 6;
+    auto picture = std::make_shared<Texture>(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint32_t rgb = 0x336699u;
+            if (y == 1 && x >= 25) rgb = static_cast<uint32_t>(x * 4) << 16 | 0x8040u;   // one colour, then a ramp
+            if (y == 2 && x % 7 == 3) rgb = 0xFF0000u;                                     // short stretches
+            if (y == 3) rgb = static_cast<uint32_t>(x) << 8;                               // a ramp
+            if (y == 4 && x >= 30) rgb = 0x00FF00u;                                        // two colours
+            picture->MutablePixels()[static_cast<size_t>(y) * W + x] = rgb << 8 | 255;
+        }
+    auto sprite = Sprite::FromTexture(picture, {1, 1});
+    auto post = Sprite::FromTexture(Texture::Solid(4, H, WhitePx), {1, 1});
+    for (bool posts : {false, true}) {
+        RenderList list;
+        list.Add(Quad(sprite.get(), {40, 50}, {W, H}));   // columns 10..69, rows 47..52
+        if (posts)
+            for (float x : {14.0f, 33.0f, 52.0f, 61.0f}) list.Add(Quad(post.get(), {x, 50}, {4, H}));
+        FrameBuffer frame(100, 100);
+        SoftwareRenderer r;
+        r.Draw(frame, list, View, Color::Black());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = 10 + x, fy = 47 + y;
+                bool underPost = false;
+                for (int p : {14, 33, 52, 61}) underPost = underPost || (posts && fx >= p - 2 && fx < p + 2);
+                const uint32_t want = underPost ? WhitePx : picture->MutablePixels()[static_cast<size_t>(y) * W + x];
+                ASSERT_EQ(frame.Rgba(fx, fy), want) << "texel " << x << ", " << y << (posts ? " with posts" : "");
+            }
+    }
+}
+
+// Soft texels of every alpha over opaque pixels of many colours: each channel
+// is the texel's premultiplied one plus the pixel's times (255 - alpha) / 255,
+// rounded to the nearest, and a clear texel leaves its pixel as it was.
+TEST(RenderSoftwareTest, SoftTexelsBlendWithExactRounding) {
+    constexpr int W = 256, H = 4;
+    auto under = std::make_shared<Texture>(W, H), over = std::make_shared<Texture>(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const size_t at = static_cast<size_t>(y) * W + x;
+            under->MutablePixels()[at] = static_cast<uint32_t>((x * 7 + y * 64) % 256) << 24 |
+                                         static_cast<uint32_t>(255 - x) << 16 | static_cast<uint32_t>((x * 13) % 256) << 8 | 255;
+            const uint32_t alpha = static_cast<uint32_t>((x + y * 61) % 256);
+            over->MutablePixels()[at] = static_cast<uint32_t>((x * 5 + y) % 256) << 24 | static_cast<uint32_t>(x) << 16 |
+                                        static_cast<uint32_t>((255 - x + y * 30) % 256) << 8 | alpha;
+        }
+    auto underSprite = Sprite::FromTexture(under, {1, 1}), overSprite = Sprite::FromTexture(over, {1, 1});
+    const Rect view{0, 0, W, H};
+    RenderList list;
+    list.Add(Quad(underSprite.get(), {W / 2.0f, H / 2.0f}, {W, H}));
+    FrameBuffer below(W, H), frame(W, H);
+    SoftwareRenderer r;
+    r.Draw(below, list, view, Color::Black());
+    list.Add(Quad(overSprite.get(), {W / 2.0f, H / 2.0f}, {W, H}));
+    r.Draw(frame, list, view, Color::Black());
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t texel = over->MutablePixels()[static_cast<size_t>(y) * W + x], a = texel & 255;
+            const uint32_t d = below.Row(y)[x];
+            uint32_t want = 0;
+            for (int shift : {24, 16, 8, 0}) {
+                // Premultiplied 0xAARRGGBB: the texel's channel at `shift` is RGBA's at shift + 8.
+                const uint32_t s = shift == 24 ? a : ((texel >> (shift + 8) & 255) * a + 127) / 255;
+                const uint32_t dc = d >> shift & 255;
+                const uint32_t c = a == 0 ? dc : s + static_cast<uint32_t>(std::lround(dc * (255.0 - a) / 255.0));
+                want |= c << shift;
+            }
+            ASSERT_EQ(frame.Row(y)[x], want) << "at " << x << ", " << y << " alpha " << a;
+        }
 }
 
 // A frame can draw into words kept elsewhere, rows apart by more than its width.
