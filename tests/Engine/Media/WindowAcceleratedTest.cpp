@@ -157,6 +157,12 @@ struct Scenario {
     }
 };
 
+// The headless frame of the scene at 600 x 800, read back from its screenshot in `dir`.
+FrameBuffer HeadlessFrame(const SceneArt& art, const std::filesystem::path& dir) {
+    Scenario run(art, 600, 800, true);
+    return run.Shown(dir / "headless.png");
+}
+
 // A display number to start looking from: xvfb-run -a picks the first free
 // one, and two runs starting at once from the same number can meet on one
 // server that the first to finish takes away. The servers run with -noreset:
@@ -191,11 +197,7 @@ TEST(WindowAcceleratedInXvfb, TheWindowShowsTheHeadlessFrameWithinATolerance) {
     Testing::TempDir dir;
     Log::SetStderrLevel(LogLevel::Warning);
     SceneArt art;
-    FrameBuffer headless, shown;
-    {
-        Scenario run(art, 600, 800, true);
-        headless = run.Shown(dir / "headless.png");
-    }
+    FrameBuffer headless = HeadlessFrame(art, dir.Path()), shown;
     {
         Scenario run(art, 600, 800, false);
         ASSERT_TRUE(run.window->Accelerated()) << run.window->RendererName();
@@ -283,11 +285,7 @@ TEST(WindowAcceleratedInXvfb, WithoutAnAcceleratedRendererTheWindowShowsTheHeadl
     Testing::TempDir dir;
     LogCapture log;
     SceneArt art;
-    FrameBuffer headless;
-    {
-        Scenario run(art, 600, 800, true);
-        headless = run.Shown(dir / "headless.png");
-    }
+    FrameBuffer headless = HeadlessFrame(art, dir.Path());
     setenv("SDL_RENDER_DRIVER", "software", 1);
     FrameBuffer shown;
     {
@@ -308,11 +306,7 @@ TEST(WindowAcceleratedInXvfb, DrawnDirectlyTheWindowShowsTheHeadlessFrameExactly
     Testing::TempDir dir;
     LogCapture log;
     SceneArt art;
-    FrameBuffer headless;
-    {
-        Scenario run(art, 600, 800, true);
-        headless = run.Shown(dir / "headless.png");
-    }
+    FrameBuffer headless = HeadlessFrame(art, dir.Path());
     for (int size : {1, 2}) {
         SCOPED_TRACE(size);
         Scenario run(art, 600 * size, 800 * size, false, WindowDrawing::Direct);
