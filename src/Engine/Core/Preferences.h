@@ -8,6 +8,7 @@
 // and kept aside under a new name beside it before anything new is written;
 // the store then answers the defaults. Without a runtime or data folder the
 // store lives in memory only.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace Engine {
 class Preferences {
 public:
     static constexpr const char* FileName = "preferences.json";
+    // A preferences file larger than this is not read (kept aside as damaged).
+    static constexpr uint64_t MaxFileBytes = 64ull << 20;
 
     Preferences() = delete;
 

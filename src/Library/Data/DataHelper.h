@@ -89,8 +89,9 @@ public:
     bool InWriteUnit() const { return _unitDepth > 0; }
     // The SQLite back-end, for other tables of the same database; nullptr without one.
     SqliteDataContainer* Container() const;
-    // Where the stored values went when the store opened but could not be read
-    // at creation: the file was kept aside and a fresh store started. Empty otherwise.
+    // Where the stored values went when the file was damaged at creation (not
+    // a database, or opened but not readable): it was kept aside and a fresh
+    // store started. Empty otherwise.
     const std::filesystem::path& KeptAside() const { return _keptAside; }
     // Whether stored values cannot be written now (a full disk, a read-only or
     // locked file); the back-end keeps them and tries again.
@@ -105,6 +106,7 @@ protected:
 
 private:
     void Open();
+    void OpenDeferred(SqliteManager& sqlManager, const std::string& why);
     void KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why);
     void Load();
     HashedLong& GetHashedLong(std::string_view prefName);

@@ -16,7 +16,10 @@ bool SqlError::CannotWriteNow() const {
     case SQLITE_CANTOPEN:
     case SQLITE_NOMEM:
     case SQLITE_PERM:
-    case SQLITE_PROTOCOL: return true;
+    case SQLITE_PROTOCOL:
+    // A write the file's tables refuse (a newer version's schema): storage
+    // that cannot take the game's values now, not a fault of the write.
+    case SQLITE_CONSTRAINT: return true;
     default: return false;
     }
 }
