@@ -67,6 +67,17 @@ bool MakePrivateFolder(const std::filesystem::path& folder, std::string& error) 
         missing.push_back(p);
         if (p == p.parent_path()) break;
     }
+    // New folders go only into a folder of this user's or the system's: in a
+    // folder of another user, that user could swap them for links.
+    if (!missing.empty()) {
+        std::filesystem::path parent = missing.back().parent_path();
+        struct stat st {};
+        if (!parent.empty() && ::stat(parent.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0) {
+            error = "refusing to make the folder " + Quoted(missing.back()) + ": the folder " + Quoted(parent) +
+                    " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+            return false;
+        }
+    }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (::mkdir(it->c_str(), PrivateFolderMode) != 0 && errno != EEXIST) {
             error = "cannot create the folder " + Quoted(*it) + ": " + std::strerror(errno);

@@ -90,6 +90,8 @@ SqliteDataContainer::SqliteDataContainer(std::function<std::shared_ptr<SqliteDat
 }
 
 void SqliteDataContainer::Start() {
+    // A file that can only be read tells the player at once that nothing will be saved.
+    if (_database && _database->ReadOnly()) _writesFailing = true;
     if (_database) {
         _database->CreateTable(StringTable());
         _database->CreateTable(LongTable());

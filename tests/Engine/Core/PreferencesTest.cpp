@@ -109,6 +109,8 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedKeptAsideAndTheDefaultsAreUsed) {
         {"truncated", "{\"MusicPlayer_enabled\": 0, \"Sound"},
         {"not an object", "[1, 2, 3]"},
         {"binary", std::string("\x00\xff\x10garbage", 10)},
+        {"nested too deep", "{\"a\": " + std::string(65, '[') + std::string(65, ']') + "}"},
+        {"larger than its limit", "{\"a\": \"" + std::string(Preferences::MaxFileBytes, 'x') + "\"}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
