@@ -159,8 +159,8 @@ template <class Record> void DataHelper::Check(Record& record) {
             record.UnreadValue.reset();
             record.Reset();
             Save(record);
-            throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash +
-                                      "; hs=" + key + value);
+            Report("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + key + value);
+            return;
         }
     }
     if (record.IsDefault()) return;
@@ -172,7 +172,12 @@ template <class Record> void DataHelper::Check(Record& record) {
     std::string forHash = record.GetStringForHash();
     record.Reset();
     Save(record);
-    throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+    Report("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+}
+
+void DataHelper::Report(const std::string& message) {
+    if (!goOnAfterReset) throw CorruptedValueError(message);
+    Engine::Log::Error("[DataHelper] " + message + "; the value was reset and play goes on");
 }
 
 int64_t DataHelper::GetLong(std::string_view prefName) {

@@ -54,6 +54,14 @@ public:
     };
 
     DataHelper();
+
+    // Setting: what a read does with a value that fails its check, after it
+    // was reset to its default and written back. false: it throws
+    // CorruptedValueError. true (the game's rule): the same message goes to
+    // the log as an error and the caller goes on with the reset value, so no
+    // start step, trigger handler or menu action is left half done.
+    bool goOnAfterReset = false;
+
     // A copy starts like a new component: empty maps, no back-end.
     DataHelper(const DataHelper& other);
     ~DataHelper() override;
@@ -115,6 +123,8 @@ private:
     void Save(const HashedString& record);
     void CloseWriteUnit();
     template <class Record> void Check(Record& record);
+    // Throws the report, or logs it when play goes on after a reset.
+    void Report(const std::string& message);
     template <class Record> std::string GetHash(const Record& record);
     // The hash of the record's string for hash, in `_hash`; false when that string is empty.
     template <class Record> bool HashInto(const Record& record);
