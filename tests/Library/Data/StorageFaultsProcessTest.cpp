@@ -3,7 +3,8 @@
 // umask never opens the game's files to others, pipes never block the start,
 // an unopenable or full store starts told-and-retried with what it can read,
 // a newer schema's refusals are storage failing, a damaged file kept aside is
-// told, and a read-only medium plays and exports.
+// told, a read-only medium plays and exports, and a window without a sound
+// device plays silently.
 #include "DataStore.h"
 
 #include "Engine/Core/Log.h"
@@ -315,4 +316,17 @@ TEST_F(StorageFaultsProcessTest, AReadOnlyMediumPlaysWithTheSavedValuesAndExport
     r = RunChild(Skyrung, {"--data-dir", data.string(), "--export-save", (files / "x.json").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(ReadAll(files / "x.json").find("\"PrefName\":\"money\",\"Value\":70"), std::string::npos);
+}
+
+TEST_F(StorageFaultsProcessTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndTellsThePlayerOnce) {
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    // ALSA with a card that no machine has: the device cannot be opened.
+    auto r = RunChild("/usr/bin/xvfb-run",
+                      {"-n", Testing::XvfbServerNumber(), "env", "SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97,0", Skyrung,
+                       "--frames", "120", "--data-dir", dir.Path().string()},
+                      120);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string log = ReadAll(dir / "skyrung.log");
+    EXPECT_EQ(Occurrences(log, "[Audio] no sound device"), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "[StorageNotice] the player is told : sound_unavailable"), 1u) << log;
 }
