@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -48,12 +50,47 @@ std::filesystem::path FileIn(const std::filesystem::path& folder) {
 // wrote. A setting of a kind the store does not keep (a boolean, a fraction, a
 // list) is left out with a line in the log, so that it alone goes back to its
 // default and every other setting is kept.
+// The text with every number too large for any reader (1e400) written as
+// null, so that the setting holding it alone goes back to its default instead
+// of the whole file being refused. Strings are stepped over as they are.
+std::string WithoutHugeNumbers(const std::string& text) {
+    std::string out;
+    size_t copied = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) && text[end] != '\0') ++end;
+        std::string number = text.substr(i, end - i);
+        if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+            out.append(text, copied, i - copied);
+            out += "null";
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0) return text;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& out, std::string& why) {
     std::string text;
     if (SafeFiles::ReadRegularFile(file, Preferences::MaxFileBytes, text, why) != SafeFiles::ReadResult::Ok) {
         if (why.empty()) why = "cannot be opened: it is gone";
         return false;
     }
+    text = WithoutHugeNumbers(text);
     // Checked before anything is built: too deep a nesting is refused at its 65th level.
     if (std::string shape = JsonShape::Check(text, JsonShape::DefaultMaxDepth, false); !shape.empty()) {
         why = shape;
