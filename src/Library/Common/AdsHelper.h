@@ -22,8 +22,9 @@ struct AdsSettings {
     std::string iosAppId;
     std::string bannerAdUnitId;
 
-    // Reads a JSON object with the texts "androidAppId", "iosAppId" and
-    // "bannerAdUnitId". Application ids have the form "<publisher>~<number>",
+    // Reads a JSON object with the texts "androidAppId" and "bannerAdUnitId"
+    // (and "iosAppId", unused here: kept when well formed, else left empty
+    // without an error). Application ids have the form "<publisher>~<number>",
     // ad unit ids "<publisher>/<number>", the publisher part made of letters,
     // digits and dashes. Fails with std::runtime_error naming the file and
     // what is wrong.

@@ -61,7 +61,7 @@ public:
     IMenuController* ResultMenu() const { return _resultMenu; }
     IMenuController* RateMenu() const;
 
-    // Raised by ShowResultMenu with (score, progress), before the prompt or the result is shown.
+    // Raised by ShowResultMenu with (score, progress), once a result, before the prompt or the result is shown.
     Engine::Event<int64_t, int64_t> OnResultShown;
 
     // A player's action on a menu (a button, the back key) goes through here:
@@ -73,6 +73,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    // The rate prompt when it is due, else the result menu itself.
+    void ShowResultPanel(int64_t score, int64_t progress);
     void Show(IMenuController* menu);
     void UpdateBlocker();
 
