@@ -56,7 +56,7 @@ void MainMenuBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>
 }
 
 void MainMenuBackground::OnCameraPositionChanged(float cameraY) {
-    if (!BackgroundSupport::CheckCameraY(MainMenuBackgroundName, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(MainMenuBackgroundName, cameraY, &_farReported)) return;
     Object().SetPosition({_initPosition.x, cameraY, _initPosition.z});
 }
 

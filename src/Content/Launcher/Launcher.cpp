@@ -75,6 +75,10 @@ int Launcher::Main(const std::vector<std::string>& args) {
     } catch (const Engine::ScriptError& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 2;
+    } catch (const std::exception& e) {
+        // Out of memory and the like: said, never an abort.
+        std::cerr << "skyrung: cannot start: " << e.what() << "\n";
+        return 1;
     }
 
     Engine::Paths paths("skyrung", options.dataDir);
