@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What a frame of autoplay costs the game's process in a window of each size,
 # under an Xvfb of its own (2000 x 2000) with SDL's dummy audio driver: the game
-# is run at each size (`skyrung --seed 7 --autoplay`, the window placed through
-# its stored Window_place) for a short and a long run, and the CPU time (user
-# and system, of the whole process) the long run took more is divided by the
-# frames it showed more, so that the start costs nothing here. Prints one line
-# a size: the CPU per frame, the frames shown a second and the long run's peak
+# is run at each size (`skyrung --seed 7 --autoplay --frames N`, the window
+# placed through its stored Window_place) for a short and a long run, and the
+# CPU time (user and system, of the whole process) the long run took more is
+# divided by the frames it ran more, so that the start costs nothing here. Prints one line
+# a size: the CPU per frame, the frames a second and the long run's peak
 # resident memory; the goals are at most 3 ms a frame at 600 x 800 and 5 ms at
 # every size up to 1200 x 1600, at most 50 MB at 600 x 800 and 80 MB at 1200 x 1600.
 # Then 60 s of autoplay at 600 x 800, and the window's own count of the frames
@@ -51,33 +51,37 @@ prefs["Window_place"] = json.dumps({"x": 0, "y": 0, "width": w, "height": h, "fu
 json.dump(prefs, open(path, "w"))
 PY
 }
-# "CPU_MS FRAMES PEAK_RSS_MB" of one window run lasting $1 seconds (a script's quit).
+# "CPU_MS WALL_MS PEAK_RSS_MB" of one window run of $1 frames; with a second
+# argument, of one lasting that many seconds (a script's quit) instead.
 run() {
-  local log=$work/run.log
-  echo "$1 quit" > "$work/script.txt"
+  local log=$work/run.log limit=(--frames "$1")
+  if [[ -n ${2:-} ]]; then echo "$2 quit" > "$work/script.txt"; limit=(--script "$work/script.txt"); fi
+  local start end
+  start=$(date +%s%N)
   XDG_CACHE_HOME="$work/cache" /usr/bin/time -f "%U %S %M" -o "$work/time.txt" \
-    "$bin" --seed 7 --autoplay --script "$work/script.txt" --data-dir "$work/data" >"$log" 2>&1 || {
+    "$bin" --seed 7 --autoplay "${limit[@]}" --data-dir "$work/data" >"$log" 2>&1 || {
     echo "window sizes: a run failed:" >&2; tail -n 5 "$log" >&2; exit 1; }
-  local frames
-  frames=$(sed -n 's/.*\[Window\] frames shown : \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  end=$(date +%s%N)
   read -r user sys rss < "$work/time.txt"
-  awk -v u="$user" -v s="$sys" -v f="${frames:-0}" -v m="$rss" 'BEGIN { printf "%.0f %d %.1f\n", (u + s) * 1000, f, m / 1024 }'
+  awk -v u="$user" -v s="$sys" -v w="$(( (end - start) / 1000000 ))" -v m="$rss" \
+    'BEGIN { printf "%.0f %d %.1f\n", (u + s) * 1000, w, m / 1024 }'
 }
 mkdir -p "$work/data"
 XDG_CACHE_HOME="$work/cache" "$bin" --headless --frames 1 --data-dir "$work/data" >/dev/null 2>&1
 echo "window CPU per frame of autoplay (Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg)):"
 printf '%12s %14s %10s %14s\n' "size" "CPU ms/frame" "frames/s" "peak RSS MB"
+short=60 long=$(( 60 + seconds * 60 ))
 for size in 600x800 518x691 690x920 810x1080 1148x1530 1200x1600; do
   w=${size%x*} h=${size#*x}
   place "$w" "$h"
-  run 2 >/dev/null   # the raster cache filled for this size
-  read -r cpu0 f0 m0 < <(run 2)
-  read -r cpu1 f1 m1 < <(run $(( seconds + 2 )))
-  awk -v s="$w x $h" -v c0="$cpu0" -v c1="$cpu1" -v f0="$f0" -v f1="$f1" -v t="$seconds" -v m="$m1" 'BEGIN {
-    printf "%12s %14.2f %10.1f %14.1f\n", s, (f1 > f0 ? (c1 - c0) / (f1 - f0) : 0), (f1 - f0) / t, m }'
+  run "$short" >/dev/null   # the raster cache filled for this size
+  read -r cpu0 wall0 m0 < <(run "$short")
+  read -r cpu1 wall1 m1 < <(run "$long")
+  awk -v s="$w x $h" -v c0="$cpu0" -v c1="$cpu1" -v w0="$wall0" -v w1="$wall1" -v n="$(( long - short ))" -v m="$m1" 'BEGIN {
+    printf "%12s %14.2f %10.1f %14.1f\n", s, (c1 - c0) / n, (w1 > w0 ? n * 1000 / (w1 - w0) : 0), m }'
 done
 
 place 600 800
 echo "60 s of autoplay at 600 x 800 (load $(cut -d' ' -f1-3 /proc/loadavg)):"
-run 60 >/dev/null
+run 0 60 >/dev/null
 sed -n 's/.*\[Window\] frames shown : \(.*\)/  frames shown \1/p' "$work/run.log" | tail -n 1

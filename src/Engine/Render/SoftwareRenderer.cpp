@@ -362,10 +362,16 @@ void SoftwareRenderer::StartRedraw(Prepared& p, const std::shared_ptr<Texture>& 
 const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
     Prepared& p = _textures[texture->Id()];
     if (_frozen && p.version == texture->Version() && !p.words.empty()) return p;
-    constexpr float Same = 1e-4f;
-    const bool redrawn = texture->CanRedraw() &&
-                         (std::fabs(_pictureScaleX - 1) > Same || std::fabs(_pictureScaleY - 1) > Same);
+    // Drawn again only where that gives it another size in texels.
+    const bool redrawn =
+        texture->CanRedraw() &&
+        (std::lround(texture->ExactWidth() * _pictureScaleX) != texture->Width() ||
+         std::lround(texture->ExactHeight() * _pictureScaleY) != texture->Height());
     const float wantX = redrawn ? _pictureScaleX : 0, wantY = redrawn ? _pictureScaleY : 0;
+    auto own = [&] {
+        Convert(p, *texture, *texture);
+        if (_dropSourcePixels) texture->DropPixels();
+    };
     if (p.version != texture->Version() || p.words.empty()) {
         // New or changed: its own pixels at once.
         if (p.redraw.valid()) p.redraw.wait();
@@ -373,14 +379,14 @@ const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_pt
         p.source = texture;
         p.version = texture->Version();
         p.madeX = p.madeY = 0;
-        Convert(p, *texture, *texture);
+        own();
     }
     if (p.madeX == wantX && p.madeY == wantY) return p;
     if (!redrawn) {
         if (p.redraw.valid()) p.redraw.wait();
         p.redraw = {};
         p.madeX = p.madeY = 0;
-        Convert(p, *texture, *texture);
+        own();
         return p;
     }
     if (!p.redraw.valid()) {

@@ -64,6 +64,10 @@ public:
     float PictureScale() const { return _pictureScaleX; }
     // Pictures being drawn again for the picture scale now.
     size_t PendingRedraws() const;
+    // Whether a picture that can be drawn again gives up its own pixels once
+    // converted (Texture::DropPixels), so that a window keeps each picture
+    // once; off by default (headless screenshots read them).
+    void SetDropSourcePixels(bool drop) { _dropSourcePixels = drop; }
     // Whether the parts of rows that opaque items above hide are left out (the frame is the same either way).
     void SetSkipHidden(bool skip) { _skipHidden = skip; }
 
@@ -141,6 +145,7 @@ private:
     // Starts drawing `texture` again for the picture scale (sx, sy) on a worker.
     static void StartRedraw(Prepared& p, const std::shared_ptr<Texture>& texture, float sx, float sy);
     bool _skipHidden = true;
+    bool _dropSourcePixels = false;
     bool _frozen = false;   // while a frame is drawn: prepared textures stay as they are
     // Columns of one frame row that items above hide: up to HiddenParts
     // stretches [first, second), apart from each other and in order. Where

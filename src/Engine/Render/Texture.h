@@ -56,6 +56,11 @@ public:
     }
     float ExactWidth() const { return _exactWidth > 0 ? _exactWidth : static_cast<float>(_width); }
     float ExactHeight() const { return _exactHeight > 0 ? _exactHeight : static_cast<float>(_height); }
+    // Frees the pixels of a picture that can be drawn again, once a renderer
+    // keeps its own copy of them: read again (drawn at this size) when next
+    // read. False, keeping them, for pictures that cannot be drawn again or
+    // whose pixels are not loaded. References to Pixels() taken before do not hold.
+    bool DropPixels();
 
 private:
     void Load() const;

@@ -171,9 +171,11 @@ void AcceleratedRenderer::StartRedraw(Uploaded& u, const std::shared_ptr<Texture
 
 AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<Texture>& texture, std::string& error) {
     Uploaded& u = _textures[texture->Id()];
-    constexpr float Same = 1e-4f;
-    const bool redrawn = texture->CanRedraw() && (std::fabs(_uploadX - _pictureDensity) > Same ||
-                                                  std::fabs(_uploadY - _pictureDensity) > Same);
+    // Drawn again only where that gives it another size in texels.
+    const bool redrawn =
+        texture->CanRedraw() &&
+        (std::lround(texture->ExactWidth() * _uploadX / _pictureDensity) != texture->Width() ||
+         std::lround(texture->ExactHeight() * _uploadY / _pictureDensity) != texture->Height());
     const float wantX = redrawn ? _uploadX : 0, wantY = redrawn ? _uploadY : 0;
     if (!u.handle || u.version != texture->Version()) {
         // New or changed: its own pixels at once.
@@ -186,6 +188,7 @@ AcceleratedRenderer::Uploaded* AcceleratedRenderer::Find(const std::shared_ptr<T
             _textures.erase(texture->Id());
             return nullptr;
         }
+        texture->DropPixels();   // kept once, in the upload
     }
     if (u.densityX == wantX && u.densityY == wantY) return &u;
     if (!redrawn) {

@@ -97,6 +97,7 @@ bool Window::StartDirect(std::string& error) {
     if (renderer) Sdl().SDL_DestroyRenderer(renderer);
     if (Sdl().SDL_GetWindowSurface(_window)) {
         _direct = std::make_unique<SoftwareRenderer>();
+        _direct->SetDropSourcePixels(true);   // the pictures kept once, as the renderer converted them
         return true;
     }
     error = Sdl().SDL_GetError();
