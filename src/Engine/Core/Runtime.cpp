@@ -44,8 +44,14 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return g_current; }
 
-void Runtime::SetFocus(bool focused) { _pendingFocus.push_back({true, focused}); }
-void Runtime::SetPaused(bool paused) { _pendingFocus.push_back({false, paused}); }
+void Runtime::SetFocus(bool focused) {
+    if (focusObserver) focusObserver(true, focused);
+    _pendingFocus.push_back({true, focused});
+}
+void Runtime::SetPaused(bool paused) {
+    if (focusObserver) focusObserver(false, paused);
+    _pendingFocus.push_back({false, paused});
+}
 
 void Runtime::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
