@@ -10,10 +10,14 @@
 // - `catalogFile`: the leaderboards and achievements (GameServicesCatalog);
 //   empty: the asset DefaultCatalogAsset. Without a readable one the services
 //   are unavailable, with the error in the log.
+// - `figures`: where achievement goals read the game's figures, for their progress.
 // - `available`: false turns the services off. The environment variable
 //   SKYRUNG_GAME_SERVICES=off (or 0, false) does the same; on (1, true) leaves
 //   the setting as it is; any other value is logged once and ignored.
-// The player stays signed in across runs of the game; a sign-out (asked for,
+// The screens speak the game's language (texts of the live LocaleHelper:
+// "achievement_<id>" names an achievement, "achievement_<id>_how" says what
+// unlocks it, "leaderboard_<id>" names a board; the catalogue's titles where
+// there are no texts). The player stays signed in across runs of the game; a sign-out (asked for,
 // or with the screens' sign-out button) is kept until the next sign-in
 // (preference "GameServices_signed_in").
 // The tables live in the save database of the DataHelper on this object, and
@@ -60,6 +64,12 @@ public:
 
     std::filesystem::path catalogFile;
     bool available = true;
+    // The game's figures that achievement goals count (GameServicesCatalog):
+    // the figure's value now, or nothing when the game has no such figure.
+    // Unset: no progress is shown.
+    std::function<std::optional<int64_t>(const std::string& figure)> figures;
+    // Rows on one page of the achievements screen.
+    static constexpr int AchievementsPerPage = 7;
 
     // "off", "0", "false" -> false; "on", "1", "true" -> true; anything else: empty.
     static std::optional<bool> ParseAvailability(std::string_view text);
@@ -102,9 +112,9 @@ private:
     void SetSignedIn(bool signedIn, ResultCompletion completion);
     void OpenDatabase();
     StoreWriter Writer();
-    void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
-                    CloseCompletion completion);
-    std::vector<GameServicesScreen::Row> LeaderboardRows(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
+    void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::ListPage> pages,
+                    int rowsPerPage, CloseCompletion completion);
+    std::vector<GameServicesScreen::ListPage> LeaderboardPages(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
 
     std::optional<GameServicesCatalog> _catalog;
     bool _catalogTried = false;
