@@ -215,13 +215,25 @@ void GameServices::ReportProgress(const std::string& achievementId, double perce
             return completion(false, "progress must be a percentage from 0 to 100");
         // The steps the percentage stands for; a hair of tolerance keeps 100 / 3 * 3 whole.
         auto steps = static_cast<int32_t>(std::floor(percent / 100.0 * achievement->steps + 1e-9));
+        bool unlocked = false;
         try {
-            Achievements().Report(achievementId, steps, achievement->steps, now);
+            bool before = Achievements().Get(achievementId).unlocked.has_value();
+            unlocked = !before && Achievements().Report(achievementId, steps, achievement->steps, now).unlocked;
         } catch (const std::exception& e) {
             return completion(false, std::string("the progress could not be stored: ") + e.what());
         }
         completion(true, std::nullopt);
+        if (unlocked) {
+            Engine::Log::Info("[GameServices] unlocked : " + achievementId);
+            OnAchievementUnlocked.Raise(achievementId);
+        }
     });
+}
+
+std::string GameServices::AchievementName(const std::string& achievementId) {
+    const auto* catalog = Catalog();
+    const auto* a = catalog ? catalog->FindAchievement(achievementId) : nullptr;
+    return Say("achievement_" + achievementId, a && !a->title.empty() ? a->title : achievementId);
 }
 
 void GameServices::ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::ListPage> pages,

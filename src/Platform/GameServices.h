@@ -25,6 +25,7 @@
 // of the SqliteManager on this object, through a connection of their own, or
 // in memory when there is no SqliteManager either.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 #include "Engine/Core/Routine.h"
 #include "Library/Common/IGameServicesPlugin.h"
 #include "Platform/GameServicesCatalog.h"
@@ -87,6 +88,11 @@ public:
     void ReportScore(const std::string& leaderboardId, int64_t score, ResultCompletion completion) override;
     int32_t GetStepsToComplete(const std::string& achievementId) override;
     void ReportProgress(const std::string& achievementId, double percent, ResultCompletion completion) override;
+
+    // Raised with the id when a report unlocks an achievement (once: the first time it unlocks).
+    Engine::Event<const std::string&> OnAchievementUnlocked;
+    // An achievement's name as the player's language says it (its id when the catalogue has no such one).
+    std::string AchievementName(const std::string& achievementId);
 
     // The catalogue, loaded on first use; nullptr when it cannot be read.
     const GameServicesCatalog* Catalog();
