@@ -1,6 +1,6 @@
 #include "Game/StoryGameLogic.h"
 
-#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "Game/Menus/IGamePanelContoller.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -115,7 +115,7 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
     if (s % 10 == 0) AppendAndShowCoin();
     // The score and height achievements unlock as soon as they are earned, during the run.
     if (Mossgard::Library::Common::StaticContainer::ServicesHelper())
-        AchievsUtils::OnStackUp(_score.Value, s, App::Game::Persons::Person::None);
+        AchievsUtils::OnStackUp(_score.Value, s, Persons::Person::None);
     if (hightAccuracy) ShowBonus();
     // A save point keeps the story height and lays a new floor around the block.
     if (StoryData::IsSavePoint(s)) {
