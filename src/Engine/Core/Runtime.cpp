@@ -106,6 +106,12 @@ void Runtime::OpenUrl(const std::string& url) {
     else Log::Info("[Application] OpenUrl : " + url);
 }
 
+void Runtime::SetFullscreen(bool fullscreen) {
+    _fullscreen = fullscreen;
+    if (fullscreenHandler) fullscreenHandler(fullscreen);
+    else Log::Info(std::string("[Application] fullscreen : ") + (fullscreen ? "on" : "off"));
+}
+
 std::string Runtime::DeviceLanguage() const {
     if (deviceLanguageHandler) {
         std::string lang = deviceLanguageHandler();

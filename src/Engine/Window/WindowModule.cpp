@@ -22,12 +22,18 @@ WindowModule::WindowModule(std::shared_ptr<Window> window)
             if (Sdl().SDL_OpenURL(url.c_str()) != 0)
                 Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + Sdl().SDL_GetError());
         };
+        rt->fullscreenQuery = [w = _window.get()] { return w->Fullscreen(); };
+        rt->fullscreenHandler = [w = _window.get()](bool on) { w->SetFullscreen(on); };
     }
     Sdl().SDL_DisableScreenSaver();
 }
 
 WindowModule::~WindowModule() {
-    if (Runtime* rt = Runtime::Current()) rt->openUrlHandler = nullptr;
+    if (Runtime* rt = Runtime::Current()) {
+        rt->openUrlHandler = nullptr;
+        rt->fullscreenQuery = nullptr;
+        rt->fullscreenHandler = nullptr;
+    }
     WindowPlace::Store(_window->Place());
 }
 

@@ -76,6 +76,14 @@ void MenusController::ShowShopMenu() {
     Show(_shopMenu);
 }
 
+void MenusController::ShowSettingsMenu() {
+    if (!_settingsMenu) {
+        Engine::Log::Warning("[MenusController] ShowSettingsMenu : the scene has no settings");
+        return;
+    }
+    Show(_settingsMenu);
+}
+
 IGamePanelContoller* MenusController::ShowGameMenu() {
     Show(_gameMenu);
     return _gamePanel;
