@@ -92,6 +92,7 @@ void StoryGameLogic::OnResetGame() {
     _hightAccuracyStacks = HashedLong("multiplier");
     _stacks = HashedLong("stacks");
     _stacks.Value = h;
+    _coinsEarned = 0;
 }
 
 void StoryGameLogic::OnStartNewGame() {
@@ -136,6 +137,7 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
 
 void StoryGameLogic::AppendAndShowCoin() {
     GameStats::AppendMoney(1);
+    ++_coinsEarned;
     Engine::Vec2 point{_personController->Right(), _personController->Bot() - _cameraController->CurrY()};
     if (_gameMenu) _gameMenu->ShowCoin(point, 1);
     GameSounds::Play("coin", 0.5f);

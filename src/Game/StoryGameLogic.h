@@ -47,6 +47,7 @@ public:
     void OnPersonBroken() override;
     int64_t GetScore() override { return _score.Value; }
     int64_t GetProgress() override { return _stacks.Value; }
+    int64_t GetCoinsEarned() override { return _coinsEarned; }
     float GetCameraShift() override;
 
     void AppendAndShowCoin();
@@ -68,6 +69,7 @@ private:
     Mossgard::Library::Data::HashedLong _score{"score"};
     Mossgard::Library::Data::HashedLong _stacks{"stacks"};
     Mossgard::Library::Data::HashedLong _hightAccuracyStacks{"multiplier"};
+    int64_t _coinsEarned = 0;
     std::shared_ptr<const StorySkinsSpritesList> _skinSprites;
     std::shared_ptr<const SkinItem> _skinItem;
     // Shared with the effect routines, so that one outliving a world change still reaches its own pool.
