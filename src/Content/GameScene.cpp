@@ -63,7 +63,7 @@ void GameScene::Build(Engine::Scene& scene) {
     Story::BannerRules::Apply(houseAds, objects.skins);
     auto menus = Menus::MenusScene::Build(scene, objects);
     // The splash, the combo chip, the first runs' hints and the notices around the run's events.
-    Feel::RunFeel::Build(scene, objects, menus, art.sparks[0]);
+    Feel::RunFeel::Build(scene, objects, menus, Engine::Assets::LoadSprite(Feel::RunFeel::SplashDrop, {0.4f, 0.4f}));
     // The shop in its place on the menus' canvas, reached by the switcher through the menu contract.
     auto& shop = Shop::ShopMenu::Create(*menus.shopPlace, Shop::ShopArt::Load());
     Menus::MenusScene::SetShopMenu(menus, &shop);

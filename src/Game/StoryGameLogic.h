@@ -13,6 +13,7 @@
 #include "Library/Pool.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine { class GameObject; }
 
@@ -49,6 +50,9 @@ public:
     int64_t GetProgress() override { return _stacks.Value; }
     int64_t GetCoinsEarned() override { return _coinsEarned; }
     float GetCameraShift() override;
+
+    // The clip of a precise stack that brings the multiplier to `multiplier`: higher with it, capped.
+    static std::string PreciseClip(int64_t multiplier);
 
     void AppendAndShowCoin();
     void ShowBonus();

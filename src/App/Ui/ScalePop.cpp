@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/Graphic.h"
+#include "Engine/Ui/LayoutRect.h"
 
 #include <algorithm>
 
@@ -67,6 +68,41 @@ void FadeIn::OnUpdate() {
     if (!_playing) return;
     _time += Engine::Time::UnscaledDeltaTime();
     Apply(_seconds > 0 ? _time / _seconds : 1);
+    if (_time >= _seconds) _playing = false;
+}
+
+} // namespace Vostrel::Skyrung::App::Ui
+
+namespace Vostrel::Skyrung::App::Ui {
+
+void SlideIn::OnCreate() {
+    if (auto* rect = GetComponent<Engine::LayoutRect>()) {
+        _rest = rect->AnchoredPosition();
+        _restKnown = true;
+    }
+}
+
+void SlideIn::OnEnable() {
+    if (!_restKnown) OnCreate();
+    _time = 0;
+    _playing = true;
+    Apply(LeftAt(0));
+}
+
+float SlideIn::LeftAt(float t) const {
+    if (_seconds <= 0 || t >= _seconds) return 0;
+    float u = 1 - std::clamp(t / _seconds, 0.0f, 1.0f);
+    return u * u * u;
+}
+
+void SlideIn::Apply(float left) {
+    if (auto* rect = GetComponent<Engine::LayoutRect>()) rect->SetAnchoredPosition(_rest + _offset * left);
+}
+
+void SlideIn::OnUpdate() {
+    if (!_playing) return;
+    _time += Engine::Time::UnscaledDeltaTime();
+    Apply(LeftAt(_time));
     if (_time >= _seconds) _playing = false;
 }
 

@@ -3,7 +3,8 @@
 // starting factor to its own size with a small overshoot, in a fixed time of
 // real (unscaled) seconds, each time the element is shown, or when asked.
 // The scale it ends at is the one it had when first created. FadeIn, beside
-// it, fades a graphic in the same way (the dimming behind a card).
+// it, fades a graphic in the same way (the dimming behind a card), and
+// SlideIn slides an element into its place.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 
@@ -64,6 +65,38 @@ private:
     float _seconds;
     Engine::Graphic* _graphic = nullptr;
     Engine::Color _color{};
+    float _time = 0;
+    bool _playing = false;
+};
+
+} // namespace Vostrel::Skyrung::App::Ui
+
+namespace Vostrel::Skyrung::App::Ui {
+
+// Slides the element on its own object into its place from `offset` away
+// (world units), slowing down as it arrives, over a fixed time of real
+// seconds, each time the element is shown.
+class SlideIn : public Engine::Cloneable<SlideIn> {
+public:
+    explicit SlideIn(Engine::Vec2 offset = {0, 8}, float seconds = 0.4f) : _offset(offset), _seconds(seconds) {}
+    SlideIn(const SlideIn& other) : Cloneable(other), _offset(other._offset), _seconds(other._seconds) {}
+
+    bool Playing() const { return _playing; }
+    // The share of the offset still left at `t` seconds (0 from the end on).
+    float LeftAt(float t) const;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnUpdate() override;
+
+private:
+    void Apply(float left);
+
+    Engine::Vec2 _offset;
+    float _seconds;
+    Engine::Vec2 _rest{};
+    bool _restKnown = false;
     float _time = 0;
     bool _playing = false;
 };

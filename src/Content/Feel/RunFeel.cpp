@@ -6,6 +6,7 @@
 #include "Content/Menus/MenusScene.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
@@ -23,7 +24,9 @@
 #include "Game/PersonController.h"
 #include "Game/SkinItem.h"
 #include "Game/StoryGameLogic.h"
+#include "Library/Common/MusicPlayer.h"
 #include "Library/Common/ScreenShake.h"
+#include "Library/Common/StaticContainer.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Library/Utils/CompositeFormat.h"
 
@@ -42,7 +45,7 @@ constexpr float FeelPixelsPerUnit = 62.5f;
 constexpr Color FeelCream{1.0f, 0.98f, 0.93f, 1};
 constexpr Color FeelGold{1.0f, 0.80f, 0.25f, 1};
 constexpr Color FeelOutline{0.04f, 0.03f, 0.08f, 0.85f};
-constexpr Color FeelChip{0.98f, 0.55f, 0.16f, 1};
+constexpr Color FeelChip{1, 1, 1, 1};   // the chip's picture has its own colours
 // The hint under the hand, and the wider tip.
 constexpr Vec2 HintSize{360, 40};
 constexpr Vec2 TipSize{560, 40};
@@ -72,8 +75,8 @@ void Named(Engine::GameObject& o, const std::string& widgetName) { o.AddComponen
 // The chip: a pill with "×N" on it.
 Engine::GameObject& Chip(Engine::GameObject& parent, const std::string& name, Engine::TextLabel*& text) {
     Vec2 size = ViewSize(84, 44);
-    auto& o = Engine::LayoutRect::AddElement(parent, name, size, {0.5f, 0.5f}, {0.5f, 0.5f}, ViewPoint(134, 58)).Object();
-    auto& pill = o.AddComponent<Engine::Image>(Engine::Assets::LoadSprite("Menus/hud_pill.svg", size), FeelChip);
+    auto& o = Engine::LayoutRect::AddElement(parent, name, size, {0.5f, 0.5f}, {0.5f, 0.5f}, ViewPoint(138, 58)).Object();
+    auto& pill = o.AddComponent<Engine::Image>(Engine::Assets::LoadSprite("Menus/chip_combo.svg", size), FeelChip);
     pill.SetRaycastTarget(false);
     text = &FeelLabel(o, "Text", {74, 36}, {0, 0}, 0.5f, FeelCream);
     o.SetActive(false);
@@ -176,6 +179,12 @@ std::string RunFeel::WorldNameKey(int32_t skin) {
     return name == "hell" ? "run_world_hell" : "ads_world_" + name;
 }
 
+std::string RunFeel::WorldMusic(int32_t skin) {
+    std::string name = Game::BackgroundSupport::SkinName(static_cast<Game::Skin>(skin));
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "music_" + name;
+}
+
 void RunFeel::OnStart() {
     _taughtJump = Engine::Preferences::GetInt(TaughtJumpPref, 0) != 0;
     _taughtPrecise = Engine::Preferences::GetInt(TaughtPrecisePref, 0) != 0;
@@ -218,12 +227,22 @@ void RunFeel::OnBroke() {
         settings.colorEnd = {c.r, c.g, c.b, 0};
         _w.splash->Clear();
         _w.splash->Play();
+        Engine::Log::Info("[RunFeel] OnBroke : the splash bursts");
     }
     if (_camera && Mossgard::Library::Common::ScreenShake::IsEnabled()) _shakeTime = 0;
 }
 
 void RunFeel::OnUpdate() {
     auto* logic = Logic();
+    // The music of the world the climb is in, from the menus on.
+    if (logic && logic->CurrentSkin()) {
+        auto skin = static_cast<int32_t>(logic->CurrentSkin()->Skin());
+        if (skin != _musicSkin) {
+            _musicSkin = skin;
+            if (auto* music = Mossgard::Library::Common::StaticContainer::MusicPlayer())
+                music->CrossFadeTo(WorldMusic(skin), MusicVolume, MusicFadeSeconds);
+        }
+    }
     bool running = _panel && _panel->Visible() && logic && !(_person && _person->Broken());
     float dt = Engine::Time::DeltaTime();
     if (!running) {
@@ -255,7 +274,7 @@ void RunFeel::OnUpdate() {
         if (_w.saved) {
             _w.saved->SetText(Mossgard::Library::Utils::CompositeFormat::Format(Text("run_height_saved"), {story}));
             _savedTime = 0;
-            _savedAt = _person ? Vec2{0, _person->Bot() - 0.35f} : Vec2{};
+            _savedAt = _person ? Vec2{0, _person->Bot() - 0.5f} : Vec2{};
             _w.saved->Object().SetActive(true);
         }
     }
@@ -368,8 +387,8 @@ void RunFeel::UpdateTeaching(bool precise, int64_t landings, float dt) {
 void RunFeel::UpdateNotices(float dt) {
     if (_savedTime >= 0 && _w.saved) {
         _savedTime += dt;
-        // Rises about 70 view pixels from the floor as it fades.
-        Vec2 at = _savedAt + Vec2{0, 1.1f * std::min(1.0f, _savedTime / SavedSeconds)};
+        // Rises about 30 view pixels out of the floor as it fades.
+        Vec2 at = _savedAt + Vec2{0, 0.5f * std::min(1.0f, _savedTime / SavedSeconds)};
         Place(_w.saved, at);
         SetAlpha(_w.saved, FeelCream, Envelope(_savedTime, SavedSeconds, 0.15f, 0.6f));
         if (_savedTime >= SavedSeconds) {

@@ -48,6 +48,11 @@ public:
     // The preferences that remember what the first runs taught.
     static constexpr const char* TaughtJumpPref = "Teach_jump_done";
     static constexpr const char* TaughtPrecisePref = "Teach_precise_done";
+    // The picture of one drop of the splash (white: the character's colour tints it).
+    static constexpr const char* SplashDrop = "Characters/Common/splash_drop.svg";
+    // The music: each world's own track, cross-faded when the camera enters it.
+    static constexpr float MusicVolume = 0.2f;
+    static constexpr float MusicFadeSeconds = 1.5f;
     // Timings, in seconds of the run.
     static constexpr float ShakeSeconds = 0.3f;
     static constexpr float ShakePixels = 6.0f;
@@ -87,6 +92,8 @@ public:
     static Engine::Color SplashColor(int32_t person);
     // The text key of a world's name (Game::Skin's value).
     static std::string WorldNameKey(int32_t skin);
+    // The music of a world (Game::Skin's value), in assets/Audio/music.json.
+    static std::string WorldMusic(int32_t skin);
 
 protected:
     void OnStart() override;
@@ -118,6 +125,7 @@ private:
     int64_t _runStart = 0;
     int64_t _storyStacks = 0;
     int32_t _skin = -1;
+    int32_t _musicSkin = -1;
     float _ghostTime = -1;
     float _tipTime = -1;
     float _perfectTime = -1;

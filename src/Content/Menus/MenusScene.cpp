@@ -344,16 +344,15 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     ResultMenuController::Widgets w;
     w.view = view;
     // The card: 460 x 500 around (300, 385); its own y runs from +250 to -250.
-    // It pops in over the splash behind it.
+    // It slides down from above the view, so that the break's splash is seen first.
     auto& card = Card(*view, art, "card_result.svg", {460, 500}, At(300, 385));
-    card.AddComponent<App::Ui::ScalePop>(0.55f, 0.4f);
+    card.AddComponent<App::Ui::SlideIn>(Px(0, 680), 0.45f);
     Text(card, "Title", "result_title", Px(400, 56), Px(0, 196), Look::Title, Look::Ink);
     // The run's score beside the best one.
     Text(card, "ScoreCaption", "result_score", Px(200, 28), Px(-105, 142), Look::Caption, Look::Soft);
     w.scoreText = &Label(card, "Score", Px(200, 50), Px(-105, 104), Look::Figure, Look::Ink);
     Name(w.scoreText->Object(), "result.score");
     Text(card, "BestCaption", "result_best", Px(200, 28), Px(105, 142), Look::Caption, Look::Soft);
-    Picture(card, art, "BestIcon", "icon_best.svg", Px(26, 26), Px(105, 74));
     w.bestText = &Label(card, "Best", Px(200, 50), Px(105, 104), Look::Figure, Look::Soft);
     Name(w.bestText->Object(), "result.best");
     // The height, the coins earned and the way to the next save point.
