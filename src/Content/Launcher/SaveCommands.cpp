@@ -127,7 +127,8 @@ bool ReadFile(const std::filesystem::path& file, std::string& text, std::string&
 
 // The game services' tables, which travel in the snapshot beside the stored values.
 std::vector<SqlTable> ServiceTables() {
-    return {Platform::LeaderboardStore::Table(), Platform::AchievementStore::Table()};
+    return {Platform::LeaderboardStore::Table(), Platform::LeaderboardStore::TopTable(),
+            Platform::AchievementStore::Table()};
 }
 
 bool TableExists(SqliteDatabase& db, const std::string& name) {

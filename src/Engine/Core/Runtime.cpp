@@ -30,20 +30,28 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
         std::string error;
         if (!SafeFiles::MakePrivateFolder(_options.dataDir, error)) throw std::runtime_error(error);
     }
+    Preferences::UseFolder(_options.dataDir);
 }
 
 Runtime::~Runtime() {
     _scene.Clear();
     _modules.clear();
     Preferences::Close();   // unsaved preference changes go to this runtime's data folder
+    Preferences::UseFolder({});
     Time::SetTimeScale(1);
     g_current = nullptr;
 }
 
 Runtime* Runtime::Current() { return g_current; }
 
-void Runtime::SetFocus(bool focused) { _pendingFocus.push_back({true, focused}); }
-void Runtime::SetPaused(bool paused) { _pendingFocus.push_back({false, paused}); }
+void Runtime::SetFocus(bool focused) {
+    if (focusObserver) focusObserver(true, focused);
+    _pendingFocus.push_back({true, focused});
+}
+void Runtime::SetPaused(bool paused) {
+    if (focusObserver) focusObserver(false, paused);
+    _pendingFocus.push_back({false, paused});
+}
 
 void Runtime::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
@@ -96,6 +104,12 @@ bool Runtime::Screenshot(const std::filesystem::path& file, std::string& error) 
 void Runtime::OpenUrl(const std::string& url) {
     if (openUrlHandler) openUrlHandler(url);
     else Log::Info("[Application] OpenUrl : " + url);
+}
+
+void Runtime::SetFullscreen(bool fullscreen) {
+    _fullscreen = fullscreen;
+    if (fullscreenHandler) fullscreenHandler(fullscreen);
+    else Log::Info(std::string("[Application] fullscreen : ") + (fullscreen ? "on" : "off"));
 }
 
 std::string Runtime::DeviceLanguage() const {
