@@ -123,10 +123,11 @@ std::filesystem::path PictureFile(const std::string& name) {
     return file;
 }
 
-// At most this many bytes of pixels are read ahead and not yet taken: the
-// first screens' pictures are read side by side, while pictures loaded but
-// not shown for a long time (another screen's) do not all sit in memory twice.
-constexpr size_t ReadAheadBytes = 32u << 20;
+// At most this many bytes of pixels (times the density) are read
+// ahead and not yet taken: about the first screen's pictures are read side by
+// side, while pictures loaded but not shown for a long time (another
+// screen's, the shop's) are read when first drawn instead of sitting in memory.
+constexpr size_t ReadAheadBytes = 8u << 20;
 
 int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
@@ -298,7 +299,8 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
             const int w = kept->width, h = kept->height;
             std::shared_ptr<PictureJob> read;
             const size_t readBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
-            if (!s.drawOnDemand && PicturesReadAhead.load() + readBytes <= ReadAheadBytes) {
+            const auto budget = static_cast<size_t>(static_cast<double>(ReadAheadBytes) * s.density);
+            if (!s.drawOnDemand && PicturesReadAhead.load() + readBytes <= budget) {
                 read = std::make_shared<PictureJob>();
                 read->heldAhead = readBytes;
                 PicturesReadAhead += readBytes;
