@@ -42,7 +42,7 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     runtime.AddModule<Engine::InputRouter>();
 
     // Physics and audio: between input and rendering. Audio is silent headless;
-    // in the window a missing audio device throws Engine::AudioDeviceError.
+    // in the window without a sound device too, until one can be opened.
     runtime.AddModule<Engine::PhysicsWorld>();
     runtime.AddModule<Engine::AudioModule>(Engine::AudioModule::OpenOutput(headless));
 

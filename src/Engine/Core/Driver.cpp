@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 
 #include <atomic>
@@ -93,16 +94,22 @@ private:
     std::string _stoppedBy;
 };
 
+// Where frame `frame` begins on the script's clock: exactly frame/60 s, so
+// that the times of a long run do not drift from the frames they name.
+double FrameStart(uint64_t frame) { return static_cast<double>(frame) / 60.0; }
+
 } // namespace
 
 DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options) {
     ScriptFeed feed(options);
     DriverResult result;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
-        double now = static_cast<double>(result.frames) * HeadlessFrameTime;
+        double now = FrameStart(result.frames);
+        if (options.recorder) options.recorder->BeginFrame(result.frames);
         feed.Before(runtime, now);
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
+        if (options.recorder) options.recorder->EnterFrame();
         runtime.Frame(HeadlessFrameTime);
         feed.After(runtime);
         ++result.frames;
@@ -145,10 +152,16 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;   // a stall (a debugger, a dragged window) is not game time
-        feed.Before(runtime, std::chrono::duration<double>(now - start).count());
+        if (options.recorder) {
+            options.recorder->BeginFrame(result.frames);
+            feed.Before(runtime, FrameStart(result.frames));
+        } else {
+            feed.Before(runtime, std::chrono::duration<double>(now - start).count());
+        }
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
-        runtime.Frame(result.frames == 0 ? HeadlessFrameTime : dt);
+        if (options.recorder) options.recorder->EnterFrame();
+        runtime.Frame(result.frames == 0 || options.recorder ? HeadlessFrameTime : dt);
         if (result.frames == 0) {
             // When the first frame was shown, on the system clock, so that a bench can tell how long the start took.
             const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(

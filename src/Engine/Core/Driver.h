@@ -15,6 +15,8 @@
 
 namespace Engine {
 
+class ScriptRecorder;
+
 struct DriverOptions {
     std::vector<ScriptCommand> script;
     std::optional<uint64_t> maxFrames;   // empty: until the game quits
@@ -25,6 +27,10 @@ struct DriverOptions {
     // is none), and the shown widgets written to a file (false with the reason).
     std::function<std::optional<Vec2>(Runtime&, const std::string&)> widgetPressPoint;
     std::function<bool(Runtime&, const std::filesystem::path&, std::string&)> writeWidgets;
+    // Told where each frame begins; a recorded session in real time runs
+    // 1/60 s of game time a frame (paced by the clock) and reads the script's
+    // times by frame, so that a headless replay runs the same frames.
+    ScriptRecorder* recorder = nullptr;
 };
 
 // What a finished loop reports: how many frames ran and whether every script
