@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -21,8 +22,23 @@
 namespace Engine {
 namespace {
 
+// Bytes of pixels read ahead from the raster cache that no texture took yet:
+// past ReadAheadBytes, pictures are read when first drawn.
+std::atomic<size_t> PicturesReadAhead{0};
+
 // One picture to draw (or take from the raster cache), on a worker or in place.
 struct PictureJob {
+    PictureJob() = default;
+    PictureJob(const PictureJob&) = delete;
+    PictureJob& operator=(const PictureJob&) = delete;
+    ~PictureJob() { ReleaseAhead(); }
+    // What this job counts in PicturesReadAhead, given back once its pixels are taken (or it goes).
+    size_t heldAhead = 0;
+    void ReleaseAhead() {
+        PicturesReadAhead -= heldAhead;
+        heldAhead = 0;
+    }
+
     std::string key;                           // file and request, as in AssetState::textures
     std::string file, name, request;
     std::shared_ptr<const std::string> bytes;
@@ -106,6 +122,12 @@ std::filesystem::path PictureFile(const std::string& name) {
     if (Lower(file.extension().string()) != ".svg") throw AssetError(file.string() + " is not an SVG picture");
     return file;
 }
+
+// At most this many bytes of pixels (times the density) are read
+// ahead and not yet taken: about the first screen's pictures are read side by
+// side, while pictures loaded but not shown for a long time (another
+// screen's, the shop's) are read when first drawn instead of sitting in memory.
+constexpr size_t ReadAheadBytes = 8u << 20;
 
 int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
@@ -276,8 +298,12 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
             job->intrinsicSize = kept->intrinsicSize;
             const int w = kept->width, h = kept->height;
             std::shared_ptr<PictureJob> read;
-            if (!s.drawOnDemand) {
+            const size_t readBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
+            const auto budget = static_cast<size_t>(static_cast<double>(ReadAheadBytes) * s.density);
+            if (!s.drawOnDemand && PicturesReadAhead.load() + readBytes <= budget) {
                 read = std::make_shared<PictureJob>();
+                read->heldAhead = readBytes;
+                PicturesReadAhead += readBytes;
                 read->file = job->file;
                 read->bytes = job->bytes;
                 read->request = request;
@@ -298,6 +324,7 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
                  folder = job->cacheFolder, w, h, read](std::vector<uint32_t>& px) {
                     if (read) {
                         Await(S(), *read);
+                        read->ReleaseAhead();
                         if (read->read && read->pixels.size() == px.size()) {
                             px = std::move(read->pixels);
                             return;
