@@ -35,6 +35,8 @@ public:
         virtual void OnPersonBroken() = 0;
         virtual int64_t GetScore() = 0;
         virtual int64_t GetProgress() = 0;
+        // The coins the current (or last) run has earned.
+        virtual int64_t GetCoinsEarned() { return 0; }
         // The height, in world units, at which the run's tower begins.
         virtual float GetCameraShift() = 0;
     };

@@ -90,6 +90,10 @@ int Launcher::Main(const std::vector<std::string>& args) {
     } catch (const Engine::ScriptError& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 2;
+    } catch (const std::exception& e) {
+        // Out of memory and the like: said, never an abort.
+        std::cerr << "skyrung: cannot start: " << e.what() << "\n";
+        return 1;
     }
 
     Engine::Paths paths("skyrung", options.dataDir);
@@ -130,10 +134,9 @@ int Launcher::Main(const std::vector<std::string>& args) {
                 recorder->Attach(runtime);
             }
         }
-        // The texts' language: the one asked for on the command line, else the desktop's.
-        runtime.deviceLanguageHandler = [language = options.language] {
-            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
-        };
+        // The texts' language: the one asked for on the command line, else the
+        // player's choice, else the desktop's (which a choice that cannot be used falls back to).
+        runtime.deviceLanguageHandler = [] { return Mossgard::Library::L10n::DeviceLanguage::FromEnvironment(); };
         Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
 
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);

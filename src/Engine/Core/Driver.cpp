@@ -118,12 +118,27 @@ DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options)
     return result;
 }
 
+std::chrono::steady_clock::time_point Driver::NextDeadline(std::chrono::steady_clock::time_point previous,
+                                                           std::chrono::steady_clock::time_point now) {
+    using Clock = std::chrono::steady_clock;
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // Each deadline one period after the last, so that a sleep that ends late
+    // does not make the next frame late too; after a stall longer than a few
+    // frames (a dragged window, a debugger) the count starts again from now
+    // rather than rushing frames out to catch up.
+    const auto next = previous + period;
+    if (now - next > StallFrames * period) return now + period;
+    return next;
+}
+
 DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options) {
     using Clock = std::chrono::steady_clock;
     ScriptFeed feed(options);
     DriverResult result;
     auto start = Clock::now();
     auto last = start;
+    auto deadline = start;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -151,9 +166,8 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         ++result.frames;
         // No wait after the last frame.
         if (runtime.QuitRequested() || (options.maxFrames && result.frames >= *options.maxFrames)) break;
-        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-        auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(frameEnd);
+        deadline = NextDeadline(deadline, Clock::now());
+        std::this_thread::sleep_until(deadline);
     }
     result.commandsOk = feed.Ok();
     result.stoppedBy = feed.StoppedBy();

@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,12 @@ public:
     static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
     static DriverResult RunHeadless(Runtime& runtime, const DriverOptions& options);
     static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
+    // The real-time loop's next frame deadline after `previous`: one frame
+    // period of the target rate later, or one period after `now` when `now`
+    // lies more than StallFrames periods past that (a long stall).
+    static constexpr int StallFrames = 4;
+    static std::chrono::steady_clock::time_point NextDeadline(std::chrono::steady_clock::time_point previous,
+                                                              std::chrono::steady_clock::time_point now);
 };
 
 } // namespace Engine
