@@ -1,7 +1,9 @@
 // The menus' costs: one software-rendered frame of the whole game scene on
 // the main menu over its scrolling background (600 x 800, goal 4 ms), and
 // showing a menu through the switcher (hide, show, values passed, texts
-// refreshed; goal 200 us).
+// refreshed; goal 200 us), and the frames of a break (the splash, the view
+// shaking, the result card sliding in, "new best" in sparkles), drawn in
+// software like the main menu's, with the allocations those frames make.
 #include "App/Ui/Menus/IMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
 #include "App/Ui/Menus/MenusController.h"
@@ -20,11 +22,32 @@
 #include "Library/Data/DataHelper.h"
 #include "Library/View/LocalizedText.h"
 
+#include "App/Ui/Menus/GameMenuController.h"
+#include "Game/PersonController.h"
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <memory>
 #include <random>
+
+// Every allocation of the program is counted, so that a benchmark can report
+// how many its frames made.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,6 +131,41 @@ void BM_ShowMainMenuWithNewTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowMainMenuWithNewTexts)->Unit(benchmark::kMicrosecond);
+
+// A break every 45 frames during a run: the splash bursts, the view shakes and
+// the result card slides in over it. "allocs/frame" counts the allocations of
+// the frames between breaks (the break itself stores the records and writes the log).
+void BM_BreakFrame(benchmark::State& state) {
+    Game game;
+    auto& scene = game.scene();
+    auto* app = scene.FindComponent<App::AppController>();
+    auto* panel = scene.FindComponent<App::Ui::Menus::GameMenuController>();
+    auto* person = scene.FindComponent<Vostrel::Skyrung::Game::PersonController>();
+    auto* render = game.Render();
+    app->StartGame();
+    for (int i = 0; i < 600 && !panel->Visible(); ++i) game.Frame();
+    // Warm-up: one break, drawn to its end.
+    person->OnBroke.Raise();
+    for (int i = 0; i < 90; ++i) {
+        game.Frame();
+        render->DrawPending();
+    }
+    long between = 0, frames = 0, count = 0;
+    for (auto _ : state) {
+        bool breaks = count++ % 45 == 0;
+        if (breaks) person->OnBroke.Raise();
+        long before = g_allocations.load();
+        game.Frame();
+        render->DrawPending();
+        if (!breaks) {
+            between += g_allocations.load() - before;
+            ++frames;
+        }
+    }
+    state.counters["allocs/frame"] = frames ? static_cast<double>(between) / static_cast<double>(frames) : 0;
+    state.counters["on_result"] = game.menus->CurrentMenu() == game.menus->ResultMenu() ? 1 : 0;
+}
+BENCHMARK(BM_BreakFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
