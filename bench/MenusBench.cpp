@@ -23,6 +23,10 @@
 #include "Library/View/LocalizedText.h"
 
 #include "App/Ui/Menus/GameMenuController.h"
+#include "App/Ui/ScalePop.h"
+#include "App/Ui/Sparkles.h"
+#include "Content/Feel/RunFeel.h"
+#include "Engine/Effects/ParticleSystem.h"
 #include "Game/PersonController.h"
 
 #include <benchmark/benchmark.h>
@@ -89,10 +93,13 @@ private:
 void BM_MainMenuFrame(benchmark::State& state) {
     Game game;
     auto* render = game.Render();
+    long before = g_allocations.load(), frames = 0;
     for (auto _ : state) {
         game.Frame();
         render->DrawPending();   // headless frames are drawn when asked for: every one here
+        ++frames;
     }
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
     state.counters["drawn"] = static_cast<double>(render->FramesDrawn());
     state.counters["on_main_menu"] = game.menus->CurrentMenu() == game.menus->MainMenu() ? 1 : 0;
 }
@@ -134,10 +141,21 @@ BENCHMARK(BM_ShowMainMenuWithNewTexts)->Unit(benchmark::kMicrosecond);
 
 // A break every 45 frames during a run: the splash bursts, the view shakes and
 // the result card slides in over it. "allocs/frame" counts the allocations of
-// the frames between breaks (the break itself stores the records and writes the log).
+// the frames between breaks (the break itself stores the records and writes
+// the log). With the argument 0 the same frames run with every effect switched
+// off (the watcher, the splash, the card's entrance animations): the two
+// counts differ by what the effects allocate in a frame.
 void BM_BreakFrame(benchmark::State& state) {
     Game game;
     auto& scene = game.scene();
+    if (state.range(0) == 0) {
+        for (auto* c : scene.FindComponents<Content::Feel::RunFeel>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<Engine::ParticleSystem>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::ScalePop>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::SlideIn>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::FadeIn>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::Sparkles>()) c->SetEnabled(false);
+    }
     auto* app = scene.FindComponent<App::AppController>();
     auto* panel = scene.FindComponent<App::Ui::Menus::GameMenuController>();
     auto* person = scene.FindComponent<Vostrel::Skyrung::Game::PersonController>();
@@ -165,7 +183,7 @@ void BM_BreakFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = frames ? static_cast<double>(between) / static_cast<double>(frames) : 0;
     state.counters["on_result"] = game.menus->CurrentMenu() == game.menus->ResultMenu() ? 1 : 0;
 }
-BENCHMARK(BM_BreakFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BreakFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
