@@ -24,6 +24,9 @@
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/HouseAds.h"
 #include "Platform/StoredServices.h"
+#include "Game/GameStats.h"
+
+#include <optional>
 
 namespace Vostrel::Skyrung::Content {
 
@@ -35,7 +38,14 @@ void GameScene::Build(Engine::Scene& scene) {
     container.AddComponent<Common::SceneData>();
     // The stored values (save.db in the data folder), the platform's game
     // services and the game's door to them.
-    Platform::StoredServices<>::Add(container);
+    auto services = Platform::StoredServices<>::Add(container);
+    // The figures the achievements count, for their progress on the achievements screen.
+    services.platform->figures = [](const std::string& figure) -> std::optional<int64_t> {
+        if (figure == "highscore") return Game::GameStats::GetHighscore();
+        if (figure == "height") return Game::GameStats::GetHighestStack();
+        if (figure == "coins") return Game::GameStats::GetMoney();
+        return std::nullopt;
+    };
     // The banner at the bottom, served by the game's own house-ad network; the
     // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
     // empty, and every load then fails with the reason).

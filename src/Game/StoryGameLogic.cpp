@@ -118,6 +118,9 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
     if (_gameMenu) _gameMenu->SetProgress(s);
     // Every tenth floor pays a coin; a precise stack shows the bonus.
     if (s % 10 == 0) AppendAndShowCoin();
+    // The score and height achievements unlock as soon as they are earned, during the run.
+    if (Mossgard::Library::Common::StaticContainer::ServicesHelper())
+        AchievsUtils::OnStackUp(_score.Value, s, Persons::Person::None);
     if (hightAccuracy) ShowBonus();
     // A save point keeps the story height and lays a new floor around the block.
     if (StoryData::IsSavePoint(s)) {

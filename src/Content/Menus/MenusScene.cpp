@@ -2,6 +2,7 @@
 
 #include "Game/Persons/Person.h"
 #include "App/Shop/ShopMenuController.h"
+#include "App/Ui/AchievementToast.h"
 #include "App/Ui/BlinkingText.h"
 #include "App/Ui/Menus/GameMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
@@ -9,6 +10,7 @@
 #include "App/Ui/Menus/PauseMenuController.h"
 #include "App/Ui/Menus/RateMenuController.h"
 #include "App/Ui/Menus/ResultMenuController.h"
+#include "App/Ui/Menus/SettingsMenuController.h"
 #include "App/Ui/MovingEffect.h"
 #include "App/Ui/PressBlocker.h"
 #include "App/Ui/PressedLook.h"
@@ -252,6 +254,7 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLink
     }
     w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 56, At(46, 708), Look::Violet, "social_1");
     w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 56, At(112, 708), Look::Violet, "social_2");
+    w.settingsButton = &RoundButton(*view, art, "Settings", "main.settings", 56, At(488, 708), Look::Blue, "gear");
     auto& sound = RoundButton(*view, art, "Sound", "main.sound", 56, At(554, 708), Look::Blue, "");
     auto& on = Picture(sound.Object(), art, "On", "icon_sound_on.svg", Px(30, 30), {0, Px(0, 2).y});
     auto& off = Picture(sound.Object(), art, "Off", "icon_sound_off.svg", Px(30, 30), {0, Px(0, 2).y});
@@ -299,6 +302,14 @@ GameMenuController& BuildGamePanel(GameObject& root, Art& art) {
     bonusLabel.SetWrap(false);
     bonusLabel.SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     w.bonus = &bonusObject.AddComponent<App::Ui::MovingEffect>(0.6f);
+
+    // An achievement unlocked during the run: a card under the panel, well above the character.
+    auto& toastPlace = FullView(*view, "AchievementToast");
+    auto& toastCard = Picture(toastPlace, art, "Card", "card_toast.svg", Px(420, 72), At(300, 196)).Object();
+    Name(toastCard, "achievement.toast");
+    Picture(toastCard, art, "Trophy", "icon_trophy.svg", Px(46, 46), Px(-168, 2));
+    auto& toastText = Text(toastCard, "Text", "", Px(330, 44), Px(28, 2), 0.32f, Look::Ink);
+    toastPlace.AddComponent<App::Ui::AchievementToast>(toastCard.GetComponent<LayoutRect>(), &toastText);
 
     auto& panel = place.AddComponent<GameMenuController>();
     panel.SetWidgets(w);
@@ -418,6 +429,88 @@ RateMenuController& BuildRateMenu(GameObject& root, Art& art, const App::AppLink
     return menu;
 }
 
+// A switch: a candy track that sinks when pressed, green with the knob on the
+// right when on, grey with the knob on the left when off.
+Mossgard::Library::View::ToggleImageButton& Switch(GameObject& parent, Art& art, const std::string& name,
+                                                   const std::string& widgetName, Vec2 centre) {
+    Vec2 size = Px(100, 54);
+    auto& o = Element(parent, name, size, centre);
+    Name(o, widgetName);
+    auto normal = art.Get("switch_base.svg", size);
+    auto pressed = art.Get("switch_base_pressed.svg", size);
+    o.AddComponent<Engine::Image>(normal);
+    auto& button = o.AddComponent<Engine::Button>();
+    button.SetTints(Color::White(), {0.92f, 0.92f, 0.92f, 1}, {0.72f, 0.72f, 0.74f, 0.75f});
+    o.AddComponent<App::Ui::PressedLook>(normal, pressed, size.y * 0.07f);
+    o.AddComponent<App::Ui::SoundButton>();
+    auto& on = Picture(o, art, "On", "switch_on.svg", Px(100, 50), {0, Px(0, 2).y});
+    auto& off = Picture(o, art, "Off", "switch_off.svg", Px(100, 50), {0, Px(0, 2).y});
+    off.Object().SetActive(false);   // starts on, as the toggle does
+    return o.AddComponent<Mossgard::Library::View::ToggleImageButton>(&button, &on, &off, true);
+}
+
+SettingsMenuController& BuildSettingsMenu(GameObject& root, Art& art) {
+    GameObject* view = nullptr;
+    auto& place = MenuPlace(root, "SettingsMenu", view);
+    Backdrop(*view);
+    SettingsMenuController::Widgets w;
+    w.view = view;
+    // The card: 500 x 650 around (300, 388), above the banner; its children are
+    // placed by view pixels through InCard.
+    constexpr float cardY = 388;
+    auto& card = Card(*view, art, "card_settings.svg", {500, 650}, At(300, cardY));
+    auto InCard = [&](float x, float y) { return Px(x - 300, cardY - y); };
+    Text(card, "Title", "settings_title", Px(420, 56), InCard(300, 113), Look::Title, Look::Ink);
+
+    struct Row {
+        const char* name;
+        const char* widget;
+        const char* key;
+        Mossgard::Library::View::ToggleImageButton** toggle;
+    };
+    const Row rows[] = {{"Music", "settings.music", "settings_music", &w.music},
+                        {"Sound", "settings.sound", "settings_sound", &w.sound},
+                        {"Shake", "settings.shake", "settings_shake", &w.shake},
+                        {"Fullscreen", "settings.fullscreen", "settings_fullscreen", &w.fullscreen}};
+    float y = 178;
+    for (const auto& r : rows) {
+        auto& label = Text(card, std::string(r.name) + "Text", r.key, Px(260, 40), InCard(205, y), 0.4f, Look::Ink);
+        label.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+        *r.toggle = &Switch(card, art, r.name, r.widget, InCard(462, y));
+        y += 58;
+    }
+    auto& languageText = Text(card, "LanguageText", "menu_language", Px(200, 40), InCard(175, y), 0.4f, Look::Ink);
+    languageText.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+    w.languageButton = &PillButton(card, art, "Language", "settings.language", {190, 56}, InCard(427, y), Look::Blue,
+                                   "", SettingsMenuController::LanguageNameKey);
+
+    // The keys and the gamepad's buttons, one action a line.
+    Text(card, "KeysTitle", "settings_keys", Px(420, 30), InCard(300, 462), Look::Caption, Look::Ink);
+    const char* keys[][2] = {{"settings_keys_jump_keys", "settings_keys_jump"},
+                             {"settings_keys_focus_keys", "settings_keys_focus"},
+                             {"settings_keys_press_keys", "settings_keys_press"},
+                             {"settings_keys_back_keys", "settings_keys_back"},
+                             {"settings_keys_pause_keys", "settings_keys_pause"},
+                             {"settings_keys_sound_keys", "settings_keys_sound"},
+                             {"settings_keys_screen_keys", "settings_keys_screen"}};
+    y = 490;
+    int line = 0;
+    for (const auto& k : keys) {
+        std::string n = "Keys" + std::to_string(line++);
+        auto& which = Text(card, n + "Keys", k[0], Px(222, 22), InCard(174, y), 0.27f, Look::Ink);
+        which.Label()->SetAlignment(HorizontalAlign::Right, Engine::VerticalAlign::Middle);
+        auto& what = Text(card, n + "Action", k[1], Px(230, 22), InCard(409, y), 0.27f, Look::Soft);
+        what.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+        y += 21;
+    }
+    w.backButton = &PillButton(card, art, "Back", "settings.back", {300, 62}, InCard(300, 662), Look::Green, "exit",
+                               "settings_back");
+    view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.music->Object().GetComponent<Engine::Button>());
+    auto& menu = place.AddComponent<SettingsMenuController>();
+    menu.SetWidgets(w);
+    return menu;
+}
+
 } // namespace
 
 MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObjects& gameplay) {
@@ -439,6 +532,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.pauseMenu = &BuildPauseMenu(root, art);
     out.resultMenu = &BuildResultMenu(root, art);
     out.rateMenu = &BuildRateMenu(root, art, links);
+    out.settingsMenu = &BuildSettingsMenu(root, art);
     // While no menu is current (the camera on its way to the climb) a press reaches nothing.
     auto& blocker = FullView(root, "NoMenu");
     blocker.AddComponent<App::Ui::PressBlocker>();
@@ -446,6 +540,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.menus = &gameObject.AddComponent<MenusController>();
     out.menus->SetMenus(out.mainMenu, nullptr, out.gameMenu, out.pauseMenu, out.resultMenu, out.rateMenu);
     out.menus->SetNoMenuBlocker(&blocker);
+    out.menus->SetSettingsMenu(out.settingsMenu);
 
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<App::AppController>();

@@ -42,6 +42,7 @@ void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_w.soundButton);
     map.Remap(_w.shopButton);
     map.Remap(_w.playButton);
+    map.Remap(_w.settingsButton);
     map.Remap(_w.highscoreText);
     map.Remap(_w.progressText);
     map.Remap(_w.moneyText);
@@ -78,7 +79,8 @@ void MainMenuController::OnAchievsClicked() {
 bool MainMenuController::SoundOn() {
     auto* music = StaticContainer::MusicPlayer();
     auto* sound = StaticContainer::SoundPlayer();
-    return music && sound && music->IsEnabled() && sound->IsEnabled();
+    // On while either plays: a press then silences both, as a player expects of a switch that shows on.
+    return (music && music->IsEnabled()) || (sound && sound->IsEnabled());
 }
 
 void MainMenuController::SyncSoundSwitch() {
@@ -87,6 +89,12 @@ void MainMenuController::SyncSoundSwitch() {
     _syncing = true;
     _w.soundButton->SetIsChecked(SoundOn());
     _syncing = false;
+}
+
+// The players change from elsewhere too (the sound key, the settings), so the
+// shown switch follows them every frame the menu is up.
+void MainMenuController::OnUpdate() {
+    if (_visible) SyncSoundSwitch();
 }
 
 void MainMenuController::OnSoundChanged(bool checked) {
@@ -108,6 +116,9 @@ void MainMenuController::OnStart() {
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
         if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();
+    });
+    _connections += MenuAction::Bind(_w.settingsButton, *this, [this] {
+        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowSettingsMenu();
     });
 }
 
