@@ -49,13 +49,6 @@ std::vector<SkinItem::SpritePtr> MenuBacks(const SkinItem::SpriteList& backs) {
 
 } // namespace
 
-AppController::AppController(const AppController& other)
-    : Cloneable(other), _gameController(other._gameController), _cameraController(other._cameraController),
-      _menuCameraOffset(other._menuCameraOffset), _skinsContainer(other._skinsContainer),
-      _storyNormalBack(other._storyNormalBack), _storyFarBack(other._storyFarBack), _canvas(other._canvas),
-      _menuNormalBack(other._menuNormalBack), _menuParallaxBack(other._menuParallaxBack),
-      _screenSize(other._screenSize) {}
-
 AppController::AppController() = default;
 AppController::~AppController() = default;
 
@@ -73,17 +66,6 @@ void AppController::SetBackgrounds(StoryNormalBackground* storyNormalBack, Story
     _storyFarBack = storyFarBack;
     _menuNormalBack = menuNormalBack;
     _menuParallaxBack = menuParallaxBack;
-}
-
-void AppController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_gameController);
-    map.Remap(_cameraController);
-    map.Remap(_skinsContainer);
-    map.Remap(_canvas);
-    map.Remap(_storyNormalBack);
-    map.Remap(_storyFarBack);
-    map.Remap(_menuNormalBack);
-    map.Remap(_menuParallaxBack);
 }
 
 void AppController::OnCreate() {

@@ -41,7 +41,7 @@ using Game::SkinsContainer;
 using Game::StoryGameLogic;
 using Game::StorySkinsSpritesList;
 
-class AppController : public Engine::Cloneable<AppController> {
+class AppController : public Engine::Component {
 public:
     static constexpr const char* SetBlueDropAsDefault = "blue_applied_";
     static constexpr const char* StartCountPref = "start_count_";
@@ -52,7 +52,6 @@ public:
     static constexpr float TallScreenCanvasScale = 0.85f;
 
     AppController();
-    AppController(const AppController& other);
     ~AppController() override;
 
     // The designer's references.
@@ -82,7 +81,6 @@ protected:
     // A run that begins while the window is away starts paused.
     void OnApplicationFocus(bool focused) override { _away = !focused; }
     void OnApplicationPause(bool paused) override { _away = paused; }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void MigrateOnce();

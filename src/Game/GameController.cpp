@@ -13,20 +13,10 @@ namespace Vostrel::Skyrung::Game {
 
 using Menus::IGameMenus;
 
-GameController::GameController(const GameController& other)
-    : Cloneable(other), _cameraController(other._cameraController), _stackController(other._stackController),
-      _personController(other._personController) {}
-
 void GameController::SetComponents(CameraController* camera, StackController* stack, PersonController* person) {
     _cameraController = camera;
     _stackController = stack;
     _personController = person;
-}
-
-void GameController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_cameraController);
-    map.Remap(_stackController);
-    map.Remap(_personController);
 }
 
 void GameController::OnStart() {

@@ -17,7 +17,7 @@ class CameraController;
 class PersonController;
 class StackController;
 
-class GameController : public Engine::Cloneable<GameController> {
+class GameController : public Engine::Component {
 public:
     // The rules of a game mode, as the controller reaches them.
     class IGameLogic {
@@ -40,7 +40,6 @@ public:
     };
 
     GameController() = default;
-    GameController(const GameController& other);
 
     // The designer's references.
     void SetComponents(CameraController* camera, StackController* stack, PersonController* person);
@@ -64,7 +63,6 @@ public:
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     CameraController* _cameraController = nullptr;

@@ -7,11 +7,6 @@
 
 namespace Vostrel::Skyrung::Game {
 
-PersonTouch::PersonTouch(const PersonTouch& other)
-    : Cloneable(other), PointerTarget(other), _cameraController(other._cameraController), _size(other._size) {}
-
-void PersonTouch::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void PersonTouch::OnCreate() {
     _connections += _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
     _initPosition = Object().Position();

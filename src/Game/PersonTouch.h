@@ -11,10 +11,9 @@ namespace Vostrel::Skyrung::Game {
 class CameraController;
 class PersonController;
 
-class PersonTouch : public Engine::Cloneable<PersonTouch>, public Engine::PointerTarget {
+class PersonTouch : public Engine::Component, public Engine::PointerTarget {
 public:
     PersonTouch() = default;
-    PersonTouch(const PersonTouch& other);
 
     // The designer's set-up: the camera to follow and the area's size in world units.
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
@@ -31,7 +30,6 @@ protected:
     void OnStart() override;
     void OnPointerDown(const Engine::PointerEvent& e) override;
     bool WantsPointer() const override { return true; }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     CameraController* _cameraController = nullptr;

@@ -20,7 +20,7 @@ class TextLabel;
 
 namespace Vostrel::Skyrung::Platform {
 
-class GameServicesScreen : public Engine::Cloneable<GameServicesScreen> {
+class GameServicesScreen : public Engine::Component {
 public:
     struct Row {
         std::string title;
@@ -35,8 +35,6 @@ public:
     static constexpr int SortingLayer = 1000;
 
     GameServicesScreen() = default;
-    // A copy shows nothing until opened and reports to no one.
-    GameServicesScreen(const GameServicesScreen& other) : Cloneable(other) {}
 
     // Builds the overlay as a new root object of `scene`, showing the first page.
     static GameServicesScreen& Open(Engine::Scene& scene, std::string title, std::string summary,

@@ -32,18 +32,6 @@ using Game::Persons::PersonUtils;
 using Game::Products::PersonShopItem;
 using Game::Products::ShopUtils;
 
-ShopMenuController::ShopMenuController(const ShopMenuController& other)
-    : Cloneable(other), _parts(other._parts), _backHandler(other._backHandler) {}
-
-void ShopMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_parts.backButton);
-    map.Remap(_parts.moneyText);
-    map.Remap(_parts.listView);
-    map.Remap(_parts.pageScroller);
-    map.Remap(_parts.leftButton);
-    map.Remap(_parts.rightButton);
-}
-
 void ShopMenuController::OnCreate() {
     if (!_parts.listView || !_parts.pageScroller)
         throw std::logic_error("[ShopMenuController] '" + Object().Name() + "' has no list view or page scroller");

@@ -11,13 +11,12 @@ namespace Engine { class Scene; }
 
 namespace Vostrel::Skyrung::Content {
 
-class StorageNotice : public Engine::Cloneable<StorageNotice> {
+class StorageNotice : public Engine::Component {
 public:
     static constexpr const char* WriteFailedKey = "storage_write_failed";
     static constexpr const char* LoadFailedKey = "storage_load_failed";
 
     StorageNotice() = default;
-    StorageNotice(const StorageNotice& other) : Cloneable(other) {}
 
     // Adds the notice to a built scene.
     static StorageNotice& Attach(Engine::Scene& scene);

@@ -16,12 +16,6 @@ void DialogsContainer::OnCreate() {
     _dialogController = std::make_unique<DialogController>(_canvasRect);
 }
 
-void DialogsContainer::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_commonDialogTemplate);
-    map.Remap(_progressLayoutTemplate);
-    map.Remap(_toastTemplate);
-}
-
 Engine::LayoutRect& DialogsContainer::RequireCanvas() const {
     if (!_canvasRect) throw std::logic_error("[DialogsContainer] the scene has no canvas with a layout rectangle");
     return *_canvasRect;

@@ -19,15 +19,12 @@ namespace Vostrel::Mossgard::Library::Dialogs {
 
 class Toast;
 
-class DialogsContainer : public Engine::Cloneable<DialogsContainer> {
+class DialogsContainer : public Engine::Component {
 public:
     DialogsContainer(Engine::GameObject* commonDialogTemplate = nullptr, Engine::GameObject* progressLayoutTemplate = nullptr,
                      Engine::GameObject* toastTemplate = nullptr)
         : _commonDialogTemplate(commonDialogTemplate), _progressLayoutTemplate(progressLayoutTemplate),
           _toastTemplate(toastTemplate) {}
-    DialogsContainer(const DialogsContainer& other)
-        : Cloneable(other), _commonDialogTemplate(other._commonDialogTemplate),
-          _progressLayoutTemplate(other._progressLayoutTemplate), _toastTemplate(other._toastTemplate) {}
 
     // Closes the top dialog and answers true, or answers false when none is open.
     bool OnBackKey();
@@ -59,7 +56,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     TreeButtonDialog& MakeCommonDialog();

@@ -17,21 +17,7 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-GameMenuController::GameMenuController(const GameMenuController& other) : Cloneable(other), _w(other._w) {}
-
 GameMenuController::~GameMenuController() = default;
-
-void GameMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.parent);
-    map.Remap(_w.pauseButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.moneyText);
-    map.Remap(_w.moneyIcon);
-    map.Remap(_w.coin);
-    map.Remap(_w.bonus);
-}
 
 void GameMenuController::OnCreate() {
     if (!_w.coin || !_w.bonus || !_w.parent) {

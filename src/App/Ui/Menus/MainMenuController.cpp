@@ -24,27 +24,9 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 using Mossgard::Library::Common::StaticContainer;
 using Skyrung::Game::GameStats;
 
-MainMenuController::MainMenuController(const MainMenuController& other)
-    : Cloneable(other), _w(other._w), _firstSocialUrl(other._firstSocialUrl),
-      _secondSocialUrl(other._secondSocialUrl) {}
-
 void MainMenuController::SetSocialUrls(std::string first, std::string second) {
     _firstSocialUrl = std::move(first);
     _secondSocialUrl = std::move(second);
-}
-
-void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.leaderboardsButton);
-    map.Remap(_w.achievsButton);
-    map.Remap(_w.vkButton);
-    map.Remap(_w.fbButton);
-    map.Remap(_w.soundButton);
-    map.Remap(_w.shopButton);
-    map.Remap(_w.playButton);
-    map.Remap(_w.highscoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.moneyText);
 }
 
 void MainMenuController::SetVisible(bool visible) {

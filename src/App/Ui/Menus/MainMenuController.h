@@ -21,7 +21,7 @@ class ToggleImageButton;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class MainMenuController : public Engine::Cloneable<MainMenuController>, public IMenuController {
+class MainMenuController : public Engine::Component, public IMenuController {
 public:
     struct Widgets {
         Engine::GameObject* view = nullptr;   // the object shown and hidden
@@ -38,7 +38,6 @@ public:
     };
 
     MainMenuController() = default;
-    MainMenuController(const MainMenuController& other);
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -52,7 +51,6 @@ public:
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnLeaderboardsClicked();

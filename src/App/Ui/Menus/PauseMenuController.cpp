@@ -14,14 +14,6 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-void PauseMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.exitButton);
-    map.Remap(_w.resumeButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-}
-
 void PauseMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.exitButton, *this, {this, &PauseMenuController::OnExitClicked});
     _connections += MenuAction::Bind(_w.resumeButton, *this, {this, &PauseMenuController::OnResumeClicked});

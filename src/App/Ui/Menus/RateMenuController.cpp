@@ -43,13 +43,6 @@ void RateMenuController::SetAnswered() {
     }
 }
 
-void RateMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.closeButton);
-    map.Remap(_w.noButton);
-    map.Remap(_w.yesButton);
-}
-
 void RateMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.closeButton, *this, {this, &RateMenuController::OnCloseClicked});
     _connections += MenuAction::Bind(_w.noButton, *this, {this, &RateMenuController::OnNoClicked});

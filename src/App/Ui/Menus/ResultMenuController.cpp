@@ -16,17 +16,6 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-void ResultMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.exitButton);
-    map.Remap(_w.restartButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.restartCountdown);
-    map.Remap(_w.newBest);
-    map.Remap(_w.navigator);
-}
-
 void ResultMenuController::OnCreate() {
     if (_w.restartCountdown)
         _connections += _w.restartCountdown->OnCountdownEnd.Add({this, &ResultMenuController::OnCountdownEnd});

@@ -21,7 +21,7 @@ namespace Vostrel::Mossgard::Library::View { class CountdownTimer; }
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class ResultMenuController : public Engine::Cloneable<ResultMenuController>,
+class ResultMenuController : public Engine::Component,
                              public IMenuController,
                              public Game::Menus::IGameInfoPanel {
 public:
@@ -40,7 +40,6 @@ public:
     };
 
     ResultMenuController() = default;
-    ResultMenuController(const ResultMenuController& other) : Cloneable(other), _w(other._w) {}
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -58,7 +57,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnCountdownEnd();
