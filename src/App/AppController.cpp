@@ -36,10 +36,6 @@ namespace {
 
 float ClimbHeight() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
 
-MenusController* Menus(const Engine::Component& c) {
-    return c.GetScene() ? c.GetScene()->FindComponent<MenusController>() : nullptr;
-}
-
 // A world's backs for a menu background: two copies of a list of one or two pictures.
 std::vector<SkinItem::SpritePtr> MenuBacks(const SkinItem::SpriteList& backs) {
     std::vector<SkinItem::SpritePtr> list(backs.begin(), backs.end());
@@ -106,7 +102,7 @@ void AppController::MigrateOnce() {
 void AppController::ShowMainMenu() {
     _descending = false;
     _cameraController->MoveCamera(_menuCameraOffset + ClimbHeight(), 0);
-    if (auto* menus = Menus(*this)) menus->ShowMainMenu();
+    if (auto* menus = _menus) menus->ShowMainMenu();
     int32_t position = _skinsSpritesList->GetPositionForCameraY(_cameraController->CurrY());
     if (auto skin = _skinsSpritesList->GetSkin(position)) SetMenuBackSkin(*skin);
     SetBackgroundsForMenu(true);
@@ -122,7 +118,7 @@ void AppController::StartGame() {
         }
     }
     Engine::Log::Info("[AC] StartGame : the camera goes down to the climb");
-    if (auto* menus = Menus(*this)) menus->HideCurrentMenu();
+    if (auto* menus = _menus) menus->HideCurrentMenu();
     SetBackgroundsForMenu(false);
     _gameController->ResetGame();
     _descending = true;
@@ -134,7 +130,7 @@ void AppController::OnCameraArrived() {
     Engine::Log::Info("[AC] OnCameraArrived : the run begins");
     _gameController->StartNewGame();
     // The window went away during the descent: the run waits on the pause menu, as the panel would have paused it.
-    auto* menus = Menus(*this);
+    auto* menus = _menus;
     if (_away && menus && menus->GameMenu() && menus->CurrentMenu() == menus->GameMenu()) menus->GameMenu()->OnBackKey();
 }
 

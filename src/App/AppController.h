@@ -29,6 +29,8 @@ class StoryGameLogic;
 class StorySkinsSpritesList;
 } // namespace Vostrel::Skyrung::Game
 
+namespace Vostrel::Skyrung::App::Ui::Menus { class MenusController; }
+
 namespace Vostrel::Skyrung::App {
 
 using Game::CameraController;
@@ -57,6 +59,8 @@ public:
     // The designer's references.
     void SetComponents(GameController* gameController, CameraController* cameraController, SkinsContainer* skins,
                        Engine::Canvas* canvas);
+    // The menu switcher it shows the main menu on and hides the menus with (may be left out).
+    void SetMenus(Ui::Menus::MenusController* menus) { _menus = menus; }
     // The two story layers and the two menu backgrounds: set up here, and
     // switched on and off between the menus and a run (any may be left out).
     void SetBackgrounds(StoryNormalBackground* storyNormalBack, StoryParallaxBackground* storyFarBack,
@@ -88,6 +92,7 @@ private:
     void OnCameraArrived();
 
     GameController* _gameController = nullptr;
+    Ui::Menus::MenusController* _menus = nullptr;
     CameraController* _cameraController = nullptr;
     float _menuCameraOffset = 6;
     SkinsContainer* _skinsContainer = nullptr;

@@ -39,8 +39,14 @@ void GameController::ResetGame() {
     SetPaused(false);
 }
 
+// The scene's menus, as the app above the game implements them (none in a scene without menus).
+IGameMenus* GameController::GameMenus() const {
+    auto* scene = GetScene();
+    return scene ? scene->FindComponent<IGameMenus>() : nullptr;
+}
+
 void GameController::StartNewGame() {
-    auto* menus = GetScene()->FindComponent<IGameMenus>();
+    auto* menus = GameMenus();
     auto* panel = menus ? menus->ShowGameMenu() : nullptr;
     _gameLogic->SetGameMenu(panel);
     _gameLogic->OnStartNewGame();
@@ -59,7 +65,7 @@ void GameController::OnPersonBroken() {
     _gameLogic->OnPersonBroken();
     int64_t score = _gameLogic->GetScore();
     int64_t progress = _gameLogic->GetProgress();
-    if (auto* menus = GetScene()->FindComponent<IGameMenus>()) menus->ShowResultMenu(score, progress);
+    if (auto* menus = GameMenus()) menus->ShowResultMenu(score, progress);
 }
 
 void GameController::StopGame() { _stackController->StopStack(); }

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-namespace Vostrel::Skyrung::Game::Menus { class IGamePanelContoller; }
+namespace Vostrel::Skyrung::Game::Menus {
+class IGameMenus;
+class IGamePanelContoller;
+} // namespace Vostrel::Skyrung::Game::Menus
 
 namespace Vostrel::Skyrung::Game {
 
@@ -65,6 +68,8 @@ protected:
     void OnStart() override;
 
 private:
+    Menus::IGameMenus* GameMenus() const;
+
     CameraController* _cameraController = nullptr;
     StackController* _stackController = nullptr;
     PersonController* _personController = nullptr;

@@ -13,7 +13,7 @@ void PersonTouch::OnCreate() {
     _currPosition = _initPosition;
 }
 
-void PersonTouch::OnStart() { _personController = GetScene()->FindComponent<PersonController>(); }
+void PersonTouch::OnStart() { _personController = _givenPerson; }
 
 // A press that comes before the first frame has found the character (a tap
 // while the window opens) is ignored: there is no character to jump yet.

@@ -17,6 +17,8 @@ public:
 
     // The designer's set-up: the camera to follow and the area's size in world units.
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
+    // The character a press makes jump, from the first frame on.
+    void SetPersonController(PersonController* personController) { _givenPerson = personController; }
     void SetSize(Engine::Vec2 size) { _size = size; }
     Engine::Vec2 Size() const { return _size; }
 
@@ -34,6 +36,7 @@ protected:
 private:
     CameraController* _cameraController = nullptr;
     PersonController* _personController = nullptr;
+    PersonController* _givenPerson = nullptr;
     Engine::Vec3 _initPosition{};
     Engine::Vec3 _currPosition{};
     Engine::Vec2 _size{Engine::Camera::ViewWidth, Engine::Camera::ViewHeight};

@@ -10,6 +10,10 @@
 
 namespace Vostrel::Mossgard::Library::Dialogs {
 
+DialogsContainer* DialogsContainer::In(const Engine::Scene* scene) {
+    return scene ? scene->FindComponent<DialogsContainer>() : nullptr;
+}
+
 void DialogsContainer::OnCreate() {
     auto* canvas = GetScene()->FindComponent<Engine::Canvas>();
     _canvasRect = canvas ? canvas->Rect() : nullptr;

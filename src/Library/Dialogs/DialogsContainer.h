@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Engine {
+class Scene;
 class GameObject;
 class LayoutRect;
 } // namespace Engine
@@ -21,6 +22,10 @@ class Toast;
 
 class DialogsContainer : public Engine::Component {
 public:
+    // The scene's one dialogs container: every user looks it up here. Null
+    // without a scene or when the scene has none.
+    static DialogsContainer* In(const Engine::Scene* scene);
+
     DialogsContainer(Engine::GameObject* commonDialogTemplate = nullptr, Engine::GameObject* progressLayoutTemplate = nullptr,
                      Engine::GameObject* toastTemplate = nullptr)
         : _commonDialogTemplate(commonDialogTemplate), _progressLayoutTemplate(progressLayoutTemplate),

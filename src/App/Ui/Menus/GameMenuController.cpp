@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/GameMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "App/Ui/MovingEffect.h"
@@ -105,9 +106,8 @@ void GameMenuController::OnBonusArrived(MovingEffect* bonus) { Release(_activeBo
 
 void GameMenuController::OnPauseClicked() {
     Engine::Log::Info("[GameMenuController] OnPauseClicked");
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->SetPaused(true);
-    if (auto* menus = scene->FindComponent<MenusController>()) menus->ShowPauseMenu(_score, _stacks);
+    if (auto* game = FindGameController(*this)) game->SetPaused(true);
+    if (auto* menus = FindMenus(*this)) menus->ShowPauseMenu(_score, _stacks);
 }
 
 void GameMenuController::OnApplicationFocus(bool focused) {

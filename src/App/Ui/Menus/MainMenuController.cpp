@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/MainMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Log.h"
@@ -46,7 +47,7 @@ void MainMenuController::OnBackKey() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (auto* app = GetScene()->FindComponent<Skyrung::App::AppController>()) app->StartGame();
+    if (auto* app = FindAppController(*this)) app->StartGame();
 }
 
 void MainMenuController::OnLeaderboardsClicked() {
@@ -89,7 +90,7 @@ void MainMenuController::OnStart() {
         _soundSubscribed = true;
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
-        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();
+        if (auto* menus = FindMenus(*this)) menus->ShowShopMenu();
     });
 }
 

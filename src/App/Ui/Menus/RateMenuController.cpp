@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/RateMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/GameObject.h"
@@ -55,7 +56,7 @@ void RateMenuController::SetVisible(bool visible) {
 }
 
 void RateMenuController::OnCloseClicked() {
-    if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->HideCurrentMenu();
+    if (auto* menus = FindMenus(*this)) menus->HideCurrentMenu();
     CloseHandler handler = std::move(_closeHandler);
     _closeHandler = {};
     if (handler) handler();

@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/ResultMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
@@ -65,13 +66,12 @@ void ResultMenuController::SetProgress(int64_t stacks) {
 }
 
 void ResultMenuController::OnExitClicked() {
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->ResetGame();
-    if (auto* app = scene->FindComponent<Skyrung::App::AppController>()) app->ShowMainMenu();
+    if (auto* game = FindGameController(*this)) game->ResetGame();
+    if (auto* app = FindAppController(*this)) app->ShowMainMenu();
 }
 
 void ResultMenuController::OnRestartClicked() {
-    if (auto* game = GetScene()->FindComponent<Skyrung::Game::GameController>()) {
+    if (auto* game = FindGameController(*this)) {
         game->ResetGame();
         game->StartNewGame();
     }
