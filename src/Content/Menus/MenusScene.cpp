@@ -545,6 +545,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<App::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
+    out.app->SetMenus(out.menus);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
     out.skins = gameplay.skins;
