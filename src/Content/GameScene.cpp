@@ -28,13 +28,15 @@ namespace Vostrel::Skyrung::Content {
 
 using namespace Vostrel::Mossgard::Library;
 
-void GameScene::Build(Engine::Scene& scene) {
+void GameScene::Build(Engine::Scene& scene) { BuildIn(scene, {}); }
+
+void GameScene::BuildIn(Engine::Scene& scene, const std::filesystem::path& dataFolder) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
     // The stored values (save.db in the data folder), the platform's game
     // services and the game's door to them.
-    Platform::StoredServices<>::Add(container);
+    Platform::StoredServices<>::Add(container, {}, dataFolder);
     // The banner at the bottom, served by the game's own house-ad network; the
     // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
     // empty, and every load then fails with the reason).
