@@ -21,7 +21,9 @@ public:
 
     SqliteManager() = default;
 
-    // Settings: the file name, and the folder (empty: the runtime's data folder).
+    // Settings: the file name, and the folder the builder gives it (the game's
+    // builder and the save commands give the data folder; left empty, as scenes
+    // built for tests leave it, the running runtime's data folder is used).
     // With neither a folder nor a data folder the database lives in memory only.
     std::string databaseName = DefaultDatabaseName;
     std::filesystem::path databaseFolder;
