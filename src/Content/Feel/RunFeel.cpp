@@ -248,14 +248,15 @@ void RunFeel::OnUpdate() {
     if (!running) {
         if (_running) Hide();
         _running = false;
-        // A run about to start begins from the logic's figures as they are.
-        if (logic) {
+        // A run about to start begins from the logic's figures as they are; a
+        // paused run (it has scored) goes on from where it was.
+        if (logic && (logic->GetScore() == 0 || (_person && _person->Broken()))) {
             _progress = _runStart = logic->GetProgress();
             _multiplier = logic->Multiplier();
             _storyStacks = Game::GameStats::GetStoryStacks();
             _skin = logic->CurrentSkin() ? static_cast<int32_t>(logic->CurrentSkin()->Skin()) : -1;
+            _tipShown = false;
         }
-        _tipShown = false;
         return;
     }
     _running = true;

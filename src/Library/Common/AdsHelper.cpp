@@ -75,10 +75,6 @@ AdsSettings AdsSettings::Load(const std::filesystem::path& file) {
     return Parse(bytes.str(), file.string());
 }
 
-AdsHelper::AdsHelper(const AdsHelper& other)
-    : Cloneable(other), plugin(other.plugin), _androidAdsAppId(other._androidAdsAppId),
-      _iosAdsAppId(other._iosAdsAppId), _adUnitId(other._adUnitId) {}
-
 void AdsHelper::SetSettings(const AdsSettings& settings) {
     _androidAdsAppId = settings.androidAppId;
     _iosAdsAppId = settings.iosAppId;

@@ -34,7 +34,7 @@ struct AdsSettings {
     static bool IsAdUnitId(const std::string& id);
 };
 
-class AdsHelper : public Engine::Cloneable<AdsHelper> {
+class AdsHelper : public Engine::Component {
 public:
     // The banner's zone on the 600 x 800 reference view: the full width and
     // this many pixels at the bottom (in world units, BannerHeight). Buttons,
@@ -43,8 +43,6 @@ public:
     static constexpr float BannerHeight = BannerReferencePixels / 62.5f;
 
     AdsHelper() = default;
-    // A copy keeps the settings and has no banner of its own.
-    AdsHelper(const AdsHelper& other);
 
     // Settings: the SDK plug-in (not owned) and the ids.
     IAdsPlugin* plugin = nullptr;

@@ -15,12 +15,11 @@ namespace Vostrel::Mossgard::Library::Data {
 
 class SqliteDatabase;
 
-class SqliteManager : public Engine::Cloneable<SqliteManager> {
+class SqliteManager : public Engine::Component {
 public:
     static constexpr const char* DefaultDatabaseName = Engine::Paths::DatabaseFileName;
 
     SqliteManager() = default;
-    SqliteManager(const SqliteManager& other);
 
     // Settings: the file name, and the folder (empty: the runtime's data folder).
     // With neither a folder nor a data folder the database lives in memory only.

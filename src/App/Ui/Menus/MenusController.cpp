@@ -20,9 +20,6 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 
 using Mossgard::Library::Common::StaticContainer;
 
-// A copy switches no menus: the menus are the original scene's.
-MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
-
 void MenusController::SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
                                PauseMenuController* pauseMenu, ResultMenuController* resultMenu,
                                RateMenuController* rateMenu) {

@@ -26,10 +26,9 @@ class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
 
-class MenusController : public Engine::Cloneable<MenusController>, public Game::Menus::IGameMenus {
+class MenusController : public Engine::Component, public Game::Menus::IGameMenus {
 public:
     MenusController() = default;
-    MenusController(const MenusController& other);
 
     // The designer's menus, reached only through the menu and panel contracts
     // (and the rate prompt's own two operations). Any may be left out: a
