@@ -10,6 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Ui/FocusNavigation.h"
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
 
@@ -60,6 +61,8 @@ void MenusController::Show(IMenuController* menu) {
     if (_currentMenu) _currentMenu->SetVisible(false);
     if (menu) menu->SetVisible(true);
     _currentMenu = menu;
+    // The pause key pauses play; on the shop (no focus navigator of its own) it means nothing.
+    Engine::FocusNavigation::SetPauseActsAsBack(menu != _shopMenu || !_shopMenu);
     UpdateBlocker();
 }
 
