@@ -145,8 +145,8 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load([](Engine::Scene& scene) {
-            GameScene::Build(scene);
+        runtime.GetScene().Load([&paths](Engine::Scene& scene) {
+            GameScene::BuildIn(scene, paths.DataDir());
             StorageNotice::Attach(scene);
         });
 
