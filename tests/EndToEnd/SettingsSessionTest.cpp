@@ -72,7 +72,7 @@ TEST(SettingsSessionTest, TheSettingsChangeAtOnceAndAreStillThereAfterARestart) 
     auto r = Play(dir, {"1 press main.settings", "1.5 ui @first.json", "1.6 press settings.music",
                         "1.8 press settings.sound", "2 press settings.language", "2.2 ui @russian.json",
                         "2.3 screenshot @settings_ru.png", "2.5 press settings.language", "2.7 ui @english.json",
-                        "3 press settings.shake", "3.2 ui @changed.json", "3.5 press settings.back", "4 ui @main.json",
+                        "3 press settings.shake", "3.1 press settings.fullscreen", "3.2 ui @changed.json", "3.5 press settings.back", "4 ui @main.json",
                         "4.5 quit"});
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -101,6 +101,7 @@ TEST(SettingsSessionTest, TheSettingsChangeAtOnceAndAreStillThereAfterARestart) 
     EXPECT_FALSE(Checked(changed, "settings.music"));
     EXPECT_TRUE(Checked(changed, "settings.sound"));
     EXPECT_FALSE(Checked(changed, "settings.shake"));
+    EXPECT_TRUE(Checked(changed, "settings.fullscreen"));   // headless, only remembered for the run
     // Back on the main menu, whose switch is on while either plays.
     auto main = Widgets(dir, "main.json");
     ASSERT_NE(FindWidget(main, "main.play"), nullptr);
