@@ -98,6 +98,10 @@ public:
     const GameServicesCatalog* Catalog();
     // The screen being shown, if any.
     GameServicesScreen* OpenScreen() const { return _screen; }
+    bool IsScreenOpen() override { return _screen && !_screen->Closed(); }
+    void CloseScreen() override {
+        if (IsScreenOpen()) _screen->Close();
+    }
     // The stores, opened on first use. Throw when the database cannot be opened.
     LeaderboardStore& Leaderboards();
     AchievementStore& Achievements();

@@ -218,11 +218,16 @@ TEST(SettingsSessionTest, AnAchievementEarnedDuringARunShowsItsCardUnderThePanel
         ++shown;
         std::string text = TextOf(widgets, "achievement.toast");
         if (texts.empty() || texts.back() != text) texts.push_back(text);
-        // Under the panel's score and height, above the middle of the view where the character stands.
+        // Under the panel's score and height and a world's name, above the middle of the view
+        // where the character stands.
         const auto* progress = FindWidget(widgets, "panel.progress");
         ASSERT_NE(progress, nullptr);
         EXPECT_GE((*toast)["y"].get<double>(), (*progress)["y"].get<double>() + (*progress)["h"].get<double>());
-        EXPECT_LE((*toast)["y"].get<double>() + (*toast)["h"].get<double>(), 260.0);
+        for (const auto& w : widgets)
+            if (w["name"] == "panel.notice" && w["y"].get<double>() < 300) {
+                EXPECT_GE((*toast)["y"].get<double>(), w["y"].get<double>() + w["h"].get<double>());
+            }
+        EXPECT_LE((*toast)["y"].get<double>() + (*toast)["h"].get<double>(), 320.0);
     }
     // About two seconds a card, one after the other.
     ASSERT_FALSE(texts.empty());

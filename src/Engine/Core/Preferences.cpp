@@ -2,7 +2,6 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
-#include "Engine/Core/Runtime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +27,7 @@ struct Store {
     std::mutex mutex;
     bool loaded = false;
     std::filesystem::path folder;        // empty: memory only
+    std::filesystem::path givenFolder;   // the runtime's data folder, as it gave it
     std::map<std::string, Value> values;
     bool dirty = false;
     bool blocked = false;                // an unreadable file is still in the way: never overwrite it
@@ -126,8 +126,7 @@ bool SaveLocked(Store& s);
 
 Store& Ready() {
     Store& s = TheStore();
-    std::filesystem::path folder;
-    if (auto* runtime = Runtime::Current()) folder = runtime->DataDir();
+    const std::filesystem::path& folder = s.givenFolder;
     if (!s.loaded || s.folder != folder) {
         if (s.loaded && s.dirty) SaveLocked(s);
         Load(s, folder);
@@ -267,6 +266,11 @@ bool Preferences::Save() {
 std::filesystem::path Preferences::FilePath() {
     std::lock_guard lock(TheStore().mutex);
     return FileIn(Ready().folder);
+}
+
+void Preferences::UseFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(TheStore().mutex);
+    TheStore().givenFolder = folder;
 }
 
 void Preferences::Close() {

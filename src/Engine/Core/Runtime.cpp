@@ -29,12 +29,14 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
         std::filesystem::create_directories(_options.dataDir, ec);
         if (ec) throw std::runtime_error("cannot create the data folder " + _options.dataDir.string() + ": " + ec.message());
     }
+    Preferences::UseFolder(_options.dataDir);
 }
 
 Runtime::~Runtime() {
     _scene.Clear();
     _modules.clear();
     Preferences::Close();   // unsaved preference changes go to this runtime's data folder
+    Preferences::UseFolder({});
     Time::SetTimeScale(1);
     g_current = nullptr;
 }

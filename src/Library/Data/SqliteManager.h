@@ -5,6 +5,7 @@
 // under a new name beside it and a fresh database is started, so the game
 // still runs; the log says which file went where.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Paths.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,7 @@ class SqliteDatabase;
 
 class SqliteManager : public Engine::Cloneable<SqliteManager> {
 public:
-    static constexpr const char* DefaultDatabaseName = "save.db";
+    static constexpr const char* DefaultDatabaseName = Engine::Paths::DatabaseFileName;
 
     SqliteManager() = default;
     SqliteManager(const SqliteManager& other);
