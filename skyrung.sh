@@ -10,7 +10,7 @@ PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream dpkg-dev file time)
 
 install_missing() {
   local missing=()
@@ -76,7 +76,8 @@ case "$cmd" in
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
-    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
+    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true
+    [ -x bench/window_sizes.sh ] && bench/window_sizes.sh build/skyrung || true ;;
   *)
     echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
 esac

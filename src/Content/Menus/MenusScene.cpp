@@ -14,6 +14,8 @@
 #include "App/Ui/MovingEffect.h"
 #include "App/Ui/PressBlocker.h"
 #include "App/Ui/PressedLook.h"
+#include "App/Ui/ScalePop.h"
+#include "App/Ui/Sparkles.h"
 #include "App/Ui/SoundButton.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Scene.h"
@@ -349,30 +351,51 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     GameObject* view = nullptr;
     auto& place = MenuPlace(root, "ResultMenu", view);
     Backdrop(*view);
+    // The dimming comes in over the break's splash instead of hiding it at once.
+    view->FindChild("Backdrop")->AddComponent<App::Ui::FadeIn>(0.4f);
     ResultMenuController::Widgets w;
     w.view = view;
     // The card: 460 x 500 around (300, 385); its own y runs from +250 to -250.
+    // It slides down from above the view, so that the break's splash is seen first.
     auto& card = Card(*view, art, "card_result.svg", {460, 500}, At(300, 385));
+    card.AddComponent<App::Ui::SlideIn>(Px(0, 200), 0.45f);
     Text(card, "Title", "result_title", Px(400, 56), Px(0, 196), Look::Title, Look::Ink);
-    auto& badge = Picture(card, art, "NewBest", "badge_new_best.svg", Px(250, 42), Px(0, 146));
-    Name(badge.Object(), "result.new_best");
-    Text(badge.Object(), "Text", "result_new_best", Px(200, 30), {0, 0}, Look::Caption, Look::Ink);
-    badge.Object().SetActive(false);
-    w.newBest = &badge.Object();
-    w.scoreText = &Stat(card, "Score", "result_score", 146, 250, "result.score");
-    w.progressText = &Stat(card, "Progress", "result_progress", 226, 250, "result.progress");
+    // The run's score beside the best one.
+    Text(card, "ScoreCaption", "result_score", Px(200, 28), Px(-105, 142), Look::Caption, Look::Soft);
+    w.scoreText = &Label(card, "Score", Px(200, 50), Px(-105, 104), Look::Figure, Look::Ink);
+    Name(w.scoreText->Object(), "result.score");
+    Text(card, "BestCaption", "result_best", Px(200, 28), Px(105, 142), Look::Caption, Look::Soft);
+    w.bestText = &Label(card, "Best", Px(200, 50), Px(105, 104), Look::Figure, Look::Soft);
+    Name(w.bestText->Object(), "result.best");
+    // The height, the coins earned and the way to the next save point.
+    w.progressText = &Stat(card, "Progress", "result_progress", 190, 250, "result.progress");
+    Picture(card, art, "CoinIcon", "coin.svg", Px(30, 30), Px(-36, -24));
+    w.earnedText = &Label(card, "Earned", Px(120, 34), Px(30, -24), 0.42f, Look::Ink, HorizontalAlign::Left);
+    Name(w.earnedText->Object(), "result.earned");
+    w.nextSaveText = &Text(card, "NextSave", "", Px(400, 26), Px(0, -58), Look::Caption, Look::Soft);
+    Name(w.nextSaveText->Object(), "result.next_save");
 
-    w.exitButton = &RoundButton(card, art, "Exit", "result.exit", 96, Px(-95, -140), Look::Blue, "exit");
-    Text(card, "ExitText", "result_exit", Px(150, 28), Px(-95, -212), Look::Caption, Look::Soft);
-    w.restartButton = &RoundButton(card, art, "Restart", "result.restart", 124, Px(80, -128), Look::Green, "restart");
-    Text(card, "RestartText", "result_restart", Px(170, 28), Px(80, -212), Look::Caption, Look::Soft);
+    w.exitButton = &RoundButton(card, art, "Exit", "result.exit", 96, Px(-95, -148), Look::Blue, "exit");
+    Text(card, "ExitText", "result_exit", Px(150, 28), Px(-95, -220), Look::Caption, Look::Soft);
+    w.restartButton = &RoundButton(card, art, "Restart", "result.restart", 124, Px(80, -138), Look::Green, "restart");
+    Text(card, "RestartText", "result_restart", Px(170, 28), Px(80, -220), Look::Caption, Look::Soft);
     // The seconds left before the restart unlocks, on a badge over the button.
-    auto& lockBadge = Picture(card, art, "Countdown", "badge_countdown.svg", Px(56, 56), Px(140, -78));
+    auto& lockBadge = Picture(card, art, "Countdown", "badge_countdown.svg", Px(56, 56), Px(140, -88));
     auto& seconds = lockBadge.Object().AddComponent<TextLabel>("", 0.5f, FontStyle::Bold);
     seconds.SetColor(Look::Ink);
     seconds.SetRaycastTarget(false);
     Name(lockBadge.Object(), "result.countdown");
     w.restartCountdown = &lockBadge.Object().AddComponent<Mossgard::Library::View::CountdownTimer>();
+    // "New best" as a ribbon across the card's top edge: it pops in with sparkles.
+    auto& badge = Picture(card, art, "NewBest", "badge_new_best.svg", Px(250, 42), Px(0, 246));
+    Name(badge.Object(), "result.new_best");
+    for (int i = 0; i < 10; ++i)
+        Picture(badge.Object(), art, "Spark " + std::to_string(i + 1), "icon_star.svg", Px(22, 22), {0, 0}, Look::Gold);
+    Text(badge.Object(), "Text", "result_new_best", Px(200, 30), {0, 0}, Look::Caption, Look::Ink);
+    badge.Object().AddComponent<App::Ui::ScalePop>(0.3f, 0.45f);
+    badge.Object().AddComponent<App::Ui::Sparkles>(Px(190, 0).x, 0.9f);
+    badge.Object().SetActive(false);
+    w.newBest = &badge.Object();
     // The focus starts on play again; while that is locked it waits on the exit.
     w.navigator = &view->AddComponent<Engine::FocusNavigator>();
     w.navigator->SetDefaultFocus(w.restartButton);
@@ -523,6 +546,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<App::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
+    out.app->SetMenus(out.menus);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
     out.skins = gameplay.skins;

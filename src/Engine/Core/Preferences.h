@@ -10,6 +10,7 @@
 // store lives in memory only.
 #include "Engine/Core/Paths.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace Engine {
 class Preferences {
 public:
     static constexpr const char* FileName = Paths::PreferencesFileName;
+    // A preferences file larger than this is not read (kept aside as damaged).
+    static constexpr uint64_t MaxFileBytes = 64ull << 20;
 
     Preferences() = delete;
 

@@ -61,6 +61,8 @@ public:
     // Delivered to the components at the start of the next frame.
     void SetFocus(bool focused);
     void SetPaused(bool paused);
+    // Told of each focus (isFocus) or pause change as it is asked for (a session's recording).
+    std::function<void(bool isFocus, bool value)> focusObserver;
 
     // Writes a PNG of the current frame through the module that renders.
     bool Screenshot(const std::filesystem::path& file, std::string& error);

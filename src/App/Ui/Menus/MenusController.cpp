@@ -19,9 +19,6 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 
 using Mossgard::Library::Common::StaticContainer;
 
-// A copy switches no menus: the menus are the original scene's.
-MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
-
 void MenusController::SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
                                PauseMenuController* pauseMenu, ResultMenuController* resultMenu,
                                RateMenuController* rateMenu) {
@@ -100,8 +97,14 @@ void MenusController::ShowResultMenu(int64_t score, int64_t progress) {
     Engine::Log::Info("[MenusController] ShowResultMenu : score=" + std::to_string(score) +
                       "; progress=" + std::to_string(progress));
     OnResultShown.Raise(score, progress);
+    ShowResultPanel(score, progress);
+}
+
+void MenusController::ShowResultPanel(int64_t score, int64_t progress) {
     if (_rateMenu && RateMenuController::NeedToShow()) {
-        ShowRateMenu([this, score, progress] { ShowResultMenu(score, progress); });
+        // Closing the prompt comes back here (the prompt's counter counts that
+        // too): the result of this same run, not a new one to announce.
+        ShowRateMenu([this, score, progress] { ShowResultPanel(score, progress); });
         return;
     }
     Show(_resultMenu);
