@@ -6,6 +6,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
@@ -68,22 +69,22 @@ std::shared_ptr<Engine::Sprite> ScreenArt(const std::string& name, Vec2 size) {
     }
 }
 
-GameObject& Element(GameObject& parent, std::string name, Vec2 size, Vec2 position) {
+GameObject& ScreenElement(GameObject& parent, std::string name, Vec2 size, Vec2 position) {
     return LayoutRect::AddElement(parent, std::move(name), size, {0.5f, 0.5f}, {0.5f, 0.5f}, position).Object();
 }
 
-Engine::Image& Picture(GameObject& parent, std::string name, const std::string& picture, Vec2 size, Vec2 position,
+Engine::Image& ScreenPicture(GameObject& parent, std::string name, const std::string& picture, Vec2 size, Vec2 position,
                        Color color = Color::White()) {
-    auto& o = Element(parent, std::move(name), size, position);
+    auto& o = ScreenElement(parent, std::move(name), size, position);
     auto& image = o.AddComponent<Engine::Image>(ScreenArt(picture, size), color);
     image.SetRaycastTarget(false);
     return image;
 }
 
-TextLabel& Label(GameObject& parent, std::string name, std::string text, Vec2 size, Vec2 position, float fontSize,
+TextLabel& ScreenLabel(GameObject& parent, std::string name, std::string text, Vec2 size, Vec2 position, float fontSize,
                  Color color, HorizontalAlign align = HorizontalAlign::Center,
                  Engine::FontStyle style = Engine::FontStyle::Bold) {
-    auto& o = Element(parent, std::move(name), size, position);
+    auto& o = ScreenElement(parent, std::move(name), size, position);
     auto& label = o.AddComponent<TextLabel>(std::move(text), fontSize, style);
     label.SetAlignment(align, Engine::VerticalAlign::Middle);
     label.SetWrap(false);
@@ -94,9 +95,9 @@ TextLabel& Label(GameObject& parent, std::string name, std::string text, Vec2 si
 }
 
 // A candy button: the tinted base picture with its content on it; held, it darkens.
-Engine::Button& CandyButton(GameObject& parent, std::string name, const std::string& widget, const std::string& shape,
+Engine::Button& ScreenCandyButton(GameObject& parent, std::string name, const std::string& widget, const std::string& shape,
                             Vec2 size, Vec2 position, Color color) {
-    auto& o = Element(parent, std::move(name), size, position);
+    auto& o = ScreenElement(parent, std::move(name), size, position);
     o.AddComponent<Engine::WidgetName>(widget);
     o.AddComponent<Engine::Image>(ScreenArt(shape, size), color);
     auto& button = o.AddComponent<Engine::Button>();
@@ -104,11 +105,11 @@ Engine::Button& CandyButton(GameObject& parent, std::string name, const std::str
     return button;
 }
 
-Engine::Button& RoundButton(GameObject& parent, std::string name, const std::string& widget, float diameterPx,
+Engine::Button& ScreenRoundButton(GameObject& parent, std::string name, const std::string& widget, float diameterPx,
                             Vec2 position, Color color, const std::string& icon) {
     Vec2 size = ScreenPx(diameterPx, diameterPx * 1.07f);
-    auto& button = CandyButton(parent, std::move(name), widget, "button_round.svg", size, position, color);
-    Picture(button.Object(), "Icon", "icon_" + icon + ".svg", ScreenPx(diameterPx * 0.5f, diameterPx * 0.5f),
+    auto& button = ScreenCandyButton(parent, std::move(name), widget, "button_round.svg", size, position, color);
+    ScreenPicture(button.Object(), "Icon", "icon_" + icon + ".svg", ScreenPx(diameterPx * 0.5f, diameterPx * 0.5f),
             {0, size.y * 0.035f});
     return button;
 }
@@ -153,16 +154,16 @@ void GameServicesScreen::Build() {
     backdrop.AddComponent<Engine::Image>(nullptr, ScreenLook::Dim);
 
     // The card: 560 x 690 around (300, 372), above the banner at the bottom.
-    auto& card = Picture(root, "Card", "card_services.svg", ScreenPx(560, 690), {0, (400 - CardY) / PixelsPerUnit},
+    auto& card = ScreenPicture(root, "Card", "card_services.svg", ScreenPx(560, 690), {0, (400 - CardY) / PixelsPerUnit},
                          ScreenLook::Cream)
                      .Object();
     card.GetComponent<Engine::Image>()->SetRaycastTarget(true);
-    auto& plaque = Picture(card, "TitlePlaque", "title_plaque.svg", ScreenPx(400, 92), OnCard(300, 66)).Object();
-    Label(plaque, "Title", _title, ScreenPx(300, 52), ScreenPx(0, 0), 0.56f, ScreenLook::Cream);
-    Label(card, "Summary", _summary, ScreenPx(480, 30), OnCard(300, 128), 0.32f, ScreenLook::Soft);
-    _headingLabel = &Label(card, "Heading", "", ScreenPx(340, 32), OnCard(270, 158), 0.36f, ScreenLook::Ink,
+    auto& plaque = ScreenPicture(card, "TitlePlaque", "title_plaque.svg", ScreenPx(400, 92), OnCard(300, 66)).Object();
+    ScreenLabel(plaque, "Title", _title, ScreenPx(300, 52), ScreenPx(0, 0), 0.56f, ScreenLook::Cream);
+    ScreenLabel(card, "Summary", _summary, ScreenPx(480, 30), OnCard(300, 128), 0.32f, ScreenLook::Soft);
+    _headingLabel = &ScreenLabel(card, "Heading", "", ScreenPx(340, 32), OnCard(270, 158), 0.36f, ScreenLook::Ink,
                            HorizontalAlign::Left);
-    _pageLabel = &Label(card, "Page", "", ScreenPx(110, 30), OnCard(486, 158), 0.3f, ScreenLook::Soft,
+    _pageLabel = &ScreenLabel(card, "Page", "", ScreenPx(110, 30), OnCard(486, 158), 0.3f, ScreenLook::Soft,
                         HorizontalAlign::Right);
 
     float pitch = (RowsBottom - RowsTop) / static_cast<float>(_rowsPerPage);
@@ -171,34 +172,36 @@ void GameServicesScreen::Build() {
     for (int i = 0; i < _rowsPerPage; ++i) {
         float y = RowsTop + pitch * (static_cast<float>(i) + 0.5f);
         RowView v;
-        auto& back = Picture(card, "Row " + std::to_string(i), "row_card.svg", ScreenPx(500, height), OnCard(300, y));
+        auto& back = ScreenPicture(card, "Row " + std::to_string(i), "row_card.svg", ScreenPx(500, height), OnCard(300, y));
         v.object = &back.Object();
         v.back = &back;
         auto& row = *v.object;
         float icon = std::min(height - 12, 40.0f);
-        v.trophy = &Picture(row, "Trophy", "icon_trophy.svg", ScreenPx(icon, icon), ScreenPx(-250 + 30, 0));
-        v.lock = &Picture(row, "Lock", "icon_lock.svg", ScreenPx(icon, icon), ScreenPx(-250 + 30, 0));
-        v.rank = &Label(row, "Rank", "", ScreenPx(44, height - 8), ScreenPx(-250 + 30, 0), 0.4f, ScreenLook::Gold);
+        v.trophy = &ScreenPicture(row, "Trophy", "icon_trophy.svg", ScreenPx(icon, icon), ScreenPx(-250 + 30, 0));
+        v.lock = &ScreenPicture(row, "Lock", "icon_lock.svg", ScreenPx(icon, icon), ScreenPx(-250 + 30, 0));
+        v.rank = &ScreenLabel(row, "Rank", "", ScreenPx(44, height - 8), ScreenPx(-250 + 30, 0), 0.4f, ScreenLook::Gold);
         v.titleLift = tall ? height * 0.2f : 0;
-        v.title = &Label(row, "Name", "", ScreenPx(290, tall ? height * 0.46f : height - 10), ScreenPx(-250 + 60 + 145, 0),
+        v.title = &ScreenLabel(row, "Name", "", ScreenPx(290, tall ? height * 0.46f : height - 10), ScreenPx(-250 + 60 + 145, 0),
                          tall ? 0.34f : 0.38f, ScreenLook::Ink, HorizontalAlign::Left);
         v.titleRect = v.title->Object().GetComponent<LayoutRect>();
         v.title->Object().AddComponent<Engine::WidgetName>("services.item");
-        v.note = &Label(row, "Note", "", ScreenPx(286, height * 0.38f), ScreenPx(-250 + 60 + 143, -height * 0.22f), 0.26f,
+        v.note = &ScreenLabel(row, "Note", "", ScreenPx(286, height * 0.38f), ScreenPx(-250 + 60 + 143, -height * 0.22f), 0.26f,
                         ScreenLook::Soft, HorizontalAlign::Left, Engine::FontStyle::Regular);
-        v.detail = &Label(row, "Detail", "", ScreenPx(128, height - 12), ScreenPx(250 - 12 - 64, 0), 0.3f,
+        v.detail = &ScreenLabel(row, "Detail", "", ScreenPx(128, height - 12), ScreenPx(250 - 12 - 64, 0), 0.3f,
                           ScreenLook::Soft, HorizontalAlign::Right);
         _rowViews.push_back(v);
     }
 
-    _previousButton = &RoundButton(card, "Previous", "services.previous", 60, OnCard(90, 676), ScreenLook::Blue,
+    _previousButton = &ScreenRoundButton(card, "Previous", "services.previous", 60, OnCard(90, 676), ScreenLook::Blue,
                                    "previous");
-    _nextButton = &RoundButton(card, "Next", "services.next", 60, OnCard(510, 676), ScreenLook::Blue, "next");
+    _nextButton = &ScreenRoundButton(card, "Next", "services.next", 60, OnCard(510, 676), ScreenLook::Blue, "next");
     _connections += _previousButton->OnClick.Add([this] { ShowPage(_page - 1); });
     _connections += _nextButton->OnClick.Add([this] { ShowPage(_page + 1); });
 
-    _closeButton = &RoundButton(card, "Close", "services.close", 58, OnCard(548, 44), ScreenLook::Red, "close");
+    _closeButton = &ScreenRoundButton(card, "Close", "services.close", 58, OnCard(548, 44), ScreenLook::Red, "close");
     _connections += _closeButton->OnClick.Add([this] { Close(); });
+    // Keys and gamepads reach every button, close first (over the menu's own focus).
+    root.AddComponent<Engine::FocusNavigator>().SetDefaultFocus(_closeButton);
 }
 
 void GameServicesScreen::EnableSignOut(SignOutHandler onSignOut, std::string caption) {
@@ -206,8 +209,8 @@ void GameServicesScreen::EnableSignOut(SignOutHandler onSignOut, std::string cap
     auto* card = Object().FindChild("Card");
     if (!card) return;
     Vec2 size = ScreenPx(210, 54);
-    _signOutButton = &CandyButton(*card, "SignOut", "", "button_pill.svg", size, OnCard(300, 676), ScreenLook::Grey);
-    Label(_signOutButton->Object(), "Text", std::move(caption), ScreenPx(170, 32), {0, size.y * 0.035f}, 0.3f,
+    _signOutButton = &ScreenCandyButton(*card, "SignOut", "", "button_pill.svg", size, OnCard(300, 676), ScreenLook::Grey);
+    ScreenLabel(_signOutButton->Object(), "Text", std::move(caption), ScreenPx(170, 32), {0, size.y * 0.035f}, 0.3f,
           ScreenLook::Cream);
     _connections += _signOutButton->OnClick.Add([this, onSignOut = std::move(onSignOut)] {
         if (_closed) return;

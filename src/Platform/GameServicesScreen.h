@@ -5,8 +5,8 @@
 // name, an optional second line, a detail on the right, greyed while locked),
 // round arrow buttons when there is more than one page, a round close button
 // and, when asked for, a sign-out button that signs the player out and closes
-// the screen. Closing it, or its object going away some other way, reports the
-// close once. The texts come as they are shown: the caller has put them in the
+// the screen. Keys and gamepads move a focus over its buttons (close first).
+// Closing it, or its object going away some other way, reports the close once. The texts come as they are shown: the caller has put them in the
 // player's language (the screen's own caption, "sign out", too).
 //
 // Widget names: services.close, services.next, services.previous, and

@@ -59,6 +59,18 @@ TEST(GameServicesCatalogTest, EveryFaultOfTheFileIsNamedWithTheFile) {
          "steps must be a whole"},
         {R"({"leaderboards": [], "achievements": [{"id": "A", "title": ""}, {"id": "A", "title": ""}]})",
          "the achievement id 'A' appears twice"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": 10}]})",
+         "achievements[0].goal must be an object"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": {"target": 10}}]})",
+         "achievements[0].goal.figure must be a text"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": {"figure": "", "target": 10}}]})",
+         "achievements[0].goal.figure must not be empty"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": {"figure": "coins"}}]})",
+         "achievements[0].goal.target must be a whole number from 1 up"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": {"figure": "coins", "target": 0}}]})",
+         "goal.target must be a whole number"},
+        {R"({"leaderboards": [], "achievements": [{"id": "A", "title": "", "goal": {"figure": "coins", "target": 2.5}}]})",
+         "goal.target must be a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,4 +97,44 @@ TEST(GameServicesCatalogTest, AFileThatCannotBeReadIsNamed) {
     // A leaderboard and an achievement may share an id.
     std::ofstream(dir / "ok.json") << R"({"leaderboards": [{"id": "x", "title": ""}], "achievements": [{"id": "x", "title": ""}]})";
     EXPECT_NO_THROW(GameServicesCatalog::Load(dir / "ok.json"));
+}
+
+TEST(GameServicesCatalogTest, EveryShippedAchievementHasItsNameAndWhatUnlocksItInBothLanguagesAndEachCountHasItsGoal) {
+    auto catalog = GameServicesCatalog::Load(Testing::SourceDir() / "assets/GameServices/GameServices.json");
+    for (const char* language : {"en", "ru"}) {
+        std::ifstream in(Testing::SourceDir() / "assets/Languages" / language / "services.properties");
+        std::set<std::string> keys;
+        for (std::string line; std::getline(in, line);)
+            if (auto eq = line.find(" = "); eq != std::string::npos && line[0] != '#') keys.insert(line.substr(0, eq));
+        for (const auto& a : catalog.Achievements()) {
+            EXPECT_TRUE(keys.count("achievement_" + a.id)) << language << " " << a.id;
+            EXPECT_TRUE(keys.count("achievement_" + a.id + "_how")) << language << " " << a.id;
+            if (!a.goalFigure.empty()) {
+                EXPECT_TRUE(keys.count("services_progress_" + a.goalFigure)) << language;
+            }
+        }
+        for (const auto& b : catalog.Leaderboards()) EXPECT_TRUE(keys.count("leaderboard_" + b.id)) << language;
+    }
+    // The counted ones name the figure they count and the number in their id.
+    struct Family {
+        const char* prefix;
+        const char* suffix;
+        const char* figure;
+    };
+    for (const Family f : {Family{"Achievement", "Floors", "highscore"}, Family{"AchievementHeight", "", "height"},
+                           Family{"Achievement", "Coins", "coins"}}) {
+        int found = 0;
+        for (const auto& a : catalog.Achievements()) {
+            std::string id = a.id, prefix = f.prefix, suffix = f.suffix;
+            if (id.rfind(prefix, 0) != 0 || id.size() <= prefix.size() + suffix.size() ||
+                id.compare(id.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            std::string number = id.substr(prefix.size(), id.size() - prefix.size() - suffix.size());
+            if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+            ++found;
+            EXPECT_EQ(a.goalFigure, f.figure) << id;
+            EXPECT_EQ(a.goalTarget, std::stoll(number)) << id;
+        }
+        EXPECT_GE(found, 7) << f.figure;
+    }
 }

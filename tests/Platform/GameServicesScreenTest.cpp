@@ -12,6 +12,7 @@
 #include "Engine/Ui/Canvas.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
+#include "Engine/Ui/UiInspector.h"
 #include "Library/Common/ServicesHelper.h"
 #include "Platform/GameServices.h"
 #include "Support/TempDir.h"
@@ -88,19 +89,37 @@ TEST_F(GameServicesScreenTest, TheScreenCoversTheGameTakesItsPressesAndClosesWit
                                     });
     ASSERT_NE(platform->OpenScreen(), nullptr);
     rt->Frame(1.0f / 60);
-    // The backdrop is drawn over the game's red, in the middle and in the corners.
-    for (auto [x, y] : {std::pair{300, 400}, {5, 5}, {595, 795}}) {
+    // The dimmed backdrop is drawn over the game's red in the corners, the cream card in the middle.
+    for (auto [x, y] : {std::pair{5, 5}, {595, 795}}) {
         EXPECT_LT(Red(Pixel(x, y)), 60) << x << "," << y;
         EXPECT_LT(BlueOf(Pixel(x, y)), 80) << x << "," << y;
     }
-    // The close button, at the bottom in the middle, is blue.
-    EXPECT_GT(BlueOf(Pixel(220, 752)), 150);
+    EXPECT_GT(BlueOf(Pixel(300, 400)), 200);
+    // The round close button, at the card's top right corner, is red.
+    // (Beside its white icon: here the pictures are plain, as there is no asset folder.)
+    EXPECT_GT(Red(Pixel(526, 24)), 200);
+    EXPECT_LT(BlueOf(Pixel(526, 24)), 120);
+    // Its widgets by name: a row a leaderboard page (here, that there is no score yet), a page a board.
+    auto widgets = Engine::UiInspector::VisibleWidgets(rt->GetScene());
+    int items = 0;
+    bool close = false, next = false;
+    for (const auto& w : widgets) {
+        items += w.name == "services.item";
+        close |= w.name == "services.close" && w.interactable;
+        next |= w.name == "services.next" && w.interactable;
+        if (w.name == "services.item") {
+            EXPECT_EQ(w.text, "No score yet");
+        }
+    }
+    EXPECT_EQ(items, 1);
+    EXPECT_TRUE(close);
+    EXPECT_TRUE(next);
 
     Tap(300, 400);   // a press on the screen does not reach the game
     EXPECT_EQ(gameClicks, 1);
     EXPECT_NE(platform->OpenScreen(), nullptr);
 
-    Tap(300, 752);   // the close button
+    Tap(548, 44);   // the close button
     EXPECT_EQ(platform->OpenScreen(), nullptr);
     EXPECT_EQ(closes, 0);   // the close is reported the frame after
     rt->Frame(1.0f / 60);
@@ -117,7 +136,7 @@ TEST_F(GameServicesScreenTest, TheSignOutButtonSignsThePlayerOutAndClosesTheScre
     ASSERT_NE(platform->OpenScreen(), nullptr);
     ASSERT_NE(platform->OpenScreen()->SignOutButton(), nullptr);
     EXPECT_TRUE(platform->IsLocalPlayerSignedIn());
-    Tap(100, 752);   // the sign-out button, bottom left
+    Tap(300, 676);   // the sign-out button, at the bottom of the card between the arrows
     EXPECT_FALSE(platform->IsLocalPlayerSignedIn());
     EXPECT_EQ(platform->OpenScreen(), nullptr);
     rt->Frame(1.0f / 60);

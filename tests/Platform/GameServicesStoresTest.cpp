@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using Vostrel::Mossgard::Library::Data::SqliteDatabase;
 using Vostrel::Skyrung::Platform::AchievementStore;
@@ -63,4 +64,51 @@ TEST_F(GameServicesStoresTest, AchievementStepsOnlyGoUpAndUnlockOnceWithTheFirst
     EXPECT_EQ(again.Get("A"), (Progress{4, 300}));
     EXPECT_EQ(again.Get("B"), (Progress{1, 500}));
     EXPECT_EQ(again.Get("C"), (Progress{0, std::nullopt}));
+}
+
+TEST_F(GameServicesStoresTest, ALeaderboardKeepsItsTenBestScoresInOrderAcrossReopening) {
+    {
+        LeaderboardStore boards(Open());
+        EXPECT_TRUE(boards.Top("run").empty());
+        // Twelve runs: 1, 2, ... 12 floors, a tie with the fifth and one below every place.
+        for (int64_t n = 1; n <= 12; ++n) boards.Submit("run", n, n * 100);
+        boards.Submit("run", 8, 5000);
+        boards.Submit("run", 1, 6000);
+        boards.Submit("story", 40, 7000);
+    }
+    auto db = Open();
+    LeaderboardStore again(db);
+    auto top = again.Top("run");
+    ASSERT_EQ(top.size(), LeaderboardStore::TopCount);
+    EXPECT_EQ(top.front(), (Entry{12, 1200}));
+    // The tie comes after the score it equals.
+    EXPECT_EQ(top[4], (Entry{8, 800}));
+    EXPECT_EQ(top[5], (Entry{8, 5000}));
+    EXPECT_EQ(top.back(), (Entry{4, 400}));
+    EXPECT_EQ(again.Best("run"), (Entry{12, 1200}));
+    EXPECT_EQ(again.Top("story"), (std::vector<Entry>{{40, 7000}}));
+    int rows = 0;
+    db->Query("SELECT COUNT(*) AS n FROM \"GameServicesLeaderboardTop\";", {},
+              [&](const auto& row) { rows = static_cast<int>(row.Int64("n")); });
+    EXPECT_EQ(rows, 11);
+}
+
+TEST_F(GameServicesStoresTest, ABestFromBeforeTheTenWereKeptStartsTheTenAndDamagedPlacesAreLeftOut) {
+    {
+        auto db = Open();
+        db->Execute("CREATE TABLE \"GameServicesLeaderboard\" (\"LeaderboardId\" varchar(140) PRIMARY KEY NOT NULL, "
+                    "\"Score\" bigint NOT NULL, \"Date\" bigint NOT NULL);");
+        db->Execute("INSERT INTO \"GameServicesLeaderboard\" VALUES ('run', 42, 9);");
+    }
+    {
+        LeaderboardStore boards(Open());
+        EXPECT_EQ(boards.Top("run"), (std::vector<Entry>{{42, 9}}));
+        boards.Submit("run", 50, 10);
+        EXPECT_EQ(boards.Top("run"), (std::vector<Entry>{{50, 10}, {42, 9}}));
+    }
+    // A place outside one to ten (edited by hand) is not shown.
+    Open()->Execute("INSERT INTO \"GameServicesLeaderboardTop\" VALUES ('run#11', 'run', 11, 99, 1), "
+                    "('run#0', 'run', 0, 98, 1);");
+    LeaderboardStore again(Open());
+    EXPECT_EQ(again.Top("run"), (std::vector<Entry>{{50, 10}, {42, 9}}));
 }

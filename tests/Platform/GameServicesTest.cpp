@@ -376,10 +376,15 @@ TEST_F(GameServicesTest, TheLeaderboardScreenShowsTheBestScoresAndReportsItsClos
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Title(), "Leaderboards");
     EXPECT_EQ(screen->Summary(), "All time");
-    EXPECT_EQ(screen->Rows(), (std::vector<GameServicesScreen::Row>{{"Best run", "No score yet"},
-                                                                    {"Highest climb", "1. You   340   2024-05-01"}}));
-    EXPECT_EQ(screen->PageCount(), 1);
-    EXPECT_FALSE(screen->NextButton()->Object().ActiveSelf());
+    // A page a board, headed by its name: its best runs with their places and dates, or that there are none.
+    EXPECT_EQ(screen->Rows(), (std::vector<GameServicesScreen::Row>{{"No score yet", "", "", false, 0},
+                                                                    {"340", "2024-05-01", "", false, 1}}));
+    EXPECT_EQ(screen->PageCount(), 2);
+    EXPECT_EQ(screen->Heading(), "Best runs");
+    EXPECT_TRUE(screen->NextButton()->Object().ActiveSelf());
+    EXPECT_FALSE(screen->PreviousButton()->Interactable());
+    screen->NextButton()->Click();
+    EXPECT_EQ(screen->Heading(), "Highest climbs");
 
     // Only one screen at a time.
     Result second;
@@ -398,7 +403,7 @@ TEST_F(GameServicesTest, TheLeaderboardScreenShowsTheBestScoresAndReportsItsClos
     Result one;
     platform->ShowLeaderboardScreen("story", Common::LeaderboardTimeScope::AllTime, one.Close());
     ASSERT_NE(platform->OpenScreen(), nullptr);
-    EXPECT_EQ(platform->OpenScreen()->Title(), "Highest climb");
+    EXPECT_EQ(platform->OpenScreen()->Title(), "Highest climbs");
     EXPECT_EQ(platform->OpenScreen()->Rows().size(), 1u);
     platform->OpenScreen()->Close();
     Frame();
@@ -431,24 +436,26 @@ TEST_F(GameServicesTest, TheAchievementsScreenPagesThroughEveryAchievementWithIt
     EXPECT_EQ(screen->Title(), "Achievements");
     EXPECT_EQ(screen->Summary(), "1 of 50 unlocked");
     ASSERT_EQ(screen->Rows().size(), 50u);
-    EXPECT_EQ(screen->Rows()[0], (GameServicesScreen::Row{"Stack more than 10 floors in one run", "Locked"}));
-    EXPECT_EQ(screen->Rows()[1].detail, "Unlocked 2024-05-01");
-    EXPECT_EQ(screen->PageCount(), 5);
-    EXPECT_EQ(screen->VisibleRows().size(), 10u);
+    // Without texts of a language the catalogue's titles are shown; locked ones greyed.
+    EXPECT_EQ(screen->Rows()[0], (GameServicesScreen::Row{"Score more than 10 in one run", "Locked", "", true, 0}));
+    EXPECT_EQ(screen->Rows()[1].detail, "2024-05-01");
+    EXPECT_FALSE(screen->Rows()[1].locked);
+    EXPECT_EQ(screen->PageCount(), 8);
+    EXPECT_EQ(screen->VisibleRows().size(), 7u);
     EXPECT_FALSE(screen->PreviousButton()->Interactable());
-    for (int i = 0; i < 4; ++i) screen->NextButton()->Click();
-    EXPECT_EQ(screen->Page(), 4);
+    for (int i = 0; i < 7; ++i) screen->NextButton()->Click();
+    EXPECT_EQ(screen->Page(), 7);
     EXPECT_FALSE(screen->NextButton()->Interactable());
     auto last = screen->VisibleRows();
-    auto coins = std::find_if(last.begin(), last.end(), [](auto& r) { return r.title == "Have more than 1000 coins"; });
+    auto coins = std::find_if(last.begin(), last.end(), [](auto& r) { return r.title == "More than 1000 coins"; });
     EXPECT_EQ(coins, last.end());   // on an earlier page
-    screen->ShowPage(3);
+    screen->ShowPage(5);
     auto page = screen->VisibleRows();
-    coins = std::find_if(page.begin(), page.end(), [](auto& r) { return r.title == "Have more than 1000 coins"; });
+    coins = std::find_if(page.begin(), page.end(), [](auto& r) { return r.title == "More than 1000 coins"; });
     ASSERT_NE(coins, page.end());
-    EXPECT_EQ(coins->detail, "2 of 4 steps");
+    EXPECT_EQ(coins->detail, "2 / 4 steps");
     screen->ShowPage(99);
-    EXPECT_EQ(screen->Page(), 4);
+    EXPECT_EQ(screen->Page(), 7);
 
     // A scene load removes the overlay, which reports its close too.
     rt->GetScene().Load([](Engine::Scene&) {});
@@ -487,7 +494,11 @@ TEST_F(GameServicesTest, ScoresAndProgressGoThroughTheDataWriterAndWaitWhileNoth
     EXPECT_EQ(platform->Leaderboards().Best("run")->score, 12);
     data->Container()->OnPause();
     EXPECT_TRUE(data->WritesFailing());
-    EXPECT_EQ(data->Container()->KeptCount(), 2u);
+    // The best, the two places of the ten it moved (12 first, 5 second) and the progress.
+    EXPECT_EQ(data->Container()->KeptCount(), 4u);
+    EXPECT_EQ(platform->Leaderboards().Top("run"),
+              (std::vector<LeaderboardStore::Entry>{{12, platform->Leaderboards().Best("run")->date},
+                                                   {5, platform->Leaderboards().Top("run")[1].date}}));
     auto storedScore = [&] {
         int64_t best = -1;
         Data::SqliteDatabase look((dir / "save.db").string());
@@ -503,4 +514,37 @@ TEST_F(GameServicesTest, ScoresAndProgressGoThroughTheDataWriterAndWaitWhileNoth
     Stop();
     Start();
     EXPECT_TRUE(platform->Achievements().Get("Achievement10Floors").unlocked.has_value());
+}
+
+TEST_F(GameServicesTest, ALockedAchievementShowsHowFarTheGamesFigureHasComeAndAnUnlockIsAnnouncedOnce) {
+    platform->figures = [](const std::string& figure) -> std::optional<int64_t> {
+        if (figure == "highscore") return 7;
+        if (figure == "coins") return 999999;   // shown as at most the goal
+        return std::nullopt;                    // a figure the game does not have
+    };
+    std::vector<std::string> announced;
+    auto connection = platform->OnAchievementUnlocked.Add([&](const std::string& id) { announced.push_back(id); });
+    Result a, again;
+    platform->ReportProgress("AchievementHell", 100, a.Completion());
+    Frame();
+    platform->ReportProgress("AchievementHell", 100, again.Completion());
+    Frame();
+    EXPECT_EQ(announced, std::vector<std::string>{"AchievementHell"});
+    EXPECT_EQ(platform->AchievementName("AchievementHell"), "Reach Hell");
+    EXPECT_EQ(platform->AchievementName("Nope"), "Nope");
+
+    Result closed;
+    platform->ShowAchievementsScreen(closed.Close());
+    ASSERT_NE(platform->OpenScreen(), nullptr);
+    auto rows = platform->OpenScreen()->Rows();
+    auto find = [&](const std::string& title) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.title == title; });
+        return it == rows.end() ? GameServicesScreen::Row{"<none>"} : *it;
+    };
+    EXPECT_EQ(find("Score more than 10 in one run").detail, "7 / 10");
+    EXPECT_EQ(find("Score more than 200 in one run").detail, "7 / 200");
+    EXPECT_EQ(find("More than 5 coins").detail, "5 / 5");
+    EXPECT_TRUE(find("More than 5 coins").locked);
+    EXPECT_EQ(find("A tower higher than 50 floors").detail, "Locked");
+    EXPECT_FALSE(find("Reach Hell").locked);
 }

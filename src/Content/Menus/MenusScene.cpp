@@ -303,12 +303,13 @@ GameMenuController& BuildGamePanel(GameObject& root, Art& art) {
     bonusLabel.SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     w.bonus = &bonusObject.AddComponent<App::Ui::MovingEffect>(0.6f);
 
-    // An achievement unlocked during the run: a card under the panel, well above the character.
+    // An achievement unlocked during the run: a card under the panel (below the band where
+    // notices of the run may show), well above the character.
     auto& toastPlace = FullView(*view, "AchievementToast");
-    auto& toastCard = Picture(toastPlace, art, "Card", "card_toast.svg", Px(420, 72), At(300, 196)).Object();
-    Name(toastCard, "achievement.toast");
+    auto& toastCard = Picture(toastPlace, art, "Card", "card_toast.svg", Px(420, 72), At(300, 258)).Object();
     Picture(toastCard, art, "Trophy", "icon_trophy.svg", Px(46, 46), Px(-168, 2));
     auto& toastText = Text(toastCard, "Text", "", Px(330, 44), Px(28, 2), 0.32f, Look::Ink);
+    Name(toastText.Object(), "achievement.toast");
     toastPlace.AddComponent<App::Ui::AchievementToast>(toastCard.GetComponent<LayoutRect>(), &toastText);
 
     auto& panel = place.AddComponent<GameMenuController>();

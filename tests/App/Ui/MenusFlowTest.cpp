@@ -300,23 +300,40 @@ TEST(MenusFlowTest, TheBackKeyOnTheMainMenuQuitsAndAHeldKeyActsOnceOnRelease) {
     EXPECT_TRUE(f.Runtime().QuitRequested());
 }
 
-TEST(MenusFlowTest, TheSoundSwitchShowsOnOnlyWithBothPlayersOnAndSwitchesBoth) {
-    MenusFixture f([] { StaticContainer::SoundPlayer()->SetEnabled(false); });
-    auto* music = StaticContainer::MusicPlayer();
-    auto* sound = StaticContainer::SoundPlayer();
-    EXPECT_TRUE(music->IsEnabled());
-    EXPECT_FALSE(sound->IsEnabled());
-    auto* toggle = f.Menus().mainMenu->GetWidgets().soundButton;
-    EXPECT_FALSE(toggle->IsChecked());
-    f.Frames(1);   // the switch listens from its first frame on
-    ASSERT_TRUE(f.Press("main.sound"));
-    EXPECT_TRUE(music->IsEnabled());
-    EXPECT_TRUE(sound->IsEnabled());
-    f.Frames(1);
-    // Two presses in one frame switch once.
-    ASSERT_TRUE(f.Press("main.sound", 2));
-    EXPECT_FALSE(music->IsEnabled());
-    EXPECT_FALSE(sound->IsEnabled());
+TEST(MenusFlowTest, TheSoundSwitchShowsOnWhileEitherPlayerIsOnAndSwitchesBoth) {
+    struct Case {
+        bool music, sound;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off"));
+        MenusFixture f([c] {
+            StaticContainer::MusicPlayer()->SetEnabled(c.music);
+            StaticContainer::SoundPlayer()->SetEnabled(c.sound);
+        });
+        auto* music = StaticContainer::MusicPlayer();
+        auto* sound = StaticContainer::SoundPlayer();
+        auto* toggle = f.Menus().mainMenu->GetWidgets().soundButton;
+        f.Frames(1);   // the switch listens from its first frame on
+        bool shown = c.music || c.sound;
+        EXPECT_EQ(toggle->IsChecked(), shown);
+        // A press flips what the switch shows, for both players.
+        ASSERT_TRUE(f.Press("main.sound"));
+        EXPECT_EQ(music->IsEnabled(), !shown);
+        EXPECT_EQ(sound->IsEnabled(), !shown);
+        f.Frames(1);
+        // Two presses in one frame switch once.
+        ASSERT_TRUE(f.Press("main.sound", 2));
+        EXPECT_EQ(music->IsEnabled(), shown);
+        EXPECT_EQ(sound->IsEnabled(), shown);
+        // A change made elsewhere (the sound key, the settings) shows the next frame.
+        music->SetEnabled(false);
+        sound->SetEnabled(false);
+        f.Frames(1);
+        EXPECT_FALSE(toggle->IsChecked());
+        sound->SetEnabled(true);
+        f.Frames(1);
+        EXPECT_TRUE(toggle->IsChecked());
+    }
 }
 
 TEST(MenusFlowTest, SocialButtonsOpenTheirPagesAndTheShopButtonAsksTheSwitcher) {
