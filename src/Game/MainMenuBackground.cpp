@@ -16,7 +16,7 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* MainMenuBackgroundName = "MainMenuBackground";
-constexpr float HalfView = Engine::Camera::ViewHeight / 2;
+constexpr float MenuHalfView = Engine::Camera::ViewHeight / 2;
 } // namespace
 
 void MainMenuBackground::FindRenderers() {
@@ -64,12 +64,12 @@ void MainMenuBackground::OnUpdate() {
 }
 
 void MainMenuBackground::OnMoved() {
-    float y = _moveY - HalfView;
+    float y = _moveY - MenuHalfView;
     for (auto* renderer : _activeSpriteTransforms) {
         float e = renderer->GetSprite()->Size().y;
         float c = y + e * 0.5f;
         // The offset lies within two cycles of 0, so this takes at most a few steps.
-        while (c + e * 0.5f < -HalfView) c += _height;
+        while (c + e * 0.5f < -MenuHalfView) c += _height;
         renderer->Object().SetLocalPosition({_spriteInitPosition.x, c, _spriteInitPosition.z});
         y += e;
     }

@@ -15,8 +15,8 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
-constexpr float ViewHeight = Engine::Camera::ViewHeight;
-constexpr float HalfView = ViewHeight / 2;
+constexpr float FarViewHeight = Engine::Camera::ViewHeight;
+constexpr float FarHalfView = FarViewHeight / 2;
 } // namespace
 
 void StoryParallaxBackground::FindRenderers() {
@@ -44,7 +44,7 @@ void StoryParallaxBackground::Setup(std::vector<SkinItemPtr> skins,
 }
 
 float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
-    float s = b + (h - p + ViewHeight) * ((v - b) / h);
+    float s = b + (h - p + FarViewHeight) * ((v - b) / h);
     if (s < b) return b;
     if (s > b + h - p) return b + h - p;
     return s;
@@ -63,7 +63,7 @@ void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
         if (std::find(_sections.begin(), _sections.end(), f) == _sections.end()) _sections.push_back(f);
     }
 
-    const float v = cameraY - HalfView;
+    const float v = cameraY - FarHalfView;
     const size_t count = _spriteRenderers.size();
     size_t r = 0;
     for (size_t k = 0; k < _sections.size() && r < count; ++k) {
