@@ -20,9 +20,9 @@ using namespace Engine;
 
 namespace {
 
-int Red(uint32_t p) { return static_cast<int>(p >> 24); }
-int Green(uint32_t p) { return static_cast<int>(p >> 16 & 255); }
-int Blue(uint32_t p) { return static_cast<int>(p >> 8 & 255); }
+int PixelRed(uint32_t p) { return static_cast<int>(p >> 24); }
+int PixelGreen(uint32_t p) { return static_cast<int>(p >> 16 & 255); }
+int PixelBlue(uint32_t p) { return static_cast<int>(p >> 8 & 255); }
 
 class SkeletonScreenshotTest : public ::testing::Test {
 protected:
@@ -95,31 +95,31 @@ TEST_F(SkeletonScreenshotTest, AHeadlessScreenshotShowsSpritesAParticleBurstAndT
     };
     // The background where nothing is.
     uint32_t empty = at({-3.5f, -5.5f});
-    EXPECT_LT(Red(empty), 40);
-    EXPECT_GT(Blue(empty), 35);
+    EXPECT_LT(PixelRed(empty), 40);
+    EXPECT_GT(PixelBlue(empty), 35);
     // The block sprite, across its width.
     for (float x : {-3.4f, -2.5f, -1.6f}) {
         uint32_t p = at({x, 4});
-        EXPECT_GT(Red(p), 200) << x;
-        EXPECT_LT(Green(p), 80) << x;
+        EXPECT_GT(PixelRed(p), 200) << x;
+        EXPECT_LT(PixelGreen(p), 80) << x;
     }
-    EXPECT_LT(Red(at({-2.5f, 4.6f})), 40);   // above its top edge
+    EXPECT_LT(PixelRed(at({-2.5f, 4.6f})), 40);   // above its top edge
     // The burst: its particles moved from x = 2 to 2.5; nothing is left at the start.
     uint32_t particles = at({2.5f, 4});
-    EXPECT_GT(Green(particles), 200);
-    EXPECT_LT(Red(particles), 60);
-    EXPECT_LT(Green(at({1.65f, 4})), 60);
+    EXPECT_GT(PixelGreen(particles), 200);
+    EXPECT_LT(PixelRed(particles), 60);
+    EXPECT_LT(PixelGreen(at({1.65f, 4})), 60);
     // The character: three times its size, a blue water drop standing at y = -3.
     for (Vec2 w : {Vec2{-0.9f, -2.0f}, Vec2{0.9f, -2.0f}, Vec2{0.0f, -2.7f}, Vec2{0.0f, -0.6f}}) {
         uint32_t p = at(w);
-        EXPECT_GT(Blue(p), 150) << w.x << "," << w.y;
-        EXPECT_GT(Blue(p), Red(p) + 60) << w.x << "," << w.y;
+        EXPECT_GT(PixelBlue(p), 150) << w.x << "," << w.y;
+        EXPECT_GT(PixelBlue(p), PixelRed(p) + 60) << w.x << "," << w.y;
     }
     // Its eyes are white, above the middle of the body.
     uint32_t eye = at({-0.45f, -3 + 3 * 0.53f});
-    EXPECT_GT(Red(eye), 180);
-    EXPECT_GT(Green(eye), 180);
+    EXPECT_GT(PixelRed(eye), 180);
+    EXPECT_GT(PixelGreen(eye), 180);
     // Beside the character and above its tip: background.
-    EXPECT_LT(Blue(at({-1.8f, -1.5f})), 90);
-    EXPECT_LT(Blue(at({0, 0.3f})), 90);
+    EXPECT_LT(PixelBlue(at({-1.8f, -1.5f})), 90);
+    EXPECT_LT(PixelBlue(at({0, 0.3f})), 90);
 }
