@@ -5,6 +5,7 @@
 #include "Content/GameScene.h"
 #include "Content/Launcher/CommandLine.h"
 #include "Content/Launcher/DataFolderLock.h"
+#include "Content/Launcher/DesktopFolders.h"
 #include "Content/Launcher/EngineSetup.h"
 #include "Content/Launcher/SaveCommands.h"
 #include "Content/Launcher/StorageNotice.h"
@@ -16,13 +17,16 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Ui/FontLibrary.h"
 #include "Engine/Ui/UiInspector.h"
 #include "Library/L10n/DeviceLanguage.h"
 #include "Library/L10n/LocaleHelper.h"
 
 #include <csignal>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -53,109 +57,175 @@ void RemoveOldCache(const std::filesystem::path& dataDir) {
     std::filesystem::remove(old, ec);   // only when empty
 }
 
+// Writes --help or --version to stdout; a failed write (a full disk, a closed
+// pipe) is said on stderr and ends with status 1, so scripts see it.
+int WriteUsageText(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "skyrung: cannot write to the standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+// The command line and its script. Sets `status` and returns false when the
+// process ends here: --help, --version or a bad option or script line (2).
+bool ReadCommandLine(const std::vector<std::string>& args, LaunchOptions& options,
+                     std::vector<Engine::ScriptCommand>& script, int& status) {
+    try {
+        options = CommandLine::Parse(args);
+        // The terminal shows warnings and errors; --verbose the info lines too.
+        // The log file keeps every line either way.
+        Engine::Log::SetStderrLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
+        if (options.help) {
+            status = WriteUsageText(CommandLine::HelpText());
+            return false;
+        }
+        if (options.version) {
+            status = WriteUsageText(CommandLine::VersionText());
+            return false;
+        }
+        if (!options.script.empty()) script = Engine::Script::Load(options.script);
+        return true;
+    } catch (const UsageError& e) {
+        std::cerr << "skyrung: " << e.what() << " (see --help)\n";
+    } catch (const Engine::ScriptError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+    }
+    status = 2;
+    return false;
+}
+
+// The asset folder, and the fonts shipped in it. False (said in one line) when there is none.
+bool FindAssetFolder(const LaunchOptions& options, Engine::Paths& paths) {
+    try {
+        paths.SetAssetDir(Engine::AssetLocation::Find(options.assetDir, Engine::AssetLocation::ProgramFile(), "skyrung"));
+    } catch (const Engine::AssetError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return false;
+    }
+    Engine::FontLibrary::SetFontFile(Engine::FontStyle::Regular, paths.AssetDir() / "Fonts" / "DejaVuSans.ttf");
+    Engine::FontLibrary::SetFontFile(Engine::FontStyle::Bold, paths.AssetDir() / "Fonts" / "DejaVuSans-Bold.ttf");
+    return true;
+}
+
+// The config and state folders, the log in the state folder, and the
+// preferences of an earlier version moved into the config folder; the
+// returned options name the folders the runtime uses.
+Engine::RuntimeOptions PrepareFolders(const LaunchOptions& options, const Engine::Paths& paths) {
+    DesktopFolders::Make(paths);
+    Engine::Log::SetFile(paths.LogFile());
+    Engine::RuntimeOptions rto;
+    rto.dataDir = paths.DataDir();
+    rto.configDir = DesktopFolders::MoveOldPreferences(paths);
+    rto.seed = options.seed;
+    rto.headless = options.headless;
+    return rto;
+}
+
+// Headless, the clock moves with the frames (1/60 s each) from the moment
+// of the start, so timed screens (the result menu's countdown) run as in play.
+void UseFrameClock() {
+    int64_t start = Engine::Time::UtcNowTicks();
+    Engine::Time::SetUtcClock([start] {
+        return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
+    });
+}
+
+// The texts' language: the one asked for on the command line, else the desktop's.
+void ChooseLanguage(Engine::Runtime& runtime, const std::string& language) {
+    runtime.deviceLanguageHandler = [language] {
+        return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
+    };
+    Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(language);
+}
+
+// The assets, the engine's modules and the game's scene.
+void LoadGame(Engine::Runtime& runtime, const Engine::Paths& paths, bool headless) {
+    Engine::Assets::SetRoot(paths.AssetDir());
+    Engine::Assets::SetCacheFolder(paths.CacheDir());
+    RemoveOldCache(paths.DataDir());
+    EngineSetup::AddModules(runtime, headless);
+    runtime.GetScene().Load([](Engine::Scene& scene) {
+        GameScene::Build(scene);
+        StorageNotice::Attach(scene);
+    });
+}
+
+// How the frames are driven: the script, the frame limit, the named widgets
+// for `press` and `ui`, the stop signals and the built-in players.
+Engine::DriverOptions MakeDriverOptions(const LaunchOptions& options, std::vector<Engine::ScriptCommand> script,
+                                        Autoplay::AutoPlayer& player, Autoplay::MenuPlayer& menuPlayer) {
+    Engine::DriverOptions drive;
+    drive.script = std::move(script);
+    drive.maxFrames = options.frames;
+    drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
+        return Engine::UiInspector::PressPoint(rt.GetScene(), name);
+    };
+    drive.writeWidgets = [](Engine::Runtime& rt, const std::filesystem::path& file, std::string& error) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << Engine::UiInspector::ToJson(Engine::UiInspector::VisibleWidgets(rt.GetScene()));
+        out.close();
+        if (!out) error = "cannot write " + file.string();
+        return static_cast<bool>(out);
+    };
+    if (options.autoplayFloors) player.SetRunLength(static_cast<int>(*options.autoplayFloors));
+    else player.SetRunLengths(CommandLine::AutoplayMinFloors, CommandLine::AutoplayMaxFloors,
+                              options.seed ? *options.seed : std::random_device{}());
+    drive.beforeFrame = [autoplay = options.autoplay, &player, &menuPlayer](Engine::Runtime& rt) {
+        if (g_stopSignal) rt.Quit();
+        if (autoplay && !menuPlayer.BeforeFrame(rt)) player.BeforeFrame(rt);
+    };
+    return drive;
+}
+
+// Runs the frames; the exit status: 0, 1 when a script command failed, 3
+// when a script line could not be carried out (said on stderr).
+int RunFrames(Engine::Runtime& runtime, const LaunchOptions& options, const Engine::DriverOptions& drive) {
+    auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
+                                   : Engine::Driver::RunRealTime(runtime, drive);
+    Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
+    int status = result.commandsOk ? 0 : 1;
+    if (!result.stoppedBy.empty()) {
+        std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
+        status = 3;
+    }
+    return status;
+}
+
+// Closing the scene writes the queued saves before the process ends.
+void CloseGame(Engine::Runtime& runtime) {
+    runtime.GetScene().Clear();
+    Engine::Time::SetUtcClock({});
+    Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
+    Engine::Log::SetFile({});
+}
+
 } // namespace
 
 int Launcher::Main(const std::vector<std::string>& args) {
     LaunchOptions options;
     std::vector<Engine::ScriptCommand> script;
-    try {
-        options = CommandLine::Parse(args);
-        if (options.help) {
-            std::cout << CommandLine::HelpText();
-            return 0;
-        }
-        if (options.version) {
-            std::cout << "skyrung " << SKYRUNG_VERSION << "\n";
-            return 0;
-        }
-        if (!options.script.empty()) script = Engine::Script::Load(options.script);
-    } catch (const UsageError& e) {
-        std::cerr << "skyrung: " << e.what() << " (see --help)\n";
-        return 2;
-    } catch (const Engine::ScriptError& e) {
-        std::cerr << "skyrung: " << e.what() << "\n";
-        return 2;
-    }
+    if (int status = 0; !ReadCommandLine(args, options, script, status)) return status;
 
     Engine::Paths paths("skyrung", options.dataDir);
     // The save tools need no window and leave without starting the game.
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
-
-    try {
-        paths.SetAssetDir(Engine::AssetLocation::Find(options.assetDir, Engine::AssetLocation::ProgramFile(), "skyrung"));
-    } catch (const Engine::AssetError& e) {
-        std::cerr << "skyrung: " << e.what() << "\n";
-        return 1;
-    }
+    if (!FindAssetFolder(options, paths)) return 1;
 
     try {
         // One process owns the data folder for its whole life.
         DataFolderLock lock(paths.LockFile(), paths.DataDir());
-        Engine::RuntimeOptions rto;
-        rto.dataDir = paths.DataDir();
-        rto.seed = options.seed;
-        rto.headless = options.headless;
-        Engine::Runtime runtime(rto);
-        Engine::Log::SetFile(paths.LogFile());
-        // Headless, the clock moves with the frames (1/60 s each) from the moment
-        // of the start, so timed screens (the result menu's countdown) run as in play.
-        if (options.headless) {
-            int64_t start = Engine::Time::UtcNowTicks();
-            Engine::Time::SetUtcClock([start] {
-                return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
-            });
-        }
-        // The texts' language: the one asked for on the command line, else the desktop's.
-        runtime.deviceLanguageHandler = [language = options.language] {
-            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
-        };
-        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
-
+        Engine::Runtime runtime(PrepareFolders(options, paths));
+        if (options.headless) UseFrameClock();
+        ChooseLanguage(runtime, options.language);
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
+        LoadGame(runtime, paths, options.headless);
 
-        Engine::Assets::SetRoot(paths.AssetDir());
-        Engine::Assets::SetCacheFolder(paths.CacheDir());
-        RemoveOldCache(paths.DataDir());
-        EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load([](Engine::Scene& scene) {
-            GameScene::Build(scene);
-            StorageNotice::Attach(scene);
-        });
-
-        Engine::DriverOptions drive;
-        drive.script = std::move(script);
-        drive.maxFrames = options.frames;
-        drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
-            return Engine::UiInspector::PressPoint(rt.GetScene(), name);
-        };
-        drive.writeWidgets = [](Engine::Runtime& rt, const std::filesystem::path& file, std::string& error) {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << Engine::UiInspector::ToJson(Engine::UiInspector::VisibleWidgets(rt.GetScene()));
-            out.close();
-            if (!out) error = "cannot write " + file.string();
-            return static_cast<bool>(out);
-        };
         Autoplay::AutoPlayer player;
         Autoplay::MenuPlayer menuPlayer;
-        if (options.autoplayFloors) player.SetRunLength(static_cast<int>(*options.autoplayFloors));
-        else player.SetRunLengths(CommandLine::AutoplayMinFloors, CommandLine::AutoplayMaxFloors, options.seed ? *options.seed : std::random_device{}());
-        drive.beforeFrame = [&](Engine::Runtime& rt) {
-            if (g_stopSignal) rt.Quit();
-            if (options.autoplay && !menuPlayer.BeforeFrame(rt)) player.BeforeFrame(rt);
-        };
-        auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
-                                       : Engine::Driver::RunRealTime(runtime, drive);
-        Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
-        int status = result.commandsOk ? 0 : 1;
-        if (!result.stoppedBy.empty()) {
-            std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
-            status = 3;
-        }
-        // Closing the scene writes the queued saves before the process ends.
-        runtime.GetScene().Clear();
-        Engine::Time::SetUtcClock({});
-        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
-        Engine::Log::SetFile({});
+        int status = RunFrames(runtime, options, MakeDriverOptions(options, std::move(script), player, menuPlayer));
+        CloseGame(runtime);
         return status;
     } catch (const DataFolderBusy& e) {
         std::cerr << "skyrung: " << e.what() << "\n";

@@ -127,7 +127,7 @@ bool SaveLocked(Store& s);
 Store& Ready() {
     Store& s = TheStore();
     std::filesystem::path folder;
-    if (auto* runtime = Runtime::Current()) folder = runtime->DataDir();
+    if (auto* runtime = Runtime::Current()) folder = runtime->ConfigDir();
     if (!s.loaded || s.folder != folder) {
         if (s.loaded && s.dirty) SaveLocked(s);
         Load(s, folder);

@@ -1,10 +1,10 @@
 #pragma once
 // The engine's key-value preference store: integers and strings by key, for
 // the player's settings. It lives in the file "preferences.json" in the
-// running runtime's data folder, is read on first use and written on request
-// (Save) or, for changes not yet saved, when the runtime ends. Writing goes
-// through a temporary file that replaces the old one in one step, so a crash
-// never leaves half a file. A file that cannot be read is reported in the log
+// running runtime's config folder (its data folder unless one is given), is
+// read on first use and written on request (Save) or, for changes not yet
+// saved, when the runtime ends. Writing goes through a temporary file that
+// replaces the old one in one step, so a crash never leaves half a file. A file that cannot be read is reported in the log
 // and kept aside under a new name beside it before anything new is written;
 // the store then answers the defaults. Without a runtime or data folder the
 // store lives in memory only.
