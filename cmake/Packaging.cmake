@@ -41,7 +41,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/assets/Icons/${SKYRUNG_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/skyrung)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKYRUNG_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The manual page, compressed as Debian keeps manual pages (gzip -9n: no name, no time).

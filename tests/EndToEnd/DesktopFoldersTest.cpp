@@ -72,7 +72,8 @@ TEST(DesktopFoldersTest, AnOldDataFolderStartsWithEverySettingKeptAndEachFileInI
     // The preferences moved: every old setting is in the config folder, the data folder has none.
     EXPECT_FALSE(std::filesystem::exists(root / "data/skyrung/preferences.json"));
     auto moved = nlohmann::json::parse(Testing::ReadAll(root / "config/skyrung/preferences.json"));
-    for (auto& [key, value] : nlohmann::json::parse(OldSettings).items()) EXPECT_EQ(moved[key], value) << key;
+    const auto old = nlohmann::json::parse(OldSettings);
+    for (auto& [key, value] : old.items()) EXPECT_EQ(moved[key], value) << key;
     // The game read them there (the texts are Russian), and logged in the state folder.
     std::string log = Testing::ReadAll(root / "state/skyrung/skyrung.log");
     EXPECT_NE(log.find("[TextHelper] load: ru"), std::string::npos) << log;
