@@ -87,6 +87,17 @@ TEST(DesktopFoldersTest, AnOldDataFolderStartsWithEverySettingKeptAndEachFileInI
     EXPECT_EQ(Testing::Occurrences(Testing::ReadAll(root / "state/skyrung/skyrung.log"), "the preferences moved"), 1u);
 }
 
+TEST(DesktopFoldersTest, TheSaveToolsLogInTheStateFolderToo) {
+    Testing::TempDir root;
+    ScopedDesktopEnv env(root.Path());
+    auto r = Testing::RunChild(Testing::Skyrung, {"--export-save", (root / "out.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("log file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "out.json"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "state/skyrung/skyrung.log"));
+    EXPECT_FALSE(std::filesystem::exists(root / "data/skyrung/skyrung.log"));
+}
+
 TEST(DesktopFoldersTest, AMoveStoppedAtAnyPointLosesNothing) {
     struct Case {
         const char* name;

@@ -209,8 +209,16 @@ int Launcher::Main(const std::vector<std::string>& args) {
     if (int status = 0; !ReadCommandLine(args, options, script, status)) return status;
 
     Engine::Paths paths("skyrung", options.dataDir);
-    // The save tools need no window and leave without starting the game.
-    if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
+    // The save tools need no window and leave without starting the game; their log is in the state folder.
+    if (!options.exportSave.empty() || !options.importSave.empty()) {
+        try {
+            DesktopFolders::Make(paths);
+        } catch (const std::exception& e) {
+            std::cerr << "skyrung: " << e.what() << "\n";
+            return 1;
+        }
+        return SaveCommands::Run(options, paths);
+    }
     if (!FindAssetFolder(options, paths)) return 1;
 
     try {
