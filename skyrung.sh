@@ -13,7 +13,7 @@ GAME_PACKAGES=(cmake g++ make pkg-config
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev)
 # What the tests, the benchmarks and the package checks need besides.
 TEST_PACKAGES=(git libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file debhelper lintian devscripts debootstrap)
+  desktop-file-utils appstream dpkg-dev file time debhelper lintian devscripts debootstrap)
 
 # install_missing PACKAGE...
 install_missing() {
@@ -84,7 +84,8 @@ case "$cmd" in
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
-    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
+    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true
+    [ -x bench/window_sizes.sh ] && bench/window_sizes.sh build/skyrung || true ;;
   *)
     echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
 esac

@@ -52,6 +52,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    bool _farReported = false;   // a height beyond the layout was logged; quiet until a good one
     void FindRenderers();
 
     CameraController* _cameraController = nullptr;

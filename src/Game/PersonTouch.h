@@ -4,6 +4,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Input/PointerTarget.h"
+#include "Engine/Render/Camera.h"
 
 namespace Vostrel::Skyrung::Game {
 
@@ -37,7 +38,7 @@ private:
     PersonController* _personController = nullptr;
     Engine::Vec3 _initPosition{};
     Engine::Vec3 _currPosition{};
-    Engine::Vec2 _size{9.6f, 12.8f};
+    Engine::Vec2 _size{Engine::Camera::ViewWidth, Engine::Camera::ViewHeight};
     Engine::Connections _connections;
 };
 

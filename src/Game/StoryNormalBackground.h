@@ -53,6 +53,7 @@ private:
     std::vector<SkinItemPtr> _skins;
     std::shared_ptr<const StorySkinsSpritesList> _storySkinsSprites;
     float _z = 0;
+    bool _zRead = false;
     Engine::Connections _connections;
 };
 

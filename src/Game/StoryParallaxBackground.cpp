@@ -2,6 +2,7 @@
 
 #include "Engine/Core/CloneMap.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Game/BackgroundSupport.h"
@@ -14,8 +15,8 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
-constexpr float ViewHeight = 12.8f;
-constexpr float HalfView = 6.4f;
+constexpr float ViewHeight = Engine::Camera::ViewHeight;
+constexpr float HalfView = ViewHeight / 2;
 } // namespace
 
 StoryParallaxBackground::StoryParallaxBackground(const StoryParallaxBackground& other)

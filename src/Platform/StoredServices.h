@@ -26,6 +26,7 @@ template <class Services = GameServices> struct StoredServices {
         StoredServices s;
         s.sqlite = &container.AddComponent<Mossgard::Library::Data::SqliteManager>();
         s.data = &container.AddComponent<Mossgard::Library::Data::DataHelper>();
+        s.data->goOnAfterReset = true;   // an edited value is reset and reported; play goes on
         s.platform = &container.AddComponent<Services>();
         if (!catalog.empty()) s.platform->catalogFile = catalog;
         s.helper = &container.AddComponent<Mossgard::Library::Common::ServicesHelper>();

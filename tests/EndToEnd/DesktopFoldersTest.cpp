@@ -4,7 +4,7 @@
 // start is stopped half way.
 #include "Content/Launcher/DesktopFolders.h"
 #include "Content/Launcher/EngineSetup.h"
-#include "Game/AppLinks.h"
+#include "App/AppLinks.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
@@ -163,7 +163,7 @@ TEST(DesktopFoldersTest, TheWindowClassTheDesktopEntryAndTheSoftwareCentrePageSh
     const auto packaging = Testing::SourceDir() / "packaging";
     EXPECT_NE(Testing::ReadAll(packaging / (id + ".metainfo.xml")).find("<id>" + id + "</id>"), std::string::npos);
     EXPECT_NE(Testing::ReadAll(packaging / (id + ".desktop")).find("\nStartupWMClass=" + id + "\n"), std::string::npos);
-    EXPECT_EQ(std::string(Vostrel::Skyrung::Game::AppLinks::SoftwareCentrePage), "appstream:" + id);
+    EXPECT_EQ(std::string(Vostrel::Skyrung::App::AppLinks::SoftwareCentrePage), "appstream:" + id);
     EXPECT_TRUE(std::filesystem::is_regular_file(Testing::SourceDir() / "assets" /
                                                  Vostrel::Skyrung::Content::EngineSetup::IconAsset));
 }

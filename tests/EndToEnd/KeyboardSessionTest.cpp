@@ -102,7 +102,8 @@ TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) 
         {"LC_ALL over both", {"LANG=en_US.UTF-8", "LC_MESSAGES=en_US.UTF-8", "LC_ALL=ru_RU.UTF-8"}, {}, "load: ru", false},
         {"--lang over the desktop", {"LC_ALL=en_US.UTF-8"}, {"--lang", "ru"}, "load: ru", false},
         {"an unknown language", {"LC_ALL=de_DE.UTF-8"}, {}, "load: en", true},
-        {"an unknown language asked for", {"LC_ALL=ru_RU.UTF-8"}, {"--lang", "de"}, "load: en", true},
+        // An unknown code asked for falls back to the desktop's language, not to English.
+        {"an unknown language asked for", {"LC_ALL=ru_RU.UTF-8"}, {"--lang", "de"}, "load: ru", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,9 +119,10 @@ TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) 
         ASSERT_EQ(r.status, 0) << r.err;
         std::string log = ReadFile(dir / "data" / "skyrung.log");
         EXPECT_NE(log.find(c.loaded), std::string::npos) << log;
-        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"),
+        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de'"),
                   c.fallback ? 1u : 0u)
             << log;
+        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale :"), c.fallback ? 1u : 0u) << log;
     }
     for (const char* bad : {"", "r", "english", "ru/../x", "1"}) {
         auto r = RunChild(Skyrung, {"--lang", bad, "--headless", "--frames", "1"});

@@ -35,7 +35,7 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
 
     enum Flag {
         Headless = 1000, Autoplay, AutoplayFloors, Version, Verbose, DataDir, Assets, Lang, Seed, Frames,
-        Script, ExportSave, ImportSave
+        Script, Record, ExportSave, ImportSave
     };
     static const option Long[] = {
         {"headless", no_argument, nullptr, Headless},
@@ -50,6 +50,7 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         {"seed", required_argument, nullptr, Seed},
         {"frames", required_argument, nullptr, Frames},
         {"script", required_argument, nullptr, Script},
+        {"record", required_argument, nullptr, Record},
         {"export-save", required_argument, nullptr, ExportSave},
         {"import-save", required_argument, nullptr, ImportSave},
         {nullptr, 0, nullptr, 0},
@@ -108,6 +109,10 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         case Seed: o.seed = ParseCount(flag, value); break;
         case Frames: o.frames = ParseCount(flag, value); break;
         case Script: o.script = value; break;
+        case Record:
+            o.record = value;
+            if (o.record.empty()) throw UsageError("--record needs a file");
+            break;
         case ExportSave: o.exportSave = value; break;
         case ImportSave: o.importSave = value; break;
         default: throw UsageError("unknown option '" + written + "'");
@@ -137,6 +142,9 @@ std::string CommandLine::HelpText() {
            "                      '3 pad BUTTON' (a b start up down left right),\n"
            "                      '4 focus lost', '4.2 focus gained', '5 screenshot out.png',\n"
            "                      '6 press main.play', '7 ui widgets.json', '9 quit'\n"
+           "  --record FILE       write this session's input to FILE as a script that\n"
+           "                      --script FILE plays back (headless) to the same frames;\n"
+           "                      it begins with the seed, the version and the clock\n"
            "  --autoplay          a built-in player plays for you, through the menus too;\n"
            "                      each of its runs climbs 20 to 300 floors (drawn with\n"
            "                      the seed), then breaks\n"

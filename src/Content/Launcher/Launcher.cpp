@@ -16,6 +16,7 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/FontLibrary.h"
 #include "Engine/Ui/UiInspector.h"
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 
 namespace Vostrel::Skyrung::Content {
@@ -68,10 +70,11 @@ int WriteUsageText(const std::string& text) {
     return 0;
 }
 
-// The command line and its script. Sets `status` and returns false when the
-// process ends here: --help, --version or a bad option or script line (2).
+// The command line, its script and what a recorded script says of its
+// session. Sets `status` and returns false when the process ends here:
+// --help, --version, a bad option or script line (2), or no memory (1).
 bool ReadCommandLine(const std::vector<std::string>& args, LaunchOptions& options,
-                     std::vector<Engine::ScriptCommand>& script, int& status) {
+                     std::vector<Engine::ScriptCommand>& script, Engine::RecordingHeader& replay, int& status) {
     try {
         options = CommandLine::Parse(args);
         // The terminal shows warnings and errors; --verbose the info lines too.
@@ -85,12 +88,29 @@ bool ReadCommandLine(const std::vector<std::string>& args, LaunchOptions& option
             status = WriteUsageText(CommandLine::VersionText());
             return false;
         }
-        if (!options.script.empty()) script = Engine::Script::Load(options.script);
+        if (!options.script.empty()) {
+            script = Engine::Script::Load(options.script);
+            replay = Engine::ScriptRecorder::ReadHeaderOf(options.script);
+        }
+        if (replay.recorded) {
+            if (replay.version != SKYRUNG_VERSION)
+                std::cerr << "skyrung: " << options.script.string() << " was recorded by version " << replay.version
+                          << " and this is version " << SKYRUNG_VERSION << ": it may play differently\n";
+            // The recording's seed unless another is asked for.
+            if (!options.seed) options.seed = replay.seed;
+        }
+        // A recorded session is seeded, so that its replay draws the same numbers.
+        if (!options.record.empty() && !options.seed) options.seed = std::random_device{}();
         return true;
     } catch (const UsageError& e) {
         std::cerr << "skyrung: " << e.what() << " (see --help)\n";
     } catch (const Engine::ScriptError& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        // Out of memory and the like: said, never an abort.
+        std::cerr << "skyrung: cannot start: " << e.what() << "\n";
+        status = 1;
+        return false;
     }
     status = 2;
     return false;
@@ -123,20 +143,33 @@ Engine::RuntimeOptions PrepareFolders(const LaunchOptions& options, const Engine
     return rto;
 }
 
-// Headless, the clock moves with the frames (1/60 s each) from the moment
-// of the start, so timed screens (the result menu's countdown) run as in play.
-void UseFrameClock() {
-    int64_t start = Engine::Time::UtcNowTicks();
+// Headless and while recording, the clock moves with the frames (1/60 s
+// each), so timed screens (the result menu's countdown) run as in play.
+// It starts where a replayed recording's did, at a fixed instant with a
+// seed (so stored dates repeat), else at the moment of the start. A
+// recording is written from then on; the returned recorder, when there is one.
+std::unique_ptr<Engine::ScriptRecorder> StartFrameClock(Engine::Runtime& runtime, const LaunchOptions& options,
+                                                        const Engine::RecordingHeader& replay) {
+    std::unique_ptr<Engine::ScriptRecorder> recorder;
+    if (!options.headless && options.record.empty()) return recorder;
+    int64_t start = replay.clock                       ? *replay.clock
+                    : options.headless && options.seed ? Engine::SeededStartTicks
+                                                       : Engine::Time::UtcNowTicks();
     Engine::Time::SetUtcClock([start] {
         return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
     });
+    if (!options.record.empty()) {
+        recorder = std::make_unique<Engine::ScriptRecorder>(
+            options.record, Engine::RecordingHeader{true, SKYRUNG_VERSION, options.seed, start});
+        recorder->Attach(runtime);
+    }
+    return recorder;
 }
 
-// The texts' language: the one asked for on the command line, else the desktop's.
+// The texts' language: the one asked for on the command line, else the
+// player's choice, else the desktop's (which a choice that cannot be used falls back to).
 void ChooseLanguage(Engine::Runtime& runtime, const std::string& language) {
-    runtime.deviceLanguageHandler = [language] {
-        return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
-    };
+    runtime.deviceLanguageHandler = [] { return Mossgard::Library::L10n::DeviceLanguage::FromEnvironment(); };
     Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(language);
 }
 
@@ -152,13 +185,15 @@ void LoadGame(Engine::Runtime& runtime, const Engine::Paths& paths, bool headles
     });
 }
 
-// How the frames are driven: the script, the frame limit, the named widgets
-// for `press` and `ui`, the stop signals and the built-in players.
+// How the frames are driven: the script, the frame limit, the recorder, the
+// named widgets for `press` and `ui`, the stop signals and the built-in players.
 Engine::DriverOptions MakeDriverOptions(const LaunchOptions& options, std::vector<Engine::ScriptCommand> script,
-                                        Autoplay::AutoPlayer& player, Autoplay::MenuPlayer& menuPlayer) {
+                                        Engine::ScriptRecorder* recorder, Autoplay::AutoPlayer& player,
+                                        Autoplay::MenuPlayer& menuPlayer) {
     Engine::DriverOptions drive;
     drive.script = std::move(script);
     drive.maxFrames = options.frames;
+    drive.recorder = recorder;
     drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
         return Engine::UiInspector::PressPoint(rt.GetScene(), name);
     };
@@ -179,13 +214,25 @@ Engine::DriverOptions MakeDriverOptions(const LaunchOptions& options, std::vecto
     return drive;
 }
 
-// Runs the frames; the exit status: 0, 1 when a script command failed, 3
-// when a script line could not be carried out (said on stderr).
+// Runs the frames and finishes the recording; the exit status: 0, 1 when a
+// script command failed or the recording could not be written, 3 when a
+// script line could not be carried out (said on stderr).
 int RunFrames(Engine::Runtime& runtime, const LaunchOptions& options, const Engine::DriverOptions& drive) {
     auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
                                    : Engine::Driver::RunRealTime(runtime, drive);
     Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
     int status = result.commandsOk ? 0 : 1;
+    if (drive.recorder) {
+        try {
+            drive.recorder->Finish(result.frames);
+            Engine::Log::Info("[Launcher] recorded " + std::to_string(result.frames) + " frames to " +
+                              options.record.string());
+        } catch (const Engine::RecordingError& e) {
+            std::cerr << "skyrung: " << e.what() << "\n";
+            Engine::Log::Error(std::string("[Launcher] ") + e.what());
+            status = 1;
+        }
+    }
     if (!result.stoppedBy.empty()) {
         std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
         status = 3;
@@ -206,7 +253,8 @@ void CloseGame(Engine::Runtime& runtime) {
 int Launcher::Main(const std::vector<std::string>& args) {
     LaunchOptions options;
     std::vector<Engine::ScriptCommand> script;
-    if (int status = 0; !ReadCommandLine(args, options, script, status)) return status;
+    Engine::RecordingHeader replay;   // what a recorded script says of its session
+    if (int status = 0; !ReadCommandLine(args, options, script, replay, status)) return status;
 
     Engine::Paths paths("skyrung", options.dataDir);
     // The save tools need no window and leave without starting the game; their log is in the state folder.
@@ -225,16 +273,20 @@ int Launcher::Main(const std::vector<std::string>& args) {
         // One process owns the data folder for its whole life.
         DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Engine::Runtime runtime(PrepareFolders(options, paths));
-        if (options.headless) UseFrameClock();
+        auto recorder = StartFrameClock(runtime, options, replay);
         ChooseLanguage(runtime, options.language);
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
         LoadGame(runtime, paths, options.headless);
 
         Autoplay::AutoPlayer player;
         Autoplay::MenuPlayer menuPlayer;
-        int status = RunFrames(runtime, options, MakeDriverOptions(options, std::move(script), player, menuPlayer));
+        int status = RunFrames(runtime, options,
+                               MakeDriverOptions(options, std::move(script), recorder.get(), player, menuPlayer));
         CloseGame(runtime);
         return status;
+    } catch (const Engine::RecordingError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
     } catch (const DataFolderBusy& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 1;

@@ -1,5 +1,7 @@
 #include "Content/Launcher/StorageNotice.h"
 
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/RetryingAudioOutput.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
@@ -22,6 +24,15 @@ StorageNotice& StorageNotice::Attach(Engine::Scene& scene) {
 }
 
 void StorageNotice::OnUpdate() {
+    if (!_toldSoundMissing) {
+        auto* audio = Engine::AudioModule::Current();
+        auto* retrying = audio ? dynamic_cast<Engine::RetryingAudioOutput*>(&audio->Output()) : nullptr;
+        if (retrying && retrying->Silent()) {
+            _toldSoundMissing = true;
+            Tell(SoundMissingKey);
+            return;
+        }
+    }
     auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
     if (!data) data = GetScene()->FindComponent<Mossgard::Library::Data::DataHelper>();
     if (!data) return;

@@ -325,7 +325,7 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
 
 std::string DensityRequest() {
     char text[32];
-    std::snprintf(text, sizeof text, "own@%.4g", static_cast<double>(S().density));
+    std::snprintf(text, sizeof text, "own@%.6g", static_cast<double>(S().density));
     return text;
 }
 
@@ -364,6 +364,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name) {
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = LoadTexture(name);
     Vec2 size = PictureSize(name);
+    texture->SetExactSize(size.x * s.density, size.y * s.density);
     auto sprite = Sprite::FromTexture(texture, size / ReferencePixelsPerUnit, name);
     s.sprites[key] = sprite;
     return sprite;
@@ -382,6 +383,8 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name, Vec2 worldSi
     const std::string key = PictureFile(name).string() + sizeText + "@" + request;
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = Picture(name, request, w, h);
+    // Drawn again for another density, it is made for the world size itself, not the rounded texels.
+    texture->SetExactSize(worldSize.x * perUnit, worldSize.y * perUnit);
     auto sprite = Sprite::FromTexture(texture, worldSize, name);
     s.sprites[key] = sprite;
     return sprite;

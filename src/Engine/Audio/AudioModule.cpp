@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/MixerAudioOutput.h"
+#include "Engine/Audio/RetryingAudioOutput.h"
 #include "Engine/Audio/SilentAudioOutput.h"
 #include "Engine/Core/Log.h"
 
@@ -32,7 +33,8 @@ AudioModule::~AudioModule() {
 
 std::unique_ptr<AudioOutput> AudioModule::OpenOutput(bool headless, const std::string& driver) {
     if (headless) return std::make_unique<SilentAudioOutput>();
-    return std::make_unique<MixerAudioOutput>(driver);
+    // Without a sound device the game plays silently and keeps trying.
+    return std::make_unique<RetryingAudioOutput>([driver] { return std::make_unique<MixerAudioOutput>(driver); });
 }
 
 AudioModule* AudioModule::Current() { return g_current; }

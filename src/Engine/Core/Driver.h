@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace Engine {
+
+class ScriptRecorder;
 
 struct DriverOptions {
     std::vector<ScriptCommand> script;
@@ -24,6 +27,10 @@ struct DriverOptions {
     // is none), and the shown widgets written to a file (false with the reason).
     std::function<std::optional<Vec2>(Runtime&, const std::string&)> widgetPressPoint;
     std::function<bool(Runtime&, const std::filesystem::path&, std::string&)> writeWidgets;
+    // Told where each frame begins; a recorded session in real time runs
+    // 1/60 s of game time a frame (paced by the clock) and reads the script's
+    // times by frame, so that a headless replay runs the same frames.
+    ScriptRecorder* recorder = nullptr;
 };
 
 // What a finished loop reports: how many frames ran and whether every script
@@ -40,6 +47,12 @@ public:
     static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
     static DriverResult RunHeadless(Runtime& runtime, const DriverOptions& options);
     static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
+    // The real-time loop's next frame deadline after `previous`: one frame
+    // period of the target rate later, or one period after `now` when `now`
+    // lies more than StallFrames periods past that (a long stall).
+    static constexpr int StallFrames = 4;
+    static std::chrono::steady_clock::time_point NextDeadline(std::chrono::steady_clock::time_point previous,
+                                                              std::chrono::steady_clock::time_point now);
 };
 
 } // namespace Engine

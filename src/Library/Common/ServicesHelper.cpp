@@ -39,6 +39,12 @@ void ServicesHelper::Require(const OperationCompletedHandler& handler, const cha
 
 bool ServicesHelper::IsSignedInServices() { return _available && Plugin().IsLocalPlayerSignedIn(); }
 
+bool ServicesHelper::IsScreenOpen() { return plugin && plugin->IsScreenOpen(); }
+
+void ServicesHelper::CloseScreen() {
+    if (plugin) plugin->CloseScreen();
+}
+
 void ServicesHelper::SignInServices(OperationCompletedHandler completedHandler) {
     ChangeSignIn(true, std::move(completedHandler), "SignInServices");
 }

@@ -47,6 +47,10 @@ public:
     void SendAchiev(const std::string& achievId);
     void SendAchiev(const std::string& achievId, int64_t value);
 
+    // Whether a screen of the platform's services is over the game, and closing it.
+    bool IsScreenOpen();
+    void CloseScreen();
+
     // What the platform said when this component was last enabled.
     bool Available() const { return _available; }
 

@@ -7,8 +7,8 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/TextLabel.h"
-#include "Game/AppController.h"
-#include "Game/AppLinks.h"
+#include "App/AppController.h"
+#include "App/AppLinks.h"
 #include "Game/GameStats.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/ServicesHelper.h"
@@ -42,6 +42,7 @@ void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_w.soundButton);
     map.Remap(_w.shopButton);
     map.Remap(_w.playButton);
+    map.Remap(_w.settingsButton);
     map.Remap(_w.highscoreText);
     map.Remap(_w.progressText);
     map.Remap(_w.moneyText);
@@ -64,7 +65,7 @@ void MainMenuController::OnBackKey() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (auto* app = GetScene()->FindComponent<Skyrung::Game::AppController>()) app->StartGame();
+    if (auto* app = GetScene()->FindComponent<Skyrung::App::AppController>()) app->StartGame();
 }
 
 void MainMenuController::OnLeaderboardsClicked() {
@@ -78,7 +79,8 @@ void MainMenuController::OnAchievsClicked() {
 bool MainMenuController::SoundOn() {
     auto* music = StaticContainer::MusicPlayer();
     auto* sound = StaticContainer::SoundPlayer();
-    return music && sound && music->IsEnabled() && sound->IsEnabled();
+    // On while either plays: a press then silences both, as a player expects of a switch that shows on.
+    return (music && music->IsEnabled()) || (sound && sound->IsEnabled());
 }
 
 void MainMenuController::SyncSoundSwitch() {
@@ -87,6 +89,12 @@ void MainMenuController::SyncSoundSwitch() {
     _syncing = true;
     _w.soundButton->SetIsChecked(SoundOn());
     _syncing = false;
+}
+
+// The players change from elsewhere too (the sound key, the settings), so the
+// shown switch follows them every frame the menu is up.
+void MainMenuController::OnUpdate() {
+    if (_visible) SyncSoundSwitch();
 }
 
 void MainMenuController::OnSoundChanged(bool checked) {
@@ -101,9 +109,9 @@ void MainMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.achievsButton, *this, {this, &MainMenuController::OnAchievsClicked});
     // A social button is only there when the game has that page.
     if (_w.vkButton)
-        _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::Game::AppLinks::Open(_firstSocialUrl); });
+        _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::App::AppLinks::Open(_firstSocialUrl); });
     if (_w.fbButton)
-        _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::Game::AppLinks::Open(_secondSocialUrl); });
+        _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::App::AppLinks::Open(_secondSocialUrl); });
     if (_w.soundButton) {
         _w.soundButton->SetIsChecked(SoundOn());
         _connections += _w.soundButton->OnCheckChanged.Add({this, &MainMenuController::OnSoundChanged});
@@ -111,6 +119,9 @@ void MainMenuController::OnStart() {
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
         if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();
+    });
+    _connections += MenuAction::Bind(_w.settingsButton, *this, [this] {
+        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowSettingsMenu();
     });
 }
 

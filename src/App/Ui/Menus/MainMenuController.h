@@ -2,7 +2,8 @@
 // The main menu, shown at start-up and between runs: the player's records
 // (highscore and the height of the climb) and money, play, the shop, the
 // platform's leaderboards and achievements, the game's two social pages and
-// one switch for music and sound together. The back key quits the game.
+// one switch for music and sound together (on while either plays), and the
+// settings. The back key quits the game.
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -32,6 +33,7 @@ public:
         Mossgard::Library::View::ToggleImageButton* soundButton = nullptr;
         Engine::Button* shopButton = nullptr;
         Engine::Button* playButton = nullptr;
+        Engine::Button* settingsButton = nullptr;
         Mossgard::Library::View::LocalizedText* highscoreText = nullptr;
         Mossgard::Library::View::LocalizedText* progressText = nullptr;
         Engine::TextLabel* moneyText = nullptr;
@@ -52,6 +54,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:

@@ -10,11 +10,14 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
-#include "Platform/GameServicesScreen.h"
+#include "Library/Common/ServicesHelper.h"
+#include "Library/Common/StaticContainer.h"
 
 #include <string>
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
+
+using Mossgard::Library::Common::StaticContainer;
 
 // A copy switches no menus: the menus are the original scene's.
 MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
@@ -73,6 +76,14 @@ void MenusController::ShowShopMenu() {
     Show(_shopMenu);
 }
 
+void MenusController::ShowSettingsMenu() {
+    if (!_settingsMenu) {
+        Engine::Log::Warning("[MenusController] ShowSettingsMenu : the scene has no settings");
+        return;
+    }
+    Show(_settingsMenu);
+}
+
 IGamePanelContoller* MenusController::ShowGameMenu() {
     Show(_gameMenu);
     return _gamePanel;
@@ -116,8 +127,8 @@ bool MenusController::TakeAction() {
 void MenusController::OnUpdate() {
     if (!Engine::Input::BackKeyReleased() || !_currentMenu) return;
     // A game-services screen over the menus is the platform's: the back key closes it.
-    if (auto* screen = GetScene()->FindComponent<Platform::GameServicesScreen>(); screen && !screen->Closed()) {
-        screen->Close();
+    if (auto* services = StaticContainer::ServicesHelper(); services && services->IsScreenOpen()) {
+        services->CloseScreen();
         return;
     }
     if (!TakeAction()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The menu switcher: it owns the game's six full-screen menus (main menu,
-// shop, game panel, pause, result, rate prompt) and keeps at most one of them
+// The menu switcher: it owns the game's full-screen menus (main menu, shop,
+// settings, game panel, pause, result, rate prompt) and keeps at most one of them
 // on screen. Showing a menu hides the current one, shows the new one, makes it
 // current and only then passes it its values. The rate prompt, when due, comes
 // before the result menu; the back key goes to the current menu when it is
@@ -8,15 +8,17 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
+#include "Game/Menus/IGameMenus.h"
 
 #include <cstdint>
 
 namespace Engine { class GameObject; }
+namespace Vostrel::Skyrung::Game::Menus { class IGameInfoPanel; }
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class IGameInfoPanel;
-class IGamePanelContoller;
+using Game::Menus::IGameInfoPanel;
+using Game::Menus::IGamePanelContoller;
 class IMenuController;
 class GameMenuController;
 class MainMenuController;
@@ -24,7 +26,7 @@ class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
 
-class MenusController : public Engine::Cloneable<MenusController> {
+class MenusController : public Engine::Cloneable<MenusController>, public Game::Menus::IGameMenus {
 public:
     MenusController() = default;
     MenusController(const MenusController& other);
@@ -40,20 +42,23 @@ public:
     void SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel);
     void SetResultMenu(IMenuController* menu, IGameInfoPanel* panel);
     void SetRateMenu(RateMenuController* rateMenu) { _rateMenu = rateMenu; }
+    void SetSettingsMenu(IMenuController* settingsMenu) { _settingsMenu = settingsMenu; }
     // An element shown while no menu is current, so that a press then reaches nothing.
     void SetNoMenuBlocker(Engine::GameObject* blocker);
 
     void ShowMainMenu();
     void ShowShopMenu();
-    IGamePanelContoller* ShowGameMenu();
+    void ShowSettingsMenu();
+    IGamePanelContoller* ShowGameMenu() override;
     void ShowPauseMenu(int64_t score, int64_t progress);
-    void ShowResultMenu(int64_t score, int64_t progress);
+    void ShowResultMenu(int64_t score, int64_t progress) override;
     void ShowRateMenu(Engine::Delegate<void()> closeHandler);
     void HideCurrentMenu();
 
     IMenuController* CurrentMenu() const { return _currentMenu; }
     IMenuController* MainMenu() const { return _mainMenu; }
     IMenuController* ShopMenu() const { return _shopMenu; }
+    IMenuController* SettingsMenu() const { return _settingsMenu; }
     IMenuController* GameMenu() const { return _gameMenu; }
     IMenuController* PauseMenu() const { return _pauseMenu; }
     IMenuController* ResultMenu() const { return _resultMenu; }
@@ -76,6 +81,7 @@ private:
 
     IMenuController* _mainMenu = nullptr;
     IMenuController* _shopMenu = nullptr;
+    IMenuController* _settingsMenu = nullptr;
     IMenuController* _gameMenu = nullptr;
     IGamePanelContoller* _gamePanel = nullptr;
     IMenuController* _pauseMenu = nullptr;
