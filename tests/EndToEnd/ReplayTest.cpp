@@ -53,7 +53,7 @@ TEST(ReplayTest, ARecordedSessionReplaysToTheSameValuesAndFinalFrame) {
 
     // The replay needs nothing but the file: the seed, the clock and the input come from it.
     std::ofstream(dir / "rec.txt", std::ios::app) << last << " screenshot " << (dir / "replay.png").string() << "\n";
-    auto replay = RunChild(Skyrung, {"--headless", "--lang", "en", "--data-dir", (dir / "b").string(), "--script",
+    auto replay = RunChild(Skyrung, {"--headless", "--verbose", "--lang", "en", "--data-dir", (dir / "b").string(), "--script",
                                      (dir / "rec.txt").string()},
                            180);
     ASSERT_EQ(replay.status, 0) << replay.err;
@@ -72,7 +72,8 @@ TEST(ReplayTest, ARecordingOfAnotherVersionSaysSoInOneLineAndPlays) {
     Testing::TempDir dir;
     std::ofstream(dir / "old.txt") << "# skyrung recording\n# version 0.0.1\n# seed 3\n# clock 639000000000000000\n"
                                       "1.5 press main.play\n2.000000 quit\n";
-    auto r = RunChild(Skyrung, {"--headless", "--data-dir", (dir / "d").string(), "--script", (dir / "old.txt").string()});
+    auto r = RunChild(Skyrung, {"--headless", "--verbose", "--data-dir", (dir / "d").string(), "--script",
+                                (dir / "old.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string line = (dir / "old.txt").string() + " was recorded by version 0.0.1 and this is version ";
     size_t at = r.err.find(line);
