@@ -32,13 +32,15 @@ namespace Vostrel::Skyrung::Content {
 
 using namespace Vostrel::Mossgard::Library;
 
-void GameScene::Build(Engine::Scene& scene) {
+void GameScene::Build(Engine::Scene& scene) { BuildIn(scene, {}); }
+
+void GameScene::BuildIn(Engine::Scene& scene, const std::filesystem::path& dataFolder) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
     // The stored values (save.db in the data folder), the platform's game
     // services and the game's door to them.
-    auto services = Platform::StoredServices<>::Add(container);
+    auto services = Platform::StoredServices<>::Add(container, {}, dataFolder);
     // The figures the achievements count, for their progress on the achievements screen.
     services.platform->figures = [](const std::string& figure) -> std::optional<int64_t> {
         if (figure == "highscore") return Game::GameStats::GetHighscore();

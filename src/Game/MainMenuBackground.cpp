@@ -19,11 +19,6 @@ constexpr const char* MainMenuBackgroundName = "MainMenuBackground";
 constexpr float HalfView = Engine::Camera::ViewHeight / 2;
 } // namespace
 
-MainMenuBackground::MainMenuBackground(const MainMenuBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _speed(other._speed), _moveY(other._moveY) {}
-
-void MainMenuBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void MainMenuBackground::FindRenderers() {
     if (_found) return;
     _found = true;

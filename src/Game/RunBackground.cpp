@@ -19,11 +19,6 @@ namespace {
 constexpr const char* RunBackgroundName = "RunBackground";
 } // namespace
 
-RunBackground::RunBackground(const RunBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _parllax(other._parllax) {}
-
-void RunBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void RunBackground::FindRenderers() {
     if (_found) return;
     _found = true;

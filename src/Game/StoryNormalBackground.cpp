@@ -14,12 +14,6 @@ namespace {
 constexpr const char* StoryNormalBackgroundName = "StoryNormalBackground";
 }
 
-StoryNormalBackground::StoryNormalBackground(const StoryNormalBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
-      _storySkinsSprites(other._storySkinsSprites), _z(other._z), _zRead(other._zRead) {}
-
-void StoryNormalBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void StoryNormalBackground::FindRenderers() {
     _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);
     // The depth of the far layer's place is read once, from the pictures as

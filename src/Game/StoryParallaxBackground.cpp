@@ -19,12 +19,6 @@ constexpr float ViewHeight = Engine::Camera::ViewHeight;
 constexpr float HalfView = ViewHeight / 2;
 } // namespace
 
-StoryParallaxBackground::StoryParallaxBackground(const StoryParallaxBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
-      _skinsSprites(other._skinsSprites), _z(other._z) {}
-
-void StoryParallaxBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void StoryParallaxBackground::FindRenderers() {
     _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);
     if (!_spriteRenderers.empty()) _z = _spriteRenderers.front()->Object().LocalPosition().z;

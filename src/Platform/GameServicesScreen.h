@@ -28,7 +28,7 @@ class TextLabel;
 
 namespace Vostrel::Skyrung::Platform {
 
-class GameServicesScreen : public Engine::Cloneable<GameServicesScreen> {
+class GameServicesScreen : public Engine::Component {
 public:
     struct Row {
         std::string title;    // the row's name
@@ -50,8 +50,6 @@ public:
     static constexpr int SortingLayer = 1000;
 
     GameServicesScreen() = default;
-    // A copy shows nothing until opened and reports to no one.
-    GameServicesScreen(const GameServicesScreen& other) : Cloneable(other) {}
 
     // Builds the overlay as a new root object of `scene`, showing the first page:
     // the rows in pages of RowsPerPage, or the pages as given, with room for

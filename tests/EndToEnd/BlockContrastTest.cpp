@@ -4,7 +4,7 @@
 // their edge line (a light line inside a dark one). The contrast between the
 // edge and the background just outside it, by the WCAG ratio of relative
 // luminances, is at least 3:1 on nearly every row (the fifth percentile).
-#include "Engine/Media/RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Library/Data/Md5Hasher.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"

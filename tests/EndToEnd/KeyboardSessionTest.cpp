@@ -1,9 +1,11 @@
 // Whole sessions played with the keyboard alone and with a gamepad alone
 // (scripted keys, no taps), the language of a run, and the asset folder.
+#include "EndToEnd/WidgetList.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -87,6 +89,24 @@ TEST(KeyboardSessionTest, WithoutAKeyTheClimbNeverStarts) {
     std::string log = ReadFile(dir / "data" / "skyrung.log");
     EXPECT_EQ(Testing::Occurrences(log, "ShowResultMenu"), 0u) << log;
     EXPECT_EQ(Testing::Occurrences(log, "[StoryRun] paused"), 0u) << log;
+}
+
+TEST(KeyboardSessionTest, ThePauseKeyAndTheGamepadsStartLeaveTheShopAsItIs) {
+    for (const char* press : {"key p", "pad start"}) {
+        SCOPED_TRACE(press);
+        Testing::TempDir dir;
+        std::ofstream(dir / "s.txt") << "1 press main.shop\n2 " << press << "\n2.5 ui " << (dir / "after.json").string()
+                                     << "\n3 key escape\n3.5 ui " << (dir / "main.json").string() << "\n4 quit\n";
+        auto r = RunChild(Skyrung, {"--headless", "--seed", "5", "--data-dir", (dir / "data").string(), "--script",
+                                    (dir / "s.txt").string()},
+                          120);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto after = nlohmann::json::parse(ReadFile(dir / "after.json"));
+        EXPECT_NE(Testing::FindWidget(after, "shop.back"), nullptr);
+        EXPECT_EQ(Testing::FindWidget(after, "main.play"), nullptr);
+        // The back key still leaves it.
+        EXPECT_NE(Testing::FindWidget(nlohmann::json::parse(ReadFile(dir / "main.json")), "main.play"), nullptr);
+    }
 }
 
 TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) {

@@ -68,6 +68,42 @@ TEST(ReplayTest, ARecordedSessionReplaysToTheSameValuesAndFinalFrame) {
     EXPECT_TRUE(shotA == shotB) << "the final frames differ";
 }
 
+// The same in a real window under Xvfb, drawn in software (which shows the
+// headless frame exactly): the window's own events (its focus) are recorded too.
+TEST(ReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameValuesAndFinalFrame) {
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Testing::TempDir dir;
+    constexpr int frames = 1500;   // 25 s: the main menu, a run of 12 floors and its break
+    std::string last = std::to_string((frames - 1) / 60) + "." +
+                       std::to_string(1000000 + ((frames - 1) % 60) * 1000000 / 60).substr(1);
+    std::ofstream(dir / "shot.txt") << last << " screenshot " << (dir / "window.png").string() << "\n";
+    auto window = RunChild("/usr/bin/env",
+                           {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                            "SDL_RENDER_DRIVER=software", "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(),
+                            "-s", "-screen 0 1024x1024x24", Skyrung, "--autoplay", "--autoplay-floors", "12", "--lang",
+                            "en", "--data-dir", (dir / "w").string(), "--frames", std::to_string(frames), "--script",
+                            (dir / "shot.txt").string(), "--record", (dir / "rec.txt").string()},
+                           240);
+    ASSERT_EQ(window.status, 0) << window.err;
+    ASSERT_NE(window.err.find("[Window] opened"), std::string::npos) << window.err;
+    std::string recording = RecordedText(dir / "rec.txt");
+    EXPECT_NE(recording.find("\n# seed "), std::string::npos) << "a seed is drawn and written down";
+    EXPECT_NE(recording.find(" focus gained\n"), std::string::npos) << "the window's focus is recorded";
+
+    std::ofstream(dir / "rec.txt", std::ios::app) << last << " screenshot " << (dir / "replay.png").string() << "\n";
+    auto replay = RunChild(Skyrung, {"--headless", "--lang", "en", "--data-dir", (dir / "h").string(), "--script",
+                                     (dir / "rec.txt").string()},
+                           240);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.err.find("frames run : " + std::to_string(frames)), std::string::npos) << replay.err;
+    std::string a = StoredValues(dir / "w", dir / "w.json"), b = StoredValues(dir / "h", dir / "h.json");
+    EXPECT_NE(a.find("\"story_stacks\""), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+    std::string shotA = RecordedText(dir / "window.png"), shotB = RecordedText(dir / "replay.png");
+    ASSERT_FALSE(shotA.empty());
+    EXPECT_TRUE(shotA == shotB) << "the final frames differ";
+}
+
 TEST(ReplayTest, ARecordingOfAnotherVersionSaysSoInOneLineAndPlays) {
     Testing::TempDir dir;
     std::ofstream(dir / "old.txt") << "# skyrung recording\n# version 0.0.1\n# seed 3\n# clock 639000000000000000\n"

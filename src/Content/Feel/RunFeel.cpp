@@ -128,7 +128,7 @@ RunFeel& RunFeel::Build(Engine::Scene& scene, const Gameplay::GameplayObjects& g
         w.saved = &FeelLabel(*view, "HeightSaved", {440, 40}, ViewPoint(300, 500), 0.44f, FeelCream);
         Named(w.saved->Object(), "panel.notice");
         w.saved->Object().SetActive(false);
-        w.world = &FeelLabel(*view, "WorldName", {440, 52}, ViewPoint(300, 190), 0.6f, FeelGold);
+        w.world = &FeelLabel(*view, "WorldName", {440, 52}, ViewPoint(300, 270), 0.6f, FeelGold);
         Named(w.world->Object(), "panel.notice");
         w.world->Object().SetActive(false);
     }
@@ -248,14 +248,15 @@ void RunFeel::OnUpdate() {
     if (!running) {
         if (_running) Hide();
         _running = false;
-        // A run about to start begins from the logic's figures as they are.
-        if (logic) {
+        // A run about to start begins from the logic's figures as they are; a
+        // paused run (it has scored) goes on from where it was.
+        if (logic && (logic->GetScore() == 0 || (_person && _person->Broken()))) {
             _progress = _runStart = logic->GetProgress();
             _multiplier = logic->Multiplier();
             _storyStacks = Game::GameStats::GetStoryStacks();
             _skin = logic->CurrentSkin() ? static_cast<int32_t>(logic->CurrentSkin()->Skin()) : -1;
+            _tipShown = false;
         }
-        _tipShown = false;
         return;
     }
     _running = true;
@@ -348,7 +349,7 @@ void RunFeel::UpdateTeaching(bool precise, int64_t landings, float dt) {
         _w.hint->SetText(Text("run_tip_precise"));
         if (auto* rect = _w.hint->Rect()) {
             rect->SetSize(ViewSize(TipSize.x, TipSize.y));
-            rect->SetAnchoredPosition(ViewPoint(300, 236));
+            rect->SetAnchoredPosition(ViewPoint(300, 320));
         }
         _w.hint->Object().SetActive(true);
     }

@@ -179,8 +179,8 @@ void LoadGame(Engine::Runtime& runtime, const Engine::Paths& paths, bool headles
     Engine::Assets::SetCacheFolder(paths.CacheDir());
     RemoveOldCache(paths.DataDir());
     EngineSetup::AddModules(runtime, headless);
-    runtime.GetScene().Load([](Engine::Scene& scene) {
-        GameScene::Build(scene);
+    runtime.GetScene().Load([&paths](Engine::Scene& scene) {
+        GameScene::BuildIn(scene, paths.DataDir());
         StorageNotice::Attach(scene);
     });
 }

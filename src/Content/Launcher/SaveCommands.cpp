@@ -38,9 +38,10 @@ public:
         // The store's own lines go to the log file only; the tool says what it did.
         Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
         Engine::Log::SetFile(paths.LogFile());
-        _runtime.GetScene().Load([this](Engine::Scene& scene) {
+        _runtime.GetScene().Load([this, &paths](Engine::Scene& scene) {
             auto& object = scene.CreateObject("SaveStore");
             _manager = &object.AddComponent<SqliteManager>();
+            _manager->databaseFolder = paths.DataDir();
             _data = &object.AddComponent<DataHelper>();
         });
     }

@@ -16,7 +16,7 @@ using Mossgard::Library::Dialogs::DialogsContainer;
 
 StorageNotice& StorageNotice::Attach(Engine::Scene& scene) {
     auto& object = scene.CreateObject("StorageNotice");
-    if (!scene.FindComponent<DialogsContainer>()) {
+    if (!DialogsContainer::In(&scene)) {
         auto& toast = scene.KeepTemplate(Mossgard::Library::Dialogs::DialogTemplates::Toast());
         object.AddComponent<DialogsContainer>(nullptr, nullptr, &toast);
     }
@@ -47,7 +47,7 @@ void StorageNotice::OnUpdate() {
 
 void StorageNotice::Tell(const char* textKey) {
     Engine::Log::Info(std::string("[StorageNotice] the player is told : ") + textKey);
-    auto* dialogs = GetScene()->FindComponent<DialogsContainer>();
+    auto* dialogs = DialogsContainer::In(GetScene());
     if (!dialogs) return;
     try {
         dialogs->ShowToast(textKey);

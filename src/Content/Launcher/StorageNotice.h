@@ -12,7 +12,7 @@ namespace Engine { class Scene; }
 
 namespace Vostrel::Skyrung::Content {
 
-class StorageNotice : public Engine::Cloneable<StorageNotice> {
+class StorageNotice : public Engine::Component {
 public:
     static constexpr const char* WriteFailedKey = "storage_write_failed";
     static constexpr const char* LoadFailedKey = "storage_load_failed";
@@ -20,7 +20,6 @@ public:
     static constexpr const char* SoundMissingKey = "sound_unavailable";
 
     StorageNotice() = default;
-    StorageNotice(const StorageNotice& other) : Cloneable(other) {}
 
     // Adds the notice to a built scene.
     static StorageNotice& Attach(Engine::Scene& scene);

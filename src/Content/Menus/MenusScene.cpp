@@ -363,7 +363,7 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     // The card: 460 x 500 around (300, 385); its own y runs from +250 to -250.
     // It slides down from above the view, so that the break's splash is seen first.
     auto& card = Card(*view, art, "card_result.svg", {460, 500}, At(300, 385));
-    card.AddComponent<App::Ui::SlideIn>(Px(0, 680), 0.45f);
+    card.AddComponent<App::Ui::SlideIn>(Px(0, 200), 0.45f);
     Text(card, "Title", "result_title", Px(400, 56), Px(0, 196), Look::Title, Look::Ink);
     // The run's score beside the best one.
     Text(card, "ScoreCaption", "result_score", Px(200, 28), Px(-105, 142), Look::Caption, Look::Soft);
@@ -551,6 +551,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<App::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
+    out.app->SetMenus(out.menus);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
     out.skins = gameplay.skins;

@@ -1,6 +1,7 @@
 #include "Engine/Audio/SoundCache.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,9 @@ std::filesystem::path SoundCache::EntryPath(const std::string& recipe, int sampl
 std::optional<std::vector<float>> SoundCache::Find(const std::string& recipe, int sampleRate, size_t frames) const {
     if (!Enabled()) return std::nullopt;
     const auto path = EntryPath(recipe, sampleRate);
+    // Only the cache's own regular file is read, never one reached through a link.
+    std::error_code kind;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, kind))) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     SoundHeader h{};
@@ -121,8 +125,12 @@ bool SoundCache::MakeRoom(uint64_t bytes) const {
 bool SoundCache::Store(const std::string& recipe, int sampleRate, const std::vector<float>& samples) const {
     if (!Enabled()) return false;
     const uint64_t bytes = sizeof(SoundHeader) + recipe.size() + samples.size() * sizeof(float);
+    std::string folderError;
+    if (!SafeFiles::MakePrivateFolder(_folder, folderError)) {
+        Log::Warning("[Audio] the synthesised samples are not kept: " + folderError);
+        return false;
+    }
     std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
     const auto space = std::filesystem::space(_folder, ec);
     if (ec || space.available < bytes + _keepFreeBytes || !MakeRoom(bytes)) {
         Log::Warning("[Audio] the synthesised samples are not kept: " +
@@ -131,30 +139,19 @@ bool SoundCache::Store(const std::string& recipe, int sampleRate, const std::vec
         return false;
     }
     const auto path = EntryPath(recipe, sampleRate);
-    const auto temporary = path.string() + ".tmp" + std::to_string(::getpid());
     SoundHeader h{};
     std::memcpy(h.magic, SoundMagic, sizeof SoundMagic);
     h.recipeBytes = recipe.size();
     h.frames = samples.size();
     h.sampleRate = static_cast<uint32_t>(sampleRate);
     h.sampleBytes = sizeof(float);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(recipe.data(), static_cast<std::streamsize>(recipe.size()));
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            Log::Warning("[Audio] the synthesised samples cannot be written to " + path.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        Log::Warning("[Audio] the synthesised samples cannot be kept as " + path.string());
+    std::string bytesOut(reinterpret_cast<const char*>(&h), sizeof h);
+    bytesOut += recipe;
+    bytesOut.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
+    // A new private file beside the entry, renamed over it: never written through a link.
+    std::string error;
+    if (!SafeFiles::ReplaceFile(path, bytesOut, SafeFiles::PrivateFileMode, error)) {
+        Log::Warning("[Audio] the synthesised samples cannot be kept as " + path.string() + ": " + error);
         return false;
     }
     return true;

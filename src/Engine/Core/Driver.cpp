@@ -5,6 +5,7 @@
 #include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -118,6 +119,13 @@ DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options)
     return result;
 }
 
+namespace {
+std::atomic<bool> FramesPacedByDisplay{false};
+} // namespace
+
+void Driver::SetDisplayPaced(bool paced) { FramesPacedByDisplay = paced; }
+bool Driver::DisplayPaced() { return FramesPacedByDisplay; }
+
 std::chrono::steady_clock::time_point Driver::NextDeadline(std::chrono::steady_clock::time_point previous,
                                                            std::chrono::steady_clock::time_point now) {
     using Clock = std::chrono::steady_clock;
@@ -166,6 +174,10 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         ++result.frames;
         // No wait after the last frame.
         if (runtime.QuitRequested() || (options.maxFrames && result.frames >= *options.maxFrames)) break;
+        if (DisplayPaced()) {
+            deadline = Clock::now();   // the present waited for the display
+            continue;
+        }
         deadline = NextDeadline(deadline, Clock::now());
         std::this_thread::sleep_until(deadline);
     }

@@ -51,6 +51,12 @@ public:
     // period of the target rate later, or one period after `now` when `now`
     // lies more than StallFrames periods past that (a long stall).
     static constexpr int StallFrames = 4;
+    // Set by a window whose frames wait for the display's refresh (vsync) at
+    // about the target rate: the real-time loop then leaves the pacing to the
+    // display instead of sleeping to deadlines of its own, which would drift
+    // against the refresh and now and then miss one.
+    static void SetDisplayPaced(bool paced);
+    static bool DisplayPaced();
     static std::chrono::steady_clock::time_point NextDeadline(std::chrono::steady_clock::time_point previous,
                                                               std::chrono::steady_clock::time_point now);
 };

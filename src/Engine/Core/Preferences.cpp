@@ -53,7 +53,7 @@ std::filesystem::path FileIn(const std::filesystem::path& folder) {
 // The text with every number too large for any reader (1e400) written as
 // null, so that the setting holding it alone goes back to its default instead
 // of the whole file being refused. Strings are stepped over as they are.
-std::string WithoutHugeNumbers(const std::string& text) {
+void WriteHugeNumbersAsNull(std::string& text) {
     std::string out;
     size_t copied = 0;
     bool inString = false;
@@ -79,9 +79,9 @@ std::string WithoutHugeNumbers(const std::string& text) {
         }
         i = end - 1;
     }
-    if (copied == 0) return text;
+    if (copied == 0) return;   // the usual case: the text is left as it is, uncopied
     out.append(text, copied, std::string::npos);
-    return out;
+    text = std::move(out);
 }
 
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& out, std::string& why) {
@@ -90,7 +90,7 @@ bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& o
         if (why.empty()) why = "cannot be opened: it is gone";
         return false;
     }
-    text = WithoutHugeNumbers(text);
+    WriteHugeNumbersAsNull(text);
     // Checked before anything is built: too deep a nesting is refused at its 65th level.
     if (std::string shape = JsonShape::Check(text, JsonShape::DefaultMaxDepth, false); !shape.empty()) {
         why = shape;

@@ -1,8 +1,10 @@
 #include "Engine/Window/Window.h"
 
+#include "Engine/Core/Driver.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Media/SdlApi.h"
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Window/AcceleratedRenderer.h"
@@ -336,6 +338,7 @@ Window::Window(const WindowOptions& options) {
         NoteDensity();
         ChooseDrawing(options, drawing, why, directFirst, directError);
         if (options.fullscreen) SetFullscreen(true);
+        NotePacing();
     } catch (...) {
         _accelerated.reset();
         if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
@@ -346,7 +349,24 @@ Window::Window(const WindowOptions& options) {
     }
 }
 
+void Window::NotePacing() {
+    // The display paces the frames where presenting waits for its refresh at about the target rate.
+    bool paced = false;
+    SDL_RendererInfo info;
+    SDL_DisplayMode mode;
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+    if (_accelerated && _vsync && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) && Sdl().SDL_GetWindowDisplayMode(_window, &mode) == 0 &&
+        std::abs(mode.refresh_rate - fps) <= 1)
+        paced = true;
+    if (paced != Driver::DisplayPaced())
+        Log::Info(paced ? "[Window] frames wait for the display's refresh (vsync at " + std::to_string(mode.refresh_rate) + " Hz)"
+                        : std::string("[Window] frames are paced by the frame loop's deadlines"));
+    Driver::SetDisplayPaced(paced);
+}
+
 Window::~Window() {
+    Driver::SetDisplayPaced(false);
     if (const PresentIntervals i = Intervals(); i.count > 0) {
         char line[160];
         std::snprintf(line, sizeof line, "[Window] frames shown : %llu, apart p50 %.1f ms, p99 %.1f ms, max %.1f ms",
@@ -558,6 +578,7 @@ void Window::UseSoftware(const std::string& reason) {
     }
     SDL_RendererInfo info;
     if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    NotePacing();
 }
 
 bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color background) {

@@ -193,6 +193,8 @@ private:
     void NoteDensity();
     void ChooseDrawing(const WindowOptions& options, WindowDrawing drawing, std::string why, bool directFirst,
                        std::string& directError);
+    // Tells the frame loop whether the display paces the frames (Driver::SetDisplayPaced).
+    void NotePacing();
     // Counts the time since the last frame shown.
     void NotePresented();
 

@@ -17,13 +17,11 @@ class AudioSource;
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class MusicPlayer : public Engine::Cloneable<MusicPlayer> {
+class MusicPlayer : public Engine::Component {
 public:
     static constexpr const char* PrefName = "MusicPlayer_enabled";
 
     MusicPlayer() = default;
-    // A copy keeps the designer's clips; it gets its own source at creation.
-    MusicPlayer(const MusicPlayer& other) : Cloneable(other), _audioClips(other._audioClips) {}
 
     // The designer's music clips.
     void SetAudioClips(std::vector<std::shared_ptr<Engine::AudioClip>> clips) { _audioClips = std::move(clips); }

@@ -18,11 +18,7 @@ Data::DataHelper& Data() { return Common::StaticContainer::RequireDataHelper("[S
 
 } // namespace
 
-ServicesHelper::ServicesHelper(const ServicesHelper& other) : Cloneable(other), plugin(other.plugin) {}
-
 void ServicesHelper::OnEnable() { _available = plugin != nullptr && plugin->IsAvailable(); }
-
-void ServicesHelper::RemapReferences(const Engine::CloneMap& map) { map.Remap(plugin); }
 
 IGameServicesPlugin& ServicesHelper::Plugin() {
     // Only reached while available, which needs a plug-in; a plug-in taken away

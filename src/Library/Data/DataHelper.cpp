@@ -26,8 +26,6 @@ int64_t WrappingSum(int64_t a, int64_t b) {
 
 DataHelper::DataHelper() = default;
 
-DataHelper::DataHelper(const DataHelper& other) : Cloneable(other) {}
-
 // The back-end goes first: it finishes whatever is still queued.
 DataHelper::~DataHelper() { _data.reset(); }
 

@@ -35,7 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class DataHelper : public Engine::Cloneable<DataHelper> {
+class DataHelper : public Engine::Component {
 public:
     // Writes made while a unit is open (SetLong, AppendLong, SetString, and the
     // reset of a damaged value) change the values in memory at once and reach
@@ -61,9 +61,6 @@ public:
     // the log as an error and the caller goes on with the reset value, so no
     // start step, trigger handler or menu action is left half done.
     bool goOnAfterReset = false;
-
-    // A copy starts like a new component: empty maps, no back-end.
-    DataHelper(const DataHelper& other);
     ~DataHelper() override;
 
     // The value of the key after its hash check; 0 for a key never written.

@@ -37,9 +37,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 } // namespace
 
-SqliteManager::SqliteManager(const SqliteManager& other)
-    : Cloneable(other), databaseName(other.databaseName), databaseFolder(other.databaseFolder) {}
-
 std::filesystem::path SqliteManager::DatabasePath() const {
     std::filesystem::path folder = databaseFolder;
     if (folder.empty())

@@ -15,14 +15,15 @@ namespace Vostrel::Mossgard::Library::Data {
 
 class SqliteDatabase;
 
-class SqliteManager : public Engine::Cloneable<SqliteManager> {
+class SqliteManager : public Engine::Component {
 public:
     static constexpr const char* DefaultDatabaseName = Engine::Paths::DatabaseFileName;
 
     SqliteManager() = default;
-    SqliteManager(const SqliteManager& other);
 
-    // Settings: the file name, and the folder (empty: the runtime's data folder).
+    // Settings: the file name, and the folder the builder gives it (the game's
+    // builder and the save commands give the data folder; left empty, as scenes
+    // built for tests leave it, the running runtime's data folder is used).
     // With neither a folder nor a data folder the database lives in memory only.
     std::string databaseName = DefaultDatabaseName;
     std::filesystem::path databaseFolder;

@@ -17,10 +17,6 @@ Engine::Event<const std::string&> LocaleHelper::LocaleChanged;
 LocaleHelper::LocaleHelper(std::vector<std::string> localeKeys, std::vector<std::string> languages)
     : _localeKeys(std::move(localeKeys)), _languages(std::move(languages)) {}
 
-// A copy has the designer's settings and no texts until it is created.
-LocaleHelper::LocaleHelper(const LocaleHelper& other)
-    : Cloneable(other), _localeKeys(other._localeKeys), _languages(other._languages) {}
-
 LocaleHelper::~LocaleHelper() { Forget(); }
 
 void LocaleHelper::OnCreate() {

@@ -20,14 +20,13 @@
 
 namespace Vostrel::Mossgard::Library::L10n {
 
-class LocaleHelper : public Engine::Cloneable<LocaleHelper> {
+class LocaleHelper : public Engine::Component {
 public:
     static constexpr const char* PrefName = "LocaleHelper_key";
 
     // `localeKeys` name the folders or files under "Languages/"; `languages`
     // are the device languages (ISO 639-1, "en", "ru") that select them, element for element.
     LocaleHelper(std::vector<std::string> localeKeys = {}, std::vector<std::string> languages = {});
-    LocaleHelper(const LocaleHelper& other);
     ~LocaleHelper() override;
 
     // The live helper, or nullptr.

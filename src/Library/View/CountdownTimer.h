@@ -17,7 +17,7 @@ namespace Engine { class TextLabel; }
 
 namespace Vostrel::Mossgard::Library::View {
 
-class CountdownTimer : public Engine::Cloneable<CountdownTimer> {
+class CountdownTimer : public Engine::Component {
 public:
     static constexpr const char* TimeFormatHours = "{0:00}:{1:00}:{2:00}";
     static constexpr const char* TimeFormatMinutes = "{0:00}:{1:00}";
@@ -27,7 +27,6 @@ public:
     Engine::Event<> OnCountdownEnd;
 
     CountdownTimer() = default;
-    CountdownTimer(const CountdownTimer& other) : Cloneable(other) {}
 
     // The time left: start + duration - now, held at the 64-bit limits.
     static int64_t Remaining(int64_t startTimeTicks, int64_t durationTicks, int64_t nowTicks);

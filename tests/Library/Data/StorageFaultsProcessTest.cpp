@@ -230,7 +230,10 @@ TEST_F(StorageFaultsProcessTest, AnUnopenableSaveStartsToldAndKeepsTheWritesUnti
         EXPECT_EQ(Occurrences(log, ToldWriteFailed), 1u) << log;
         EXPECT_EQ(Occurrences(log, "are lost"), 0u) << log;
         EXPECT_EQ(Occurrences(log, "dropped"), 0u) << log;
-        EXPECT_GT(ReadRows(data / "save.db", "HashedLong").size(), 3u);
+        // The writes of the very start, kept while the file could not be opened, reached it.
+        auto rows = ReadRows(data / "save.db", "HashedLong");
+        EXPECT_TRUE(rows.count("blue_applied_")) << rows.size();
+        EXPECT_TRUE(rows.count("start_count_")) << rows.size();
     }
 }
 
@@ -261,7 +264,7 @@ TEST_F(StorageFaultsProcessTest, AFullDiskAtStartShowsTheStoredValuesTellsThePla
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0);
     auto rows = ReadRows(data / "save.db", "HashedLong");
-    EXPECT_GT(rows.size(), 3u);   // the session's values reached the file
+    EXPECT_TRUE(rows.count("start_count_")) << rows.size();   // the session's values reached the file
     ASSERT_TRUE(rows.count("money"));
     EXPECT_GE(std::stoll(rows.at("money").value.value_or("0")), 50);
 }

@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/MainMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Log.h"
@@ -24,28 +25,9 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 using Mossgard::Library::Common::StaticContainer;
 using Skyrung::Game::GameStats;
 
-MainMenuController::MainMenuController(const MainMenuController& other)
-    : Cloneable(other), _w(other._w), _firstSocialUrl(other._firstSocialUrl),
-      _secondSocialUrl(other._secondSocialUrl) {}
-
 void MainMenuController::SetSocialUrls(std::string first, std::string second) {
     _firstSocialUrl = std::move(first);
     _secondSocialUrl = std::move(second);
-}
-
-void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.leaderboardsButton);
-    map.Remap(_w.achievsButton);
-    map.Remap(_w.vkButton);
-    map.Remap(_w.fbButton);
-    map.Remap(_w.soundButton);
-    map.Remap(_w.shopButton);
-    map.Remap(_w.playButton);
-    map.Remap(_w.settingsButton);
-    map.Remap(_w.highscoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.moneyText);
 }
 
 void MainMenuController::SetVisible(bool visible) {
@@ -65,7 +47,7 @@ void MainMenuController::OnBackKey() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (auto* app = GetScene()->FindComponent<Skyrung::App::AppController>()) app->StartGame();
+    if (auto* app = FindAppController(*this)) app->StartGame();
 }
 
 void MainMenuController::OnLeaderboardsClicked() {
@@ -118,10 +100,10 @@ void MainMenuController::OnStart() {
         _soundSubscribed = true;
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
-        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();
+        if (auto* menus = FindMenus(*this)) menus->ShowShopMenu();
     });
     _connections += MenuAction::Bind(_w.settingsButton, *this, [this] {
-        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowSettingsMenu();
+        if (auto* menus = FindMenus(*this)) menus->ShowSettingsMenu();
     });
 }
 

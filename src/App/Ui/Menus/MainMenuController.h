@@ -22,7 +22,7 @@ class ToggleImageButton;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class MainMenuController : public Engine::Cloneable<MainMenuController>, public IMenuController {
+class MainMenuController : public Engine::Component, public IMenuController {
 public:
     struct Widgets {
         Engine::GameObject* view = nullptr;   // the object shown and hidden
@@ -40,7 +40,6 @@ public:
     };
 
     MainMenuController() = default;
-    MainMenuController(const MainMenuController& other);
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -55,7 +54,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnLeaderboardsClicked();

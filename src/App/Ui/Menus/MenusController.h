@@ -26,10 +26,9 @@ class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
 
-class MenusController : public Engine::Cloneable<MenusController>, public Game::Menus::IGameMenus {
+class MenusController : public Engine::Component, public Game::Menus::IGameMenus {
 public:
     MenusController() = default;
-    MenusController(const MenusController& other);
 
     // The designer's menus, reached only through the menu and panel contracts
     // (and the rate prompt's own two operations). Any may be left out: a
@@ -64,7 +63,7 @@ public:
     IMenuController* ResultMenu() const { return _resultMenu; }
     IMenuController* RateMenu() const;
 
-    // Raised by ShowResultMenu with (score, progress), before the prompt or the result is shown.
+    // Raised by ShowResultMenu with (score, progress), once a result, before the prompt or the result is shown.
     Engine::Event<int64_t, int64_t> OnResultShown;
 
     // A player's action on a menu (a button, the back key) goes through here:
@@ -76,6 +75,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    // The rate prompt when it is due, else the result menu itself.
+    void ShowResultPanel(int64_t score, int64_t progress);
     void Show(IMenuController* menu);
     void UpdateBlocker();
 

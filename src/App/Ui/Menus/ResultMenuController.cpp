@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/ResultMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
@@ -19,20 +20,6 @@
 #include <string>
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
-
-void ResultMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.exitButton);
-    map.Remap(_w.restartButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.restartCountdown);
-    map.Remap(_w.newBest);
-    map.Remap(_w.navigator);
-    map.Remap(_w.bestText);
-    map.Remap(_w.earnedText);
-    map.Remap(_w.nextSaveText);
-}
 
 void ResultMenuController::OnCreate() {
     if (_w.restartCountdown)
@@ -102,13 +89,12 @@ int64_t ResultMenuController::FloorsToNextSave(int64_t stacks) {
 }
 
 void ResultMenuController::OnExitClicked() {
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->ResetGame();
-    if (auto* app = scene->FindComponent<Skyrung::App::AppController>()) app->ShowMainMenu();
+    if (auto* game = FindGameController(*this)) game->ResetGame();
+    if (auto* app = FindAppController(*this)) app->ShowMainMenu();
 }
 
 void ResultMenuController::OnRestartClicked() {
-    if (auto* game = GetScene()->FindComponent<Skyrung::Game::GameController>()) {
+    if (auto* game = FindGameController(*this)) {
         game->ResetGame();
         game->StartNewGame();
     }

@@ -25,7 +25,7 @@ class LocalizedText;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class ResultMenuController : public Engine::Cloneable<ResultMenuController>,
+class ResultMenuController : public Engine::Component,
                              public IMenuController,
                              public Game::Menus::IGameInfoPanel {
 public:
@@ -51,7 +51,6 @@ public:
     static int64_t FloorsToNextSave(int64_t stacks);
 
     ResultMenuController() = default;
-    ResultMenuController(const ResultMenuController& other) : Cloneable(other), _w(other._w) {}
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -69,7 +68,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnCountdownEnd();

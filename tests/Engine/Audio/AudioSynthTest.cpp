@@ -199,10 +199,15 @@ TEST(AudioSynthTest, TheGamesSoundsAndMusicAreThere) {
         EXPECT_GT(peak, 0.2f) << name;
         EXPECT_LT(peak, 1.0f) << name;
     }
+    // The menu's tune and one for each world.
     auto music = SoundBank::LoadAsset("Audio/music.json");
-    ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(music[0]->Name(), "background_music");
-    EXPECT_GT(music[0]->Duration(), 15.0);
+    ASSERT_EQ(music.size(), 7u);
+    const char* tracks[] = {"background_music", "music_hell",  "music_mine", "music_canalization",
+                            "music_forest",     "music_house", "music_sky"};
+    for (size_t i = 0; i < music.size(); ++i) {
+        EXPECT_EQ(music[i]->Name(), tracks[i]);
+        EXPECT_GT(music[i]->Duration(), 15.0) << tracks[i];
+    }
     const auto& s = music[0]->Samples();
     size_t clipped = static_cast<size_t>(std::count_if(s.begin(), s.end(), [](float v) { return std::abs(v) >= 1.0f; }));
     EXPECT_EQ(clipped, 0u);

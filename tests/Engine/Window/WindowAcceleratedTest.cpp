@@ -14,7 +14,7 @@
 #include "Engine/Window/AcceleratedRenderer.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
-#include "RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
