@@ -80,7 +80,7 @@ TEST(ReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameValuesAndFinalFra
     auto window = RunChild("/usr/bin/env",
                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                             "SDL_RENDER_DRIVER=software", "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(),
-                            "-s", "-screen 0 1024x1024x24", Skyrung, "--autoplay", "--autoplay-floors", "12", "--lang",
+                            "-s", "-screen 0 1024x1024x24", Skyrung, "--verbose", "--autoplay", "--autoplay-floors", "12", "--lang",
                             "en", "--data-dir", (dir / "w").string(), "--frames", std::to_string(frames), "--script",
                             (dir / "shot.txt").string(), "--record", (dir / "rec.txt").string()},
                            240);
@@ -91,7 +91,7 @@ TEST(ReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameValuesAndFinalFra
     EXPECT_NE(recording.find(" focus gained\n"), std::string::npos) << "the window's focus is recorded";
 
     std::ofstream(dir / "rec.txt", std::ios::app) << last << " screenshot " << (dir / "replay.png").string() << "\n";
-    auto replay = RunChild(Skyrung, {"--headless", "--lang", "en", "--data-dir", (dir / "h").string(), "--script",
+    auto replay = RunChild(Skyrung, {"--headless", "--verbose", "--lang", "en", "--data-dir", (dir / "h").string(), "--script",
                                      (dir / "rec.txt").string()},
                            240);
     ASSERT_EQ(replay.status, 0) << replay.err;
