@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Skyrung.
-#   ./skyrung.sh play [game options]   install what is missing, build, start the game
-#   ./skyrung.sh test                  install what is missing, build, run every test
+#   ./skyrung.sh play [game options]   install what the game needs, build the game
+#                                      alone (in build-play/), start it
+#   ./skyrung.sh test                  install what the tests need too, build, run every test
 #   ./skyrung.sh bench                 install what is missing, build, run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ make pkg-config git
+# What the game needs to build and run; the font ships with the assets.
+GAME_PACKAGES=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
-  libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file time)
+  libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev)
+# What the tests, the benchmarks and the package checks need besides.
+TEST_PACKAGES=(git libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev file time debhelper lintian devscripts debootstrap)
 
+# install_missing PACKAGE...
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -25,7 +29,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+# SKYRUNG_JOBS: the compile jobs at once (default: every processor).
+JOBS=${SKYRUNG_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # build DIR [cmake options...]
 build() {
@@ -65,14 +70,17 @@ run_tests() {
 
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
-install_missing
 case "$cmd" in
   play)
-    build build
-    exec ./build/skyrung "$@" ;;
+    # The game alone, in a build folder of its own that later runs reuse.
+    install_missing "${GAME_PACKAGES[@]}"
+    build build-play -DSKYRUNG_BUILD_TESTS=OFF -DSKYRUNG_BUILD_BENCH=OFF
+    exec ./build-play/skyrung "$@" ;;
   test)
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     run_tests ;;
   bench)
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true

@@ -73,7 +73,7 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 window_once() {
   local start end shown status=0
   start=$(date +%s%N)
-  XDG_CACHE_HOME="$data/cache" "$bin" --frames 1 --seed 1 --data-dir "$data/data" >"$data/window.log" 2>&1 || status=$?
+  XDG_CACHE_HOME="$data/cache" "$bin" --verbose --frames 1 --seed 1 --data-dir "$data/data" >"$data/window.log" 2>&1 || status=$?
   end=$(date +%s%N)
   if ((status != 0)); then
     echo "startup to first frame in the window: a run failed with status $status:" >&2

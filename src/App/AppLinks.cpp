@@ -56,7 +56,7 @@ bool AppLinks::IsWebAddress(const std::string& url) {
 }
 
 bool AppLinks::Open(const std::string& url) {
-    if (!IsWebAddress(url)) {
+    if (!IsWebAddress(url) && url != SoftwareCentrePage) {
         Engine::Log::Warning("[AppLinks] Open : refused, not an http or https address: \"" + url + "\"");
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 using Testing::RunChild;
 
@@ -29,7 +30,15 @@ TEST(CommandLineTest, BadFlagsAndScriptLinesExitTwoWithAClearMessage) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=3"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--headless=yes"}, "--headless takes no value"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--frames="}, "--frames takes a whole number"},
+        {{"--frames=ten"}, "--frames takes a whole number"},
+        {{"--script", "--headless"}, "--script needs a value"},
+        {{"--headless", "stray"}, "unexpected argument 'stray'"},
+        {{"--", "--headless"}, "unexpected argument '--headless'"},
         {{"--frames", "ten"}, "--frames takes a whole number"},
         {{"--seed", "-3"}, "--seed takes a whole number"},
         {{"--export-save", "a", "--import-save", "b"}, "cannot be used together"},
@@ -47,18 +56,59 @@ TEST(CommandLineTest, BadFlagsAndScriptLinesExitTwoWithAClearMessage) {
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
-    auto help = RunChild(Skyrung, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    for (const char* flag : {"--help", "-h"}) {
+        auto help = RunChild(Skyrung, {flag});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("--headless"), std::string::npos);
+        EXPECT_NE(help.out.find("--verbose"), std::string::npos);
+    }
     auto version = RunChild(Skyrung, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("skyrung ", 0), 0u);
+    EXPECT_NE(version.out.find("Copyright (c) 2026 The Skyrung developers"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("MIT licence"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("CC BY 4.0"), std::string::npos) << version.out;
+}
+
+TEST(CommandLineTest, AFailedWriteOfHelpOrVersionExitsNonZero) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    for (const char* flag : {"--help", "--version"}) {
+        auto r = RunChild("/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full", Skyrung, flag});
+        EXPECT_EQ(r.status, 1) << flag;
+        EXPECT_NE(r.err.find("cannot write to the standard output"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLineTest, TheGnuFormsMeanWhatTheSeparateFormsMean) {
+    Testing::TempDir dir;
+    // "--opt=value", "--" at the end, options after an option's value: all as "--opt value".
+    auto r = RunChild(Skyrung, {"--headless", "--frames=30", "--seed=1", "--data-dir=" + (dir / "a").string(), "--"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream log(dir / "a" / "skyrung.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("frames run : 30"), std::string::npos) << text;
+}
+
+TEST(CommandLineTest, TheTerminalShowsInfoLinesOnlyWithVerbose) {
+    Testing::TempDir dir;
+    auto quiet = RunChild(Skyrung, {"--headless", "--frames", "5", "--data-dir", (dir / "q").string()});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("info: "), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("frames run"), std::string::npos) << quiet.err;
+    auto verbose = RunChild(Skyrung, {"--headless", "--frames", "5", "--verbose", "--data-dir", (dir / "v").string()});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("frames run : 5"), std::string::npos) << verbose.err;
+    // The log file keeps every line either way.
+    std::ifstream log(dir / "q" / "skyrung.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("frames run : 5"), std::string::npos) << text;
 }
 
 TEST(CommandLineTest, AScriptQuitEndsTheRunEarly) {
     Testing::TempDir dir;
     std::ofstream(dir / "quit.txt") << "# stop after half a second\n0.5 quit\n";
-    auto r = RunChild(Skyrung, {"--headless", "--data-dir", dir.Path().string(), "--script", (dir / "quit.txt").string()});
+    auto r = RunChild(Skyrung, {"--headless", "--verbose", "--data-dir", dir.Path().string(), "--script",
+                                (dir / "quit.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("frames run : 30"), std::string::npos) << r.err;
 }

@@ -63,13 +63,16 @@ TEST(MenusSessionTest, AWholeSessionThroughPressRunsHeadlessInEnglishAndRussian)
             EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
 
         auto main = Widgets(dir, "main_menu.json");
-        for (const char* name : {"main.play", "main.shop", "main.leaderboards", "main.achievements", "main.social_1",
-                                 "main.social_2", "main.sound", "main.highscore", "main.progress", "main.money"}) {
+        for (const char* name : {"main.play", "main.shop", "main.leaderboards", "main.achievements", "main.sound",
+                                 "main.highscore", "main.progress", "main.money"}) {
             const auto* w = FindWidget(main, name);
             ASSERT_NE(w, nullptr) << name;
             // Above the banner's 60 pixels at the bottom of the view.
             EXPECT_LE((*w)["y"].get<double>() + (*w)["h"].get<double>(), 740.0) << name;
         }
+        // The game ships without social pages, so without their buttons.
+        EXPECT_EQ(FindWidget(main, "main.social_1"), nullptr);
+        EXPECT_EQ(FindWidget(main, "main.social_2"), nullptr);
         // The banner's band is the bottom 60 pixels, under no menu's widget.
         ASSERT_NE(FindWidget(main, "banner"), nullptr);
         EXPECT_GE((*FindWidget(main, "banner"))["y"].get<double>(), 740.0 - 0.5);

@@ -53,7 +53,7 @@ TEST(ReplayTest, ARecordedSessionReplaysToTheSameValuesAndFinalFrame) {
 
     // The replay needs nothing but the file: the seed, the clock and the input come from it.
     std::ofstream(dir / "rec.txt", std::ios::app) << last << " screenshot " << (dir / "replay.png").string() << "\n";
-    auto replay = RunChild(Skyrung, {"--headless", "--lang", "en", "--data-dir", (dir / "b").string(), "--script",
+    auto replay = RunChild(Skyrung, {"--headless", "--verbose", "--lang", "en", "--data-dir", (dir / "b").string(), "--script",
                                      (dir / "rec.txt").string()},
                            180);
     ASSERT_EQ(replay.status, 0) << replay.err;
@@ -80,7 +80,7 @@ TEST(ReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameValuesAndFinalFra
     auto window = RunChild("/usr/bin/env",
                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                             "SDL_RENDER_DRIVER=software", "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(),
-                            "-s", "-screen 0 1024x1024x24", Skyrung, "--autoplay", "--autoplay-floors", "12", "--lang",
+                            "-s", "-screen 0 1024x1024x24", Skyrung, "--verbose", "--autoplay", "--autoplay-floors", "12", "--lang",
                             "en", "--data-dir", (dir / "w").string(), "--frames", std::to_string(frames), "--script",
                             (dir / "shot.txt").string(), "--record", (dir / "rec.txt").string()},
                            240);
@@ -91,7 +91,7 @@ TEST(ReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameValuesAndFinalFra
     EXPECT_NE(recording.find(" focus gained\n"), std::string::npos) << "the window's focus is recorded";
 
     std::ofstream(dir / "rec.txt", std::ios::app) << last << " screenshot " << (dir / "replay.png").string() << "\n";
-    auto replay = RunChild(Skyrung, {"--headless", "--lang", "en", "--data-dir", (dir / "h").string(), "--script",
+    auto replay = RunChild(Skyrung, {"--headless", "--verbose", "--lang", "en", "--data-dir", (dir / "h").string(), "--script",
                                      (dir / "rec.txt").string()},
                            240);
     ASSERT_EQ(replay.status, 0) << replay.err;
@@ -108,7 +108,8 @@ TEST(ReplayTest, ARecordingOfAnotherVersionSaysSoInOneLineAndPlays) {
     Testing::TempDir dir;
     std::ofstream(dir / "old.txt") << "# skyrung recording\n# version 0.0.1\n# seed 3\n# clock 639000000000000000\n"
                                       "1.5 press main.play\n2.000000 quit\n";
-    auto r = RunChild(Skyrung, {"--headless", "--data-dir", (dir / "d").string(), "--script", (dir / "old.txt").string()});
+    auto r = RunChild(Skyrung, {"--headless", "--verbose", "--data-dir", (dir / "d").string(), "--script",
+                                (dir / "old.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string line = (dir / "old.txt").string() + " was recorded by version 0.0.1 and this is version ";
     size_t at = r.err.find(line);

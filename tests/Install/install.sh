@@ -15,8 +15,11 @@ cmake --install "$build" --prefix "$tmp/prefix" --strip > "$tmp/install.log" 2>&
 mv "$tmp/prefix" "$tmp/moved"
 p=$tmp/moved
 for f in bin/skyrung share/skyrung/Languages share/skyrung/Audio/music.json \
+         share/skyrung/Fonts/DejaVuSans.ttf share/skyrung/Fonts/DejaVuSans-Bold.ttf share/skyrung/Fonts/LICENSE \
+         share/skyrung/CREDITS share/doc/skyrung/LICENSE share/doc/skyrung/NEWS \
          share/applications/net.vostrel.Skyrung.desktop \
          share/icons/hicolor/scalable/apps/net.vostrel.Skyrung.svg \
+         share/icons/hicolor/16x16/apps/net.vostrel.Skyrung.png share/icons/hicolor/512x512/apps/net.vostrel.Skyrung.png \
          share/metainfo/net.vostrel.Skyrung.metainfo.xml share/man/man6/skyrung.6.gz; do
   [ -e "$p/$f" ] || fail "$f is not installed"
 done
@@ -35,6 +38,13 @@ for tree in "$(realpath "$source")" "$(realpath "$build")"; do
   if grep -qF -- "$tree" "$p/bin/skyrung"; then fail "the program holds the path $tree"; fi
 done
 
+# The PNG icons are drawn at their sizes.
+if command -v file > /dev/null; then
+  for size in 16 22 24 32 48 64 128 256 512; do
+    file "$p/share/icons/hicolor/${size}x${size}/apps/net.vostrel.Skyrung.png" | grep -q "PNG image data, $size x $size" \
+      || fail "the ${size} px icon is not a $size x $size PNG"
+  done
+fi
 # From another folder, with a home of its own: the game finds its assets
 # beside itself and saves into the XDG data folder.
 mkdir -p "$tmp/elsewhere" "$tmp/home"
@@ -43,7 +53,9 @@ printf '1 key space\n6 quit\n' > keys.txt
 env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" LANG=C.UTF-8 \
   "$p/bin/skyrung" --headless --seed 3 --script keys.txt > out.log 2>&1 || { tail -5 out.log; fail "the installed game did not run"; }
 [ -s "$tmp/home/data/skyrung/save.db" ] || fail "nothing was saved in \$XDG_DATA_HOME/skyrung"
-grep -q "share/skyrung" out.log || grep -q "\[TextHelper\] load: en" out.log || fail "no texts loaded"
+# The log is in the state folder (~/.local/state without XDG_STATE_HOME), the terminal has no info lines.
+grep -q "\[TextHelper\] load: en" "$tmp/home/.local/state/skyrung/skyrung.log" || fail "no texts loaded, or no log in the state folder"
+grep -q "TextHelper" out.log && fail "info lines on the terminal: $(head -3 out.log)"
 # Without its assets the installed game says so in one line and exits 1.
 mv "$p/share/skyrung" "$p/share/skyrung-away"
 env -i PATH=/usr/bin:/bin HOME="$tmp/home" "$p/bin/skyrung" --headless --frames 1 > out2.log 2> err2.log

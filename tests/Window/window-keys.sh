@@ -51,6 +51,8 @@ start_game() {   # start_game [options...]
   sleep 0.5
   wid=$(xdotool search --sync --name '^Skyrung$' | head -1)
   [ -n "$wid" ] || fail "no Skyrung window"
+  # Its class is the desktop entry's (StartupWMClass), so docks match it to its launcher.
+  xdotool search --class '^net\.vostrel\.Skyrung$' | grep -qx "$wid" || fail "the window's class is not net.vostrel.Skyrung"
   xdotool windowfocus --sync "$wid" 2> /dev/null || xdotool windowfocus "$wid"
 }
 

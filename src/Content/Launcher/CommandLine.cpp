@@ -2,7 +2,10 @@
 
 #include "Library/L10n/DeviceLanguage.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include <getopt.h>
 
 namespace Vostrel::Skyrung::Content {
 namespace {
@@ -19,44 +22,104 @@ uint64_t ParseCount(const std::string& flag, const std::string& value) {
 } // namespace
 
 LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
+    // getopt_long reads a C argument vector; it permutes only the pointers, so
+    // the strings stay in `copies`.
+    std::vector<std::string> copies;
+    copies.reserve(args.size() + 1);
+    copies.emplace_back("skyrung");
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
+    enum Flag {
+        Headless = 1000, Autoplay, AutoplayFloors, Version, Verbose, DataDir, Assets, Lang, Seed, Frames,
+        Script, Record, ExportSave, ImportSave
+    };
+    static const option Long[] = {
+        {"headless", no_argument, nullptr, Headless},
+        {"autoplay", no_argument, nullptr, Autoplay},
+        {"autoplay-floors", required_argument, nullptr, AutoplayFloors},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, Version},
+        {"verbose", no_argument, nullptr, Verbose},
+        {"data-dir", required_argument, nullptr, DataDir},
+        {"assets", required_argument, nullptr, Assets},
+        {"lang", required_argument, nullptr, Lang},
+        {"seed", required_argument, nullptr, Seed},
+        {"frames", required_argument, nullptr, Frames},
+        {"script", required_argument, nullptr, Script},
+        {"record", required_argument, nullptr, Record},
+        {"export-save", required_argument, nullptr, ExportSave},
+        {"import-save", required_argument, nullptr, ImportSave},
+        {nullptr, 0, nullptr, 0},
+    };
+
     LaunchOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--autoplay-floors") {
-            o.autoplayFloors = ParseCount(a, value());
+    // getopt keeps its place in globals: 0 starts it afresh (GNU), and its own
+    // messages are off so that every error is said once, in our words.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        int index = -1;
+        const int c = getopt_long(argc, argv.data(), ":h", Long, &index);
+        if (c == -1) break;
+        // The option as written, for messages: "--frames" of "--frames=x". It
+        // is the element before optind, or the one before its separate value.
+        const bool separateValue = optarg && optind >= 2 && optarg == argv[optind - 1];
+        const int at = std::clamp(optind - (separateValue ? 2 : 1), 1, argc - 1);
+        std::string written = argv[at];
+        const bool hadValue = written.rfind("--", 0) == 0 && written.find('=') != std::string::npos;
+        if (hadValue) written.resize(written.find('='));
+        if (c == '?') {
+            if (written.rfind("--", 0) != 0) throw UsageError("unknown option '-" + std::string(1, char(optopt)) + "'");
+            if (optopt && hadValue) throw UsageError(written + " takes no value");
+            throw UsageError("unknown option '" + written + "'");
+        }
+        if (c == ':') throw UsageError(written + " needs a value");
+        const std::string flag = index >= 0 ? std::string("--") + Long[index].name : written;
+        // A separate value that looks like an option ("--script --headless")
+        // is a forgotten value, as before; "--script=--x" names a file.
+        std::string value = optarg ? optarg : "";
+        if (separateValue && value.rfind("--", 0) == 0) throw UsageError(flag + " needs a value");
+        switch (c) {
+        case Headless: o.headless = true; break;
+        case Autoplay: o.autoplay = true; break;
+        case AutoplayFloors:
+            o.autoplayFloors = ParseCount(flag, value);
             if (*o.autoplayFloors > 1000000000) throw UsageError("--autoplay-floors takes at most 1000000000");
-        }
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--data-dir") {
-            o.dataDir = value();
+            break;
+        case 'h': o.help = true; break;
+        case Version: o.version = true; break;
+        case Verbose: o.verbose = true; break;
+        case DataDir:
+            o.dataDir = value;
             if (o.dataDir.empty()) throw UsageError("--data-dir needs a folder");
-        } else if (a == "--assets") {
-            o.assetDir = value();
+            break;
+        case Assets:
+            o.assetDir = value;
             if (o.assetDir.empty()) throw UsageError("--assets needs a folder");
-        } else if (a == "--lang") {
-            std::string code = value();
-            o.language = Mossgard::Library::L10n::DeviceLanguage::LanguageOf(code);
-            if (o.language.empty() || code.find_first_of(" /\\") != std::string::npos)
-                throw UsageError("--lang takes a language code such as en or ru, not '" + code + "'");
-        } else if (a == "--seed") o.seed = ParseCount(a, value());
-        else if (a == "--frames") {
-            o.frames = ParseCount(a, value());
-        } else if (a == "--script") o.script = value();
-        else if (a == "--record") {
-            o.record = value();
+            break;
+        case Lang:
+            o.language = Mossgard::Library::L10n::DeviceLanguage::LanguageOf(value);
+            if (o.language.empty() || value.find_first_of(" /\\") != std::string::npos)
+                throw UsageError("--lang takes a language code such as en or ru, not '" + value + "'");
+            break;
+        case Seed: o.seed = ParseCount(flag, value); break;
+        case Frames: o.frames = ParseCount(flag, value); break;
+        case Script: o.script = value; break;
+        case Record:
+            o.record = value;
             if (o.record.empty()) throw UsageError("--record needs a file");
+            break;
+        case ExportSave: o.exportSave = value; break;
+        case ImportSave: o.importSave = value; break;
+        default: throw UsageError("unknown option '" + written + "'");
         }
-        else if (a == "--export-save") o.exportSave = value();
-        else if (a == "--import-save") o.importSave = value();
-        else throw UsageError("unknown option '" + a + "'");
     }
+    // The game takes no operands; "--" alone only ends the options.
+    if (optind < argc) throw UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
     if (o.autoplayFloors && !o.autoplay) throw UsageError("--autoplay-floors needs --autoplay");
     if (!o.exportSave.empty() && !o.importSave.empty())
         throw UsageError("--export-save and --import-save cannot be used together");
@@ -89,8 +152,20 @@ std::string CommandLine::HelpText() {
            "                      0 climbs without end\n"
            "  --export-save FILE  write every stored value as JSON to FILE and exit\n"
            "  --import-save FILE  replace the stored values with those of FILE and exit\n"
-           "  --help              this text\n"
-           "  --version           the version\n";
+           "  --verbose           show the log's info lines on the terminal too (it shows\n"
+           "                      warnings and errors; the log file keeps every line)\n"
+           "  -h, --help          this text\n"
+           "  --version           the version, copyright and licence\n"
+           "Options take their value as '--frames 10' or '--frames=10'; '--' ends the options.\n";
+}
+
+std::string CommandLine::VersionText() {
+    return std::string("skyrung ") + SKYRUNG_VERSION + "\n"
+           "Copyright (c) 2026 The Skyrung developers\n"
+           "The program is under the MIT licence; the game's art, sounds and texts under\n"
+           "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/).\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 } // namespace Vostrel::Skyrung::Content

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<uint64_t> autoplayFloors;
     bool help = false;
     bool version = false;
+    bool verbose = false;                   // the log's info lines on the terminal too
     std::filesystem::path dataDir;          // empty: the player's data folder
     std::filesystem::path assetDir;         // empty: found next to the program
     std::string language;                   // empty: the device's; else a language code ("ru")
@@ -43,6 +44,8 @@ public:
     // Reads the arguments after the program name.
     static LaunchOptions Parse(const std::vector<std::string>& args);
     static std::string HelpText();
+    // --version: the version, the copyright and the licences.
+    static std::string VersionText();
 };
 
 } // namespace Vostrel::Skyrung::Content

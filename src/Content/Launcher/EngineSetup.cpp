@@ -1,6 +1,8 @@
 #include "Content/Launcher/EngineSetup.h"
 
 #include "Engine/Assets/Assets.h"
+#include "Engine/Assets/SvgRasterizer.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputRouter.h"
@@ -14,9 +16,30 @@
 #include "Engine/Window/WindowBackend.h"
 #include "Engine/Window/WindowModule.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace Vostrel::Skyrung::Content {
+namespace {
+
+// The game's icon among the assets, drawn at 64 px; none (said in the log) when it cannot be.
+std::shared_ptr<Engine::Texture> WindowIcon() {
+    const auto file = Engine::Assets::Root() / EngineSetup::IconAsset;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        std::string svg((std::istreambuf_iterator<char>(in)), {});
+        if (!in && !in.eof()) throw std::runtime_error("cannot read it");
+        return Engine::SvgRasterizer(svg, file.string()).Render(64, 64, "window icon");
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("[EngineSetup] the window has no icon: " + file.string() + ": " + e.what());
+        return nullptr;
+    }
+}
+
+} // namespace
 
 void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     // Input routing, physics, audio and rendering modules are added here, in that order.
@@ -27,8 +50,11 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     // Headless, a frame is drawn only when its picture is asked for, and so is each picture in it.
     Engine::Assets::SetDrawOnDemand(headless);
     if (!headless) {
-        // The window opens where the player left it.
-        window = std::make_shared<Engine::Window>(Engine::WindowPlace::Load(Engine::WindowOptions{}));
+        // The window opens where the player left it, as the desktop entry's window, with the game's icon.
+        Engine::WindowOptions look;
+        look.appId = DesktopId;
+        look.icon = WindowIcon();
+        window = std::make_shared<Engine::Window>(Engine::WindowPlace::Load(look));
         // The window's texts need the fonts: a missing one stops the start here, in one line.
         Engine::FontLibrary::Get(Engine::FontStyle::Regular, 16);
         Engine::FontLibrary::Get(Engine::FontStyle::Bold, 16);

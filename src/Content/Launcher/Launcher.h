@@ -1,6 +1,7 @@
 #pragma once
 // Starts the game the command line asks for and returns the process exit status:
-// 0 when it ran and ended normally, 1 when it could not run, 2 for a bad command line or script.
+// 0 when it ran and ended normally, 1 when it could not run, 2 for a bad command line or
+// script, 3 when a script line could not be carried out.
 #include <string>
 #include <vector>
 

@@ -252,8 +252,14 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLink
         else if (e.widget == std::string("main.leaderboards")) w.leaderboardsButton = &button;
         else w.achievsButton = &button;
     }
-    w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 56, At(46, 708), Look::Violet, "social_1");
-    w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 56, At(112, 708), Look::Violet, "social_2");
+    // Only the social pages the game has get a button; the row closes up.
+    float socialX = 46;
+    if (!links.social1.empty()) {
+        w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 56, At(socialX, 708), Look::Violet, "social_1");
+        socialX += 66;
+    }
+    if (!links.social2.empty())
+        w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 56, At(socialX, 708), Look::Violet, "social_2");
     w.settingsButton = &RoundButton(*view, art, "Settings", "main.settings", 56, At(488, 708), Look::Blue, "gear");
     auto& sound = RoundButton(*view, art, "Sound", "main.sound", 56, At(554, 708), Look::Blue, "");
     auto& on = Picture(sound.Object(), art, "On", "icon_sound_on.svg", Px(30, 30), {0, Px(0, 2).y});
@@ -426,7 +432,7 @@ RateMenuController& BuildRateMenu(GameObject& root, Art& art, const App::AppLink
     view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.closeButton);
     auto& menu = place.AddComponent<RateMenuController>();
     menu.SetWidgets(w);
-    menu.SetStoreUrl(links.store);
+    menu.SetStoreUrl(links.RatingPage());
     return menu;
 }
 

@@ -27,8 +27,11 @@ std::filesystem::path DesktopFolder(const char* variable, const char* fallback, 
 
 Paths::Paths(std::string appName, std::filesystem::path dataDirOverride)
     : _appName(std::move(appName)),
-      _dataDir(dataDirOverride.empty() ? DefaultDataDir(_appName) : std::move(dataDirOverride)),
-      _cacheDir(DefaultCacheDir(_appName)) {}
+      _dataDir(dataDirOverride.empty() ? DefaultDataDir(_appName) : dataDirOverride),
+      _cacheDir(DefaultCacheDir(_appName)),
+      // A --data-dir folder keeps everything of the game but the cache.
+      _configDir(dataDirOverride.empty() ? DefaultConfigDir(_appName) : _dataDir),
+      _stateDir(dataDirOverride.empty() ? DefaultStateDir(_appName) : _dataDir) {}
 
 std::filesystem::path Paths::DefaultDataDir(const std::string& appName) {
     return DesktopFolder("XDG_DATA_HOME", ".local/share", appName);
@@ -36,6 +39,14 @@ std::filesystem::path Paths::DefaultDataDir(const std::string& appName) {
 
 std::filesystem::path Paths::DefaultCacheDir(const std::string& appName) {
     return DesktopFolder("XDG_CACHE_HOME", ".cache", appName);
+}
+
+std::filesystem::path Paths::DefaultConfigDir(const std::string& appName) {
+    return DesktopFolder("XDG_CONFIG_HOME", ".config", appName);
+}
+
+std::filesystem::path Paths::DefaultStateDir(const std::string& appName) {
+    return DesktopFolder("XDG_STATE_HOME", ".local/state", appName);
 }
 
 std::string Paths::UtcStamp() {

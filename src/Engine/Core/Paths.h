@@ -1,7 +1,11 @@
 #pragma once
 // Where the game's files live on this machine, decided in one place:
-// - the data folder: save database, preferences, log, lock and screenshots
+// - the data folder: save database, lock and screenshots
 //   (the --data-dir folder, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>);
+// - the config folder: the preferences ($XDG_CONFIG_HOME/<app>, else
+//   ~/.config/<app>; the --data-dir folder when one is given);
+// - the state folder: the log ($XDG_STATE_HOME/<app>, else ~/.local/state/<app>;
+//   the --data-dir folder when one is given);
 // - the cache folder: pictures as drawn for this screen, safe to delete
 //   ($XDG_CACHE_HOME/<app>, else ~/.cache/<app>);
 // - the asset folder: found by the asset lookup (Engine::AssetLocation: --assets
@@ -25,8 +29,10 @@ public:
     const std::string& AppName() const { return _appName; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& CacheDir() const { return _cacheDir; }
-    // The log file in the data folder: "<app>.log".
-    std::filesystem::path LogFile() const { return _dataDir / (_appName + LogSuffix); }
+    const std::filesystem::path& ConfigDir() const { return _configDir; }
+    const std::filesystem::path& StateDir() const { return _stateDir; }
+    // The log file in the state folder: "<app>.log".
+    std::filesystem::path LogFile() const { return _stateDir / (_appName + LogSuffix); }
     // The file that tells other processes this data folder is in use: "<app>.lock".
     std::filesystem::path LockFile() const { return _dataDir / (_appName + LockSuffix); }
     // Screenshots taken without a file name go here: the data folder, never the working folder.
@@ -38,6 +44,8 @@ public:
     // The desktop's folders for an application.
     static std::filesystem::path DefaultDataDir(const std::string& appName);
     static std::filesystem::path DefaultCacheDir(const std::string& appName);
+    static std::filesystem::path DefaultConfigDir(const std::string& appName);
+    static std::filesystem::path DefaultStateDir(const std::string& appName);
 
     // "YYYYMMDD-HHMMSS" of the engine's UTC clock (Time::UtcNowTicks).
     static std::string UtcStamp();
@@ -63,6 +71,8 @@ private:
     std::string _appName;
     std::filesystem::path _dataDir;
     std::filesystem::path _cacheDir;
+    std::filesystem::path _configDir;
+    std::filesystem::path _stateDir;
     std::filesystem::path _assetDir;
 };
 

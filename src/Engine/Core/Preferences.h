@@ -1,8 +1,9 @@
 #pragma once
 // The engine's key-value preference store: integers and strings by key, for
 // the player's settings. It lives in the file Paths::PreferencesFileName of the
-// folder the runtime gives it when it starts, is read on first use and written on request
-// (Save) or, for changes not yet saved, when the runtime ends. Writing goes
+// folder the runtime gives it when it starts (its config folder), is read on
+// first use and written on request (Save) or, for changes not yet saved, when
+// the runtime ends. Writing goes
 // through a temporary file that replaces the old one in one step, so a crash
 // never leaves half a file. A file that cannot be read is reported in the log
 // and kept aside under a new name beside it before anything new is written;

@@ -30,7 +30,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
         std::string error;
         if (!SafeFiles::MakePrivateFolder(_options.dataDir, error)) throw std::runtime_error(error);
     }
-    Preferences::UseFolder(_options.dataDir);
+    Preferences::UseFolder(ConfigDir());
 }
 
 Runtime::~Runtime() {

@@ -20,6 +20,7 @@ namespace Engine {
 
 struct RuntimeOptions {
     std::filesystem::path dataDir;       // empty: no data folder (nothing is stored)
+    std::filesystem::path configDir;     // the preferences' folder; empty: the data folder
     std::optional<uint64_t> seed;        // empty: seeded from the clock
     bool headless = true;
 };
@@ -38,6 +39,9 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     const RuntimeOptions& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _options.dataDir; }
+    const std::filesystem::path& ConfigDir() const {
+        return _options.configDir.empty() ? _options.dataDir : _options.configDir;
+    }
     bool Headless() const { return _options.headless; }
 
     // Modules run in the order they were added; the runtime owns them.

@@ -66,7 +66,7 @@ _TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw std::runtime_error("[FontLibrary] the font file '" + file.string() +
-                                 "' does not exist (Debian's fonts-dejavu-core package provides the default fonts)");
+                                 "' does not exist");
     TTF_Font* font = Ttf().TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!font)
         throw std::runtime_error("[FontLibrary] cannot open the font file '" + file.string() + "': " + Sdl().SDL_GetError());

@@ -166,6 +166,31 @@ bool Window::PresentDirect(SDL_Surface* surface, const Letterbox& box, const Ren
     return ok;
 }
 
+namespace {
+
+// SDL names the window's class from the application's name (SDL_HINT_APP_NAME)
+// or from these variables, read when video starts; a player's own setting stays.
+void SetWindowClass(const std::string& appId) {
+    Sdl().SDL_SetHint(SDL_HINT_APP_NAME, appId.c_str());
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+// SDL copies the pixels; 0xRRGGBBAA words are SDL's RGBA8888.
+void SetWindowIcon(SDL_Window* window, const Texture& icon) {
+    auto& pixels = icon.Pixels();
+    SDL_Surface* surface = Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), icon.Width(), icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!surface) {
+        Log::Warning(std::string("[Window] the window has no icon: ") + Sdl().SDL_GetError());
+        return;
+    }
+    Sdl().SDL_SetWindowIcon(window, surface);
+    Sdl().SDL_FreeSurface(surface);
+}
+
+} // namespace
+
 void Window::StartVideo() {
     Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
     Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
@@ -219,6 +244,7 @@ void Window::OpenWindow(const WindowOptions& options) {
     if (!_window) throw WindowError(std::string("cannot open the game window: ") + Sdl().SDL_GetError());
     NotePlace();
     Sdl().SDL_SetWindowMinimumSize(_window, 150, 200);
+    if (options.icon) SetWindowIcon(_window, *options.icon);
 }
 
 WindowDrawing Window::DrawingAsked(const WindowOptions& options, std::string& why) {
@@ -298,6 +324,7 @@ void Window::ChooseDrawing(const WindowOptions& options, WindowDrawing drawing, 
 }
 
 Window::Window(const WindowOptions& options) {
+    if (!options.appId.empty()) SetWindowClass(options.appId);
     StartVideo();
     try {
         OpenWindow(options);

@@ -25,6 +25,7 @@
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Render/RenderList.h"
 #include "Engine/Render/SoftwareRenderer.h"
+#include "Engine/Render/Texture.h"
 #include "Engine/Window/Letterbox.h"
 
 #include <cstdint>
@@ -71,6 +72,12 @@ struct WindowOptions {
     // directly without making it, unless `askRenderer` has it made and asked.
     WindowDrawing drawing = WindowDrawing::Auto;
     bool askRenderer = false;
+    // The desktop entry's id as the window's class (X11 WM_CLASS, Wayland app
+    // id), so that docks match the window to its launcher; empty: SDL's own.
+    // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS, when set, win.
+    std::string appId;
+    // The window's icon (0xRRGGBBAA pixels); none: the desktop's default.
+    std::shared_ptr<Texture> icon;
 };
 
 // A display's area on the desktop, in points.

@@ -6,6 +6,7 @@
 #include "Game/Products/ShopUtils.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Ui/Canvas.h"
 #include "App/AppController.h"
 #include "App/AppLinks.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Vostrel::Skyrung;
 using Game::Persons::Person;
@@ -82,6 +85,36 @@ TEST(AppLinksTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
     Engine::LogCapture log;
     EXPECT_FALSE(App::AppLinks::Open("file:///etc/passwd"));
     EXPECT_TRUE(log.Contains("[AppLinks] Open : refused", Engine::LogLevel::Warning));
+    Engine::Log::SetStderrLevel(Engine::LogLevel::Info);
+}
+
+TEST(AppLinksTest, BesideTheWebOnlyTheGamesOwnSoftwareCentrePageIsOpened) {
+    Engine::Log::SetStderrLevel(Engine::LogLevel::None);
+    Engine::Runtime runtime;
+    std::vector<std::string> opened;
+    runtime.openUrlHandler = [&](const std::string& url) { opened.push_back(url); };
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"appstream:net.vostrel.Skyrung", true},
+        {"https://example.org/x", true},
+        {"appstream:org.example.Other", false},
+        {"appstream:", false},
+        {"APPSTREAM:net.vostrel.Skyrung", false},
+        {"appstream:net.vostrel.Skyrung\n", false},
+        {"appstream://net.vostrel.Skyrung", false},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_EQ(App::AppLinks::Open(c.url), c.opens) << c.url;
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+    }
+    // The rating prompt's page: the store address, else the software centre's.
+    EXPECT_EQ(App::AppLinks::Parse(R"({"social_1": "", "social_2": "", "store": ""})", "l").RatingPage(),
+              "appstream:net.vostrel.Skyrung");
+    EXPECT_EQ(App::AppLinks::Parse(R"({"social_1": "", "social_2": "", "store": "https://s"})", "l").RatingPage(),
+              "https://s");
     Engine::Log::SetStderrLevel(Engine::LogLevel::Info);
 }
 

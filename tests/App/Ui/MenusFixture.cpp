@@ -21,20 +21,35 @@
 #include "Game/PersonController.h"
 #include "Game/SkinsContainer.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace Testing {
 
 using namespace Vostrel::Skyrung;
 
-MenusFixture::MenusFixture(std::function<void()> beforeStart, Engine::Vec2 screen) : _dir("skyrung-menus") {
+std::filesystem::path MenusFixture::AssetsWithLinks(const TempDir& dir, const std::string& links) {
+    const auto own = SourceDir() / "assets";
+    const auto assets = dir / "assets";
+    std::filesystem::create_directories(assets / "Settings");
+    for (const auto& e : std::filesystem::directory_iterator(own))
+        if (e.path().filename() != "Settings") std::filesystem::create_symlink(e.path(), assets / e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(own / "Settings"))
+        if (e.path().filename() != "Links.json")
+            std::filesystem::create_symlink(e.path(), assets / "Settings" / e.path().filename());
+    std::ofstream(assets / "Settings" / "Links.json") << links;
+    return assets;
+}
+
+MenusFixture::MenusFixture(std::function<void()> beforeStart, Engine::Vec2 screen, std::filesystem::path assets)
+    : _dir("skyrung-menus") {
     Engine::Log::SetStderrLevel(Engine::LogLevel::None);
     Engine::RuntimeOptions options;
     options.dataDir = _dir.Path();
     options.seed = 7;
     _runtime = std::make_unique<Engine::Runtime>(options);
     Engine::Log::SetFile(_dir / "skyrung.log");
-    Engine::Assets::SetRoot(SourceDir() / "assets");
+    Engine::Assets::SetRoot(assets.empty() ? SourceDir() / "assets" : assets);
     // Pictures drawn once for every test of the program.
     Engine::Assets::SetCacheFolder(std::filesystem::temp_directory_path() / "skyrung-menus-test-cache");
     Content::EngineSetup::AddModules(*_runtime, true);

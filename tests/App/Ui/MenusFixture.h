@@ -16,8 +16,14 @@ namespace Testing {
 class MenusFixture {
 public:
     // `beforeStart` runs on the store before the game's first frame (nothing
-    // when empty); `screen` is the screen's size in pixels as the platform reports it.
-    explicit MenusFixture(std::function<void()> beforeStart = {}, Engine::Vec2 screen = {600, 800});
+    // when empty); `screen` is the screen's size in pixels as the platform
+    // reports it; `assets` the asset folder (empty: the game's own).
+    explicit MenusFixture(std::function<void()> beforeStart = {}, Engine::Vec2 screen = {600, 800},
+                          std::filesystem::path assets = {});
+
+    // An asset folder in `dir` that is the game's own but for the address
+    // settings, which are `links` (the JSON text of Settings/Links.json).
+    static std::filesystem::path AssetsWithLinks(const TempDir& dir, const std::string& links);
     ~MenusFixture();
 
     Engine::Runtime& Runtime() { return *_runtime; }

@@ -20,6 +20,7 @@
 #include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/UiInspector.h"
 #include "App/AppController.h"
 #include "Game/CameraController.h"
 #include "Game/GameController.h"
@@ -44,6 +45,7 @@ using App::Ui::Menus::IMenuController;
 using App::Ui::Menus::RateMenuController;
 using Vostrel::Mossgard::Library::Common::StaticContainer;
 using Testing::MenusFixture;
+using Testing::TempDir;
 
 namespace {
 
@@ -240,6 +242,61 @@ TEST(MenusFlowTest, TheRatePromptComesBeforeTheResultsOfRunsThreeSevenAndEleven)
     EXPECT_EQ(announced, (std::vector<int64_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}));
 }
 
+TEST(MenusFlowTest, ASocialButtonWithoutAnAddressIsNotShownAndTheRowClosesUp) {
+    struct Case {
+        const char* links;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {R"({"social_1": "", "social_2": "", "store": ""})", false, false},
+        {R"({"social_1": "", "social_2": "https://two.example/b", "store": ""})", false, true},
+        {R"({"social_1": "https://one.example/a", "social_2": "", "store": ""})", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links);
+        TempDir dir;
+        MenusFixture f({}, {600, 800}, MenusFixture::AssetsWithLinks(dir, c.links));
+        EXPECT_EQ(f.CanPress("main.social_1"), c.first);
+        EXPECT_EQ(f.CanPress("main.social_2"), c.second);
+        // The one shown takes the first place of the row, by the left edge.
+        for (const char* name : {"main.social_1", "main.social_2"}) {
+            auto point = Engine::UiInspector::PressPoint(f.Runtime().GetScene(), name);
+            if (point) {
+                EXPECT_NEAR(point->x, 46, 2) << name;
+            }
+        }
+        EXPECT_EQ(Log(f).find("is missing"), std::string::npos) << Log(f);
+    }
+    // As shipped, the game has no social pages.
+    MenusFixture shipped;
+    EXPECT_FALSE(shipped.CanPress("main.social_1"));
+    EXPECT_FALSE(shipped.CanPress("main.social_2"));
+}
+
+TEST(MenusFlowTest, WithoutAStoreAddressYesOpensTheGamesPageInTheSoftwareCentre) {
+    struct Case {
+        std::string assets;   // empty: the game's own (no store address)
+        const char* opened;
+    };
+    TempDir dir;
+    const Case cases[] = {
+        {"", "OpenUrl : appstream:net.vostrel.Skyrung"},
+        {MenusFixture::AssetsWithLinks(dir, R"({"social_1": "", "social_2": "", "store": "https://store.example/s"})")
+             .string(),
+         "OpenUrl : https://store.example/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        MenusFixture f([] { Data().SetLong(RateMenuController::RatePref, 2); }, {600, 800}, c.assets);
+        auto& m = f.Menus();
+        m.menus->ShowResultMenu(5, 5);
+        ASSERT_EQ(m.menus->CurrentMenu(), AsMenu(m.rateMenu));
+        f.Frames(1);
+        ASSERT_TRUE(f.Press("rate.yes"));
+        EXPECT_NE(Log(f).find(c.opened), std::string::npos) << Log(f);
+    }
+}
+
 TEST(MenusFlowTest, YesOrNoSilenceThePromptForGoodAndYesOpensTheStorePage) {
     for (const char* answer : {"rate.yes", "rate.no"}) {
         MenusFixture f([] { Data().SetLong(RateMenuController::RatePref, 2); });
@@ -255,7 +312,7 @@ TEST(MenusFlowTest, YesOrNoSilenceThePromptForGoodAndYesOpensTheStorePage) {
             EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.resultMenu));
         }
         EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), -1);
-        bool opened = Log(f).find("OpenUrl : https://play.google.com/") != std::string::npos;
+        bool opened = Log(f).find("OpenUrl : appstream:net.vostrel.Skyrung") != std::string::npos;
         EXPECT_EQ(opened, std::string(answer) == "rate.yes");
     }
 }
@@ -337,14 +394,17 @@ TEST(MenusFlowTest, TheSoundSwitchShowsOnWhileEitherPlayerIsOnAndSwitchesBoth) {
 }
 
 TEST(MenusFlowTest, SocialButtonsOpenTheirPagesAndTheShopButtonAsksTheSwitcher) {
-    MenusFixture f;
+    TempDir dir;
+    MenusFixture f({}, {600, 800},
+                   MenusFixture::AssetsWithLinks(
+                       dir, R"({"social_1": "https://one.example/a", "social_2": "https://two.example/b", "store": ""})"));
     ASSERT_TRUE(f.Press("main.social_1"));
     f.Frames(1);
     ASSERT_TRUE(f.Press("main.social_2"));
     f.Frames(1);
     auto log = Log(f);
-    EXPECT_NE(log.find("OpenUrl : https://vk.com/skyrung_game"), std::string::npos);
-    EXPECT_NE(log.find("OpenUrl : https://www.facebook.com/skyrunggame"), std::string::npos);
+    EXPECT_NE(log.find("OpenUrl : https://one.example/a"), std::string::npos);
+    EXPECT_NE(log.find("OpenUrl : https://two.example/b"), std::string::npos);
     EXPECT_EQ(f.Menus().menus->CurrentMenu(), AsMenu(f.Menus().mainMenu));
     ASSERT_TRUE(f.Press("main.shop"));   // the shop comes up through the switcher
     f.Frames(1);

@@ -1,4 +1,4 @@
-// Where files live: the data and cache folders from the desktop's variables or
+// Where files live: the data, cache, config and state folders from the desktop's variables or
 // the home folder, the --data-dir override, the names in the data folder, the
 // kept-aside names on the engine's clock; the rotated log; a script that is a folder.
 #include "Engine/Core/Log.h"
@@ -45,25 +45,33 @@ private:
 
 TEST(PathsTest, TheFoldersFollowTheDesktopsVariablesThenTheHomeFolder) {
     struct Case {
-        const char *dataHome, *cacheHome, *home;
-        std::string data, cache;
+        const char *dataHome, *cacheHome, *configHome, *stateHome, *home;
+        std::string data, cache, config, state;
     };
     const Case cases[] = {
-        {"/x/data", "/x/cache", "/home/p", "/x/data/game", "/x/cache/game"},
-        {nullptr, nullptr, "/home/p", "/home/p/.local/share/game", "/home/p/.cache/game"},
-        {"", "", "/home/p", "/home/p/.local/share/game", "/home/p/.cache/game"},
+        {"/x/data", "/x/cache", "/x/config", "/x/state", "/home/p", "/x/data/game", "/x/cache/game", "/x/config/game",
+         "/x/state/game"},
+        {nullptr, nullptr, nullptr, nullptr, "/home/p", "/home/p/.local/share/game", "/home/p/.cache/game",
+         "/home/p/.config/game", "/home/p/.local/state/game"},
+        {"", "", "", "", "/home/p", "/home/p/.local/share/game", "/home/p/.cache/game", "/home/p/.config/game",
+         "/home/p/.local/state/game"},
         // A relative desktop folder is not a desktop folder.
-        {"rel/data", "rel/cache", "/home/p", "/home/p/.local/share/game", "/home/p/.cache/game"},
+        {"rel/data", "rel/cache", "rel/config", "rel/state", "/home/p", "/home/p/.local/share/game",
+         "/home/p/.cache/game", "/home/p/.config/game", "/home/p/.local/state/game"},
     };
     for (const auto& c : cases) {
         Environment env;
         env.Set("XDG_DATA_HOME", c.dataHome);
         env.Set("XDG_CACHE_HOME", c.cacheHome);
+        env.Set("XDG_CONFIG_HOME", c.configHome);
+        env.Set("XDG_STATE_HOME", c.stateHome);
         env.Set("HOME", c.home);
         Paths paths("game");
         EXPECT_EQ(paths.DataDir(), c.data);
         EXPECT_EQ(paths.CacheDir(), c.cache);
-        EXPECT_EQ(paths.LogFile(), std::filesystem::path(c.data) / "game.log");
+        EXPECT_EQ(paths.ConfigDir(), c.config);
+        EXPECT_EQ(paths.StateDir(), c.state);
+        EXPECT_EQ(paths.LogFile(), std::filesystem::path(c.state) / "game.log");
         EXPECT_EQ(paths.LockFile(), std::filesystem::path(c.data) / "game.lock");
         EXPECT_EQ(paths.ScreenshotFolder(), c.data);
     }
@@ -73,11 +81,15 @@ TEST(PathsTest, TheFoldersFollowTheDesktopsVariablesThenTheHomeFolder) {
     EXPECT_NE(Paths("game").DataDir(), std::filesystem::current_path() / "game");   // never the working folder
 }
 
-TEST(PathsTest, TheDataDirOptionReplacesOnlyTheDataFolder) {
+TEST(PathsTest, TheDataDirOptionKeepsEverythingButTheCacheInItsFolder) {
     Environment env;
     env.Set("XDG_CACHE_HOME", "/x/cache");
+    env.Set("XDG_CONFIG_HOME", "/x/config");
+    env.Set("XDG_STATE_HOME", "/x/state");
     Paths paths("skyrung", "/tmp/mine");
     EXPECT_EQ(paths.DataDir(), "/tmp/mine");
+    EXPECT_EQ(paths.ConfigDir(), "/tmp/mine");
+    EXPECT_EQ(paths.StateDir(), "/tmp/mine");
     EXPECT_EQ(paths.LogFile(), "/tmp/mine/skyrung.log");
     EXPECT_EQ(paths.CacheDir(), "/x/cache/skyrung");
 }

@@ -152,7 +152,7 @@ TEST(WindowRunTest, TheWindowShowsTheSameFrameAsAHeadlessRun) {
             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
              std::string("SDL_RENDER_DRIVER=") + c.renderDriver, std::string("SKYRUNG_WINDOW_DRAWING=") + c.drawing,
              "/usr/bin/xvfb-run", "-a", "-n", Testing::XvfbServerNumber(), "-s",
-             "-screen 0 1024x1024x24", game, "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
+             "-screen 0 1024x1024x24", game, "--verbose", "--seed", "7", "--data-dir", (dir / c.name).string(), "--frames", "10",
              "--script", script(c.name)},
             120);
         ASSERT_EQ(window.status, 0) << window.err;

@@ -89,8 +89,11 @@ void MainMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.playButton, *this, {this, &MainMenuController::OnPlayClicked});
     _connections += MenuAction::Bind(_w.leaderboardsButton, *this, {this, &MainMenuController::OnLeaderboardsClicked});
     _connections += MenuAction::Bind(_w.achievsButton, *this, {this, &MainMenuController::OnAchievsClicked});
-    _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::App::AppLinks::Open(_firstSocialUrl); });
-    _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::App::AppLinks::Open(_secondSocialUrl); });
+    // A social button is only there when the game has that page.
+    if (_w.vkButton)
+        _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::App::AppLinks::Open(_firstSocialUrl); });
+    if (_w.fbButton)
+        _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::App::AppLinks::Open(_secondSocialUrl); });
     if (_w.soundButton) {
         _w.soundButton->SetIsChecked(SoundOn());
         _connections += _w.soundButton->OnCheckChanged.Add({this, &MainMenuController::OnSoundChanged});
