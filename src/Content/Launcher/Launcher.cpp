@@ -27,6 +27,10 @@
 #include <iostream>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Vostrel::Skyrung::Content {
 namespace {
 
@@ -143,20 +147,30 @@ int Launcher::Main(const std::vector<std::string>& args) {
             if (g_stopSignal) rt.Quit();
             if (options.autoplay && !menuPlayer.BeforeFrame(rt)) player.BeforeFrame(rt);
         };
+        auto finish = [&](const Engine::DriverResult& result) {
+            Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
+            int status = result.commandsOk ? 0 : 1;
+            if (!result.stoppedBy.empty()) {
+                std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
+                status = 3;
+            }
+            // Closing the scene writes the queued saves before the process ends.
+            runtime.GetScene().Clear();
+            Engine::Time::SetUtcClock({});
+            Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
+            Engine::Log::SetFile({});
+            return status;
+        };
+#ifdef __EMSCRIPTEN__
+        // In the browser the frame loop returns at once and ends later; the page is told then.
+        drive.finished = [finish](const Engine::DriverResult& result) {
+            const int status = finish(result);
+            EM_ASM({ if (Module["onGameEnded"]) Module["onGameEnded"]($0); }, status);
+        };
+#endif
         auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
                                        : Engine::Driver::RunRealTime(runtime, drive);
-        Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
-        int status = result.commandsOk ? 0 : 1;
-        if (!result.stoppedBy.empty()) {
-            std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
-            status = 3;
-        }
-        // Closing the scene writes the queued saves before the process ends.
-        runtime.GetScene().Clear();
-        Engine::Time::SetUtcClock({});
-        Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
-        Engine::Log::SetFile({});
-        return status;
+        return finish(result);
     } catch (const DataFolderBusy& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 1;

@@ -1,10 +1,12 @@
 #include "Engine/Assets/SvgRasterizer.h"
 
 #include "Engine/Assets/AssetError.h"
+#ifndef __EMSCRIPTEN__
 #include "Engine/Assets/SvgApi.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 namespace Engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string TakeMessage(GError* error) {
     std::string message = error && error->message ? error->message : "unknown error";
     if (error) Svg().g_error_free(error);
@@ -20,6 +23,7 @@ std::string TakeMessage(GError* error) {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return message;
 }
+#endif
 
 bool XmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -108,6 +112,23 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
     return Vec2{numbers[2], numbers[3]};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no librsvg: its pictures come drawn, in the raster
+// cache made on the host. A picture still knows its declared size.
+SvgRasterizer::SvgRasterizer(std::string_view svg, std::string source) : _source(std::move(source)) {
+    if (svg.empty()) throw AssetError(_source + " is not a readable SVG picture: the file is empty");
+    auto size = DeclaredSize(svg);
+    if (!size) throw AssetError(_source + " is not among the pictures drawn for this build, and its size is not declared");
+    _size = *size;
+}
+
+SvgRasterizer::~SvgRasterizer() = default;
+
+std::shared_ptr<Texture> SvgRasterizer::Render(int width, int height, const std::string&) const {
+    throw AssetError(_source + " at " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels is not among the pictures drawn for this build (the browser draws no SVG)");
+}
+#else
 SvgRasterizer::SvgRasterizer(std::string_view svg, std::string source) : _source(std::move(source)) {
     if (svg.empty()) throw AssetError(_source + " is not a readable SVG picture: the file is empty");
     GError* error = nullptr;
@@ -182,5 +203,7 @@ std::shared_ptr<Texture> SvgRasterizer::Render(int width, int height, const std:
     texture->Touch();
     return texture;
 }
+
+#endif
 
 } // namespace Engine

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+struct DriverResult;
+
 struct DriverOptions {
     std::vector<ScriptCommand> script;
     std::optional<uint64_t> maxFrames;   // empty: until the game quits
@@ -24,6 +26,9 @@ struct DriverOptions {
     // is none), and the shown widgets written to a file (false with the reason).
     std::function<std::optional<Vec2>(Runtime&, const std::string&)> widgetPressPoint;
     std::function<bool(Runtime&, const std::filesystem::path&, std::string&)> writeWidgets;
+    // The browser build's real-time loop returns at once (the page calls
+    // each frame); this is called with its report when it ends.
+    std::function<void(const DriverResult&)> finished;
 };
 
 // What a finished loop reports: how many frames ran and whether every script
@@ -39,6 +44,8 @@ class Driver {
 public:
     static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
     static DriverResult RunHeadless(Runtime& runtime, const DriverOptions& options);
+    // In the browser this hands the frames to the page and does not return
+    // (options.finished is called when the loop ends); the caller's objects stay.
     static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
 };
 
