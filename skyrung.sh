@@ -3,6 +3,7 @@
 #   ./skyrung.sh play [game options]   install what is missing, build, start the game
 #   ./skyrung.sh test                  install what is missing, build, run every test
 #   ./skyrung.sh bench                 install what is missing, build, run the benchmarks
+#   ./skyrung.sh web [--port N]        build the browser version, serve it on http://127.0.0.1:8080
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,8 @@ PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream dpkg-dev file
+  emscripten node-acorn chromium tcl python3)
 
 install_missing() {
   local missing=()
@@ -47,6 +49,9 @@ run_tests() {
   build build -DSKYRUNG_WERROR=ON || return 1
   (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
 
+  echo "== The browser build in headless Chromium =="
+  { web/build.sh build-web && web/test/run.sh build-web build; } || status=1
+
   echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
   build build-asan -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF \
     -DSKYRUNG_WINDOW_TESTS=OFF "${UNITY[@]}" || return 1
@@ -77,6 +82,16 @@ case "$cmd" in
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
     [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
+  web)
+    port=8080
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --port) [ $# -ge 2 ] || { echo "web: --port needs a number" >&2; exit 2; }; port=$2; shift 2 ;;
+        *) echo "web: unknown option $1 (only --port N)" >&2; exit 2 ;;
+      esac
+    done
+    web/build.sh build-web
+    exec python3 web/serve.py build-web/game/site --port "$port" ;;
   *)
-    echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
+    echo "usage: ./skyrung.sh play|test|bench|web [options]" >&2; exit 2 ;;
 esac

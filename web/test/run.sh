@@ -10,6 +10,10 @@ site="$web/game/site"
 [ -f "$site/skyrung.wasm" ] || { echo "web tests: $site has no build (web/build.sh makes it)" >&2; exit 1; }
 [ -x "$native/skyrung" ] || { echo "web tests: $native/skyrung is missing" >&2; exit 1; }
 command -v chromium >/dev/null || { echo "web tests: chromium is missing" >&2; exit 1; }
+if ! command -v npm >/dev/null; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq npm
+fi
 # playwright-core from the npm registry, kept in the build tree.
 npm_dir="$web/npm"
 if [ ! -d "$npm_dir/node_modules/playwright-core" ] || ! cmp -s web/test/package.json "$npm_dir/package.json"; then
