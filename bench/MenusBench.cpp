@@ -14,7 +14,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Ui/TextLabel.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/GameStats.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"

@@ -1,6 +1,6 @@
 #include "Game/AchievsUtils.h"
 
-#include "App/Products/ShopUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "Game/AchievConstants.h"
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
@@ -11,7 +11,7 @@
 namespace Vostrel::Skyrung::Game {
 namespace {
 
-using App::Game::Persons::Person;
+using Game::Persons::Person;
 using C = AchievConstants;
 
 struct Threshold {
@@ -111,7 +111,7 @@ void AchievsUtils::OnPersonOwn(Person person) {
     if (const char* id = OwnedAchiev(person)) Send(id);
     // The full collection, once every character but None is owned.
     for (int32_t v = static_cast<int32_t>(Person::Pink); v <= static_cast<int32_t>(Person::Blue); ++v)
-        if (!App::Products::ShopUtils::IsProductOwn(static_cast<Person>(v))) return;
+        if (!Game::Products::ShopUtils::IsProductOwn(static_cast<Person>(v))) return;
     Send(C::AchievementFullCollection);
 }
 

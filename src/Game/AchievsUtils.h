@@ -4,7 +4,7 @@
 // holds is reported, each time the rules run, as SendAchiev(id, 1); the
 // game-services facade drops reports while signed out and repeats of an
 // achievement already confirmed complete.
-#include "App/Game/Persons/Person.h"
+#include "Game/Persons/Person.h"
 #include "Game/Skin.h"
 
 #include <cstdint>
@@ -16,17 +16,17 @@ public:
     AchievsUtils() = delete;
 
     // The floors of the run, then the height of the whole climb, then the character played.
-    static void OnStackUp(int64_t curerntStacks, int64_t storyStacks, App::Game::Persons::Person person);
+    static void OnStackUp(int64_t curerntStacks, int64_t storyStacks, Game::Persons::Person person);
     // The world the run ended in (the mine also reports the hell below it).
     static void OnSkinChange(Skin skin);
     // The player's money after the run.
     static void OnGetCoin(int64_t coinsCount);
     // A character owned, then the full collection when every character is owned.
-    static void OnPersonOwn(App::Game::Persons::Person person);
+    static void OnPersonOwn(Game::Persons::Person person);
 
     // The identifier of a character owned or played; nullptr for Blue and None.
-    static const char* OwnedAchiev(App::Game::Persons::Person person);
-    static const char* PlayedAchiev(App::Game::Persons::Person person);
+    static const char* OwnedAchiev(Game::Persons::Person person);
+    static const char* PlayedAchiev(Game::Persons::Person person);
 };
 
 } // namespace Vostrel::Skyrung::Game

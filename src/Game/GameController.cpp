@@ -1,17 +1,17 @@
 #include "Game/GameController.h"
 
-#include "App/Game/Persons/PersonUtils.h"
-#include "App/Ui/Menus/MenusController.h"
+#include "Game/Persons/PersonUtils.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Game/Block.h"
 #include "Game/CameraController.h"
+#include "Game/Menus/IGameMenus.h"
 #include "Game/PersonController.h"
 #include "Game/StackController.h"
 
 namespace Vostrel::Skyrung::Game {
 
-using App::Ui::Menus::MenusController;
+using Menus::IGameMenus;
 
 GameController::GameController(const GameController& other)
     : Cloneable(other), _cameraController(other._cameraController), _stackController(other._stackController),
@@ -33,7 +33,7 @@ void GameController::OnStart() {
     _connections += _stackController->OnStackUp.Add({this, &GameController::OnStackUp});
     _connections += _personController->OnBroke.Add({this, &GameController::OnPersonBroken});
     _connections += _personController->OnFirstJump.Add({this, &GameController::OnPersonFirstJump});
-    _personController->SetPerson(App::Game::Persons::PersonUtils::GetCurrentPerson());
+    _personController->SetPerson(Game::Persons::PersonUtils::GetCurrentPerson());
 }
 
 void GameController::SetGameLogic(IGameLogic* gameLogic) {
@@ -50,7 +50,7 @@ void GameController::ResetGame() {
 }
 
 void GameController::StartNewGame() {
-    auto* menus = GetScene()->FindComponent<MenusController>();
+    auto* menus = GetScene()->FindComponent<IGameMenus>();
     auto* panel = menus ? menus->ShowGameMenu() : nullptr;
     _gameLogic->SetGameMenu(panel);
     _gameLogic->OnStartNewGame();
@@ -69,7 +69,7 @@ void GameController::OnPersonBroken() {
     _gameLogic->OnPersonBroken();
     int64_t score = _gameLogic->GetScore();
     int64_t progress = _gameLogic->GetProgress();
-    if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowResultMenu(score, progress);
+    if (auto* menus = GetScene()->FindComponent<IGameMenus>()) menus->ShowResultMenu(score, progress);
 }
 
 void GameController::StopGame() { _stackController->StopStack(); }
@@ -82,6 +82,6 @@ void GameController::SetPaused(bool paused) {
     _personController->SetPaused(paused);
 }
 
-void GameController::SetPerson(App::Game::Persons::Person person) { _personController->SetPerson(person); }
+void GameController::SetPerson(Game::Persons::Person person) { _personController->SetPerson(person); }
 
 } // namespace Vostrel::Skyrung::Game

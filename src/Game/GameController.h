@@ -2,13 +2,13 @@
 // Drives one run: wires the stack, the character and the camera together,
 // passes a stacked block and the character's break to the installed game
 // logic, and starts, pauses and stops the run for the application and menus.
-#include "App/Game/Persons/Person.h"
+#include "Game/Persons/Person.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
 
 #include <cstdint>
 
-namespace Vostrel::Skyrung::App::Ui::Menus { class IGamePanelContoller; }
+namespace Vostrel::Skyrung::Game::Menus { class IGamePanelContoller; }
 
 namespace Vostrel::Skyrung::Game {
 
@@ -27,7 +27,7 @@ public:
         virtual void Setup(CameraController* cameraController, StackController* stackController,
                            PersonController* personController) = 0;
         // The in-game panel of the run that is about to start.
-        virtual void SetGameMenu(App::Ui::Menus::IGamePanelContoller* gameMenu) = 0;
+        virtual void SetGameMenu(Game::Menus::IGamePanelContoller* gameMenu) = 0;
         virtual void OnStartNewGame() = 0;
         // The run goes back to its initial state, before the components are reset.
         virtual void OnResetGame() = 0;
@@ -50,7 +50,7 @@ public:
     IGameLogic* GameLogic() const { return _gameLogic; }
     void ResetGame();
     void StartNewGame();
-    void SetPerson(App::Game::Persons::Person person);
+    void SetPerson(Game::Persons::Person person);
     void StopGame();
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }

@@ -1,6 +1,6 @@
 #include "Game/PersonController.h"
 
-#include "App/Game/Persons/PersonItemsContainer.h"
+#include "Game/Persons/PersonItemsContainer.h"
 #include "Engine/Animation/SkeletonAnimation.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -15,7 +15,7 @@
 
 namespace Vostrel::Skyrung::Game {
 
-using App::Game::Persons::PersonItemsContainer;
+using Game::Persons::PersonItemsContainer;
 
 namespace {
 const std::string IdleAnim(PersonController::IdleAnimName);

@@ -4,7 +4,7 @@
 // it stands still, decides for every block it touches whether it landed on the
 // block's top (the block is stacked) or hit its side (it breaks and the run
 // ends), and reports its first jump of a run and its breaking.
-#include "App/Game/Persons/Person.h"
+#include "Game/Persons/Person.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
 #include "Game/BoxEdges.h"
@@ -26,7 +26,7 @@ class PersonTrigger;
 class PersonController : public Engine::Cloneable<PersonController>, public BoxEdges<PersonController> {
 public:
     using PersonBrokeHandler = Engine::Event<>::Handler;
-    using Person = App::Game::Persons::Person;
+    using Person = Game::Persons::Person;
 
     // Tolerance of the landing test, in world units.
     static constexpr float CollideLimit = 0.05f;

@@ -1,6 +1,6 @@
 #include "Game/StackController.h"
 
-#include "App/Ui/Menus/GameMovingObject.h"
+#include "Game/Ui/GameMovingObject.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
@@ -19,7 +19,7 @@
 
 namespace Vostrel::Skyrung::Game {
 
-using App::Ui::Menus::GameMovingObject;
+using Game::Ui::GameMovingObject;
 using Mossgard::Library::Utils::MathA;
 
 namespace {

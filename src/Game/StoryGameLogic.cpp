@@ -1,6 +1,6 @@
 #include "Game/StoryGameLogic.h"
 
-#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "Game/Menus/IGamePanelContoller.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"

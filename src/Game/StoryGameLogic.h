@@ -40,7 +40,7 @@ public:
 
     void Setup(CameraController* cameraController, StackController* stackController,
                PersonController* personController) override;
-    void SetGameMenu(App::Ui::Menus::IGamePanelContoller* gameMenu) override { _gameMenu = gameMenu; }
+    void SetGameMenu(Game::Menus::IGamePanelContoller* gameMenu) override { _gameMenu = gameMenu; }
     void OnStartNewGame() override;
     void OnResetGame() override;
     void OnStackUp(Block* block, bool hightAccuracy) override;
@@ -64,7 +64,7 @@ private:
     CameraController* _cameraController = nullptr;
     StackController* _stackController = nullptr;
     PersonController* _personController = nullptr;
-    App::Ui::Menus::IGamePanelContoller* _gameMenu = nullptr;
+    Game::Menus::IGamePanelContoller* _gameMenu = nullptr;
     Mossgard::Library::Data::HashedLong _score{"score"};
     Mossgard::Library::Data::HashedLong _stacks{"stacks"};
     Mossgard::Library::Data::HashedLong _hightAccuracyStacks{"multiplier"};

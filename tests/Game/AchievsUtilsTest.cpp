@@ -1,7 +1,7 @@
 // The achievement rules, through the facade and the platform's own services:
 // what is reported, and in which order, read from the facade's report lines.
-#include "App/Game/Persons/Person.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/Person.h"
+#include "Game/Products/ShopUtils.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -26,8 +26,8 @@
 #include <vector>
 
 using namespace Vostrel::Mossgard::Library;
-using Vostrel::Skyrung::App::Game::Persons::Person;
-using Vostrel::Skyrung::App::Products::ShopUtils;
+using Vostrel::Skyrung::Game::Persons::Person;
+using Vostrel::Skyrung::Game::Products::ShopUtils;
 using Vostrel::Skyrung::Game::AchievConstants;
 using Vostrel::Skyrung::Game::AchievsUtils;
 using Vostrel::Skyrung::Game::Skin;
@@ -156,7 +156,7 @@ TEST_F(AchievsUtilsTest, EachCharacterHasItsOwnedAndPlayedAchievementAndBlueAndN
         {Person::None, nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Vostrel::Skyrung::App::Game::Persons::PersonName(c.person));
+        SCOPED_TRACE(Vostrel::Skyrung::Game::Persons::PersonName(c.person));
         AchievsUtils::OnStackUp(0, 0, c.person);
         EXPECT_EQ(Reported(), c.played ? Ids{c.played} : Ids{});
         AchievsUtils::OnPersonOwn(c.person);

@@ -27,7 +27,7 @@ public:
         camera = c;
         calls.push_back("Setup");
     }
-    void SetGameMenu(Vostrel::Skyrung::App::Ui::Menus::IGamePanelContoller* m) override {
+    void SetGameMenu(Vostrel::Skyrung::Game::Menus::IGamePanelContoller* m) override {
         calls.push_back(m ? "SetGameMenu" : "SetGameMenu(none)");
     }
     void OnStartNewGame() override { calls.push_back("OnStartNewGame"); }

@@ -1,6 +1,6 @@
 #include "Game/GameplayFixture.h"
 
-#include "App/Game/Persons/PersonItemsContainer.h"
+#include "Game/Persons/PersonItemsContainer.h"
 #include "Content/Gameplay/GameplayScene.h"
 #include "Engine/Animation/SkeletonData.h"
 #include "Engine/Audio/AudioClip.h"
@@ -30,7 +30,7 @@ std::shared_ptr<Engine::Sprite> Solid(uint32_t rgba, Engine::Vec2 size, const st
 
 std::string BuildSkeleton() {
     std::string skins;
-    for (const auto& item : App::Game::Persons::PersonItemsContainer::Items()) {
+    for (const auto& item : Game::Persons::PersonItemsContainer::Items()) {
         if (!skins.empty()) skins += ",";
         skins += "\"" + item.AnimSkinName() + R"(": { "attachments": { "body": { "box": { "y": 0.55, "width": 0.7, "height": 1.1, "color": "#3070e0" } } } })";
     }

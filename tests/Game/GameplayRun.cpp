@@ -28,7 +28,7 @@ GameplayRun::GameplayRun(GameplayFixture& fixture, bool startOnFirstJump) : _fix
         ++firstJumps;
         if (startOnFirstJump) stack->StartStack();
     }).Release();
-    o.person->SetPerson(App::Game::Persons::Person::Blue);
+    o.person->SetPerson(Game::Persons::Person::Blue);
     o.person->SetShift(0);
     o.stack->SetFloorShift(0);
     o.stack->ReplaseSkin(*o.skins->Skins().at(0));

@@ -10,7 +10,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Render/SpriteRenderer.h"
-#include "App/Ui/Menus/GameMovingObject.h"
+#include "Game/Ui/GameMovingObject.h"
 #include "Game/Block.h"
 #include "Game/CameraController.h"
 #include "Game/Params.h"
@@ -167,8 +167,8 @@ TEST(GameplayScenarioTest, ANewFloorSlidesInAroundTheBlockAndHoldsTheBlocksFor15
     EXPECT_NEAR(floors[1]->Object().Position().x, at.x - 2.2f, 1e-4f);
     EXPECT_NEAR(floors[3]->Object().Position().x, at.x + 2.2f, 1e-4f);
     EXPECT_NEAR(floors[1]->Object().Position().y, at.y, 1e-4f);
-    EXPECT_FALSE(floors[1]->GetComponent<App::Ui::Menus::GameMovingObject>()->Active());
-    EXPECT_TRUE(floors[0]->GetComponent<App::Ui::Menus::GameMovingObject>()->Active());
+    EXPECT_FALSE(floors[1]->GetComponent<Game::Ui::GameMovingObject>()->Active());
+    EXPECT_TRUE(floors[0]->GetComponent<Game::Ui::GameMovingObject>()->Active());
     run.Seconds(0.6f);
     EXPECT_NEAR(floors[0]->Object().Position().x, at.x - 4.4f, 1e-4f);
     EXPECT_NEAR(floors[4]->Object().Position().x, at.x + 4.4f, 1e-4f);

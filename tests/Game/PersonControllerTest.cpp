@@ -24,7 +24,7 @@
 #include <stdexcept>
 
 using namespace Vostrel::Skyrung;
-using App::Game::Persons::Person;
+using Game::Persons::Person;
 using Testing::GameplayFixture;
 using Testing::GameplayRun;
 

@@ -4,7 +4,7 @@
 // gameplay scene in plain pictures, the game controller, the menus switcher
 // with a recording panel, and the story logic over a catalogue whose worlds
 // are `worldHeight` units tall.
-#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "Game/Menus/IGamePanelContoller.h"
 #include "Content/Gameplay/GameplayObjects.h"
 #include "Engine/Core/Runtime.h"
 #include "Game/GameController.h"
@@ -18,7 +18,7 @@
 namespace Testing {
 
 // Writes down what the logic shows.
-class RecordingPanel : public Vostrel::Skyrung::App::Ui::Menus::IGamePanelContoller {
+class RecordingPanel : public Vostrel::Skyrung::Game::Menus::IGamePanelContoller {
 public:
     std::vector<int64_t> scores, progress, coins, bonuses;
     std::vector<Engine::Vec2> coinPoints, bonusPoints;

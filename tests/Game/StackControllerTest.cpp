@@ -4,7 +4,7 @@
 #include "Game/GameplayFixture.h"
 #include "Game/GameplayRun.h"
 
-#include "App/Ui/Menus/GameMovingObject.h"
+#include "Game/Ui/GameMovingObject.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -246,13 +246,13 @@ TEST_F(StackControllerTest, WithFourTilesTheMiddleIsTheThirdAndTheFloorAnswersTh
     stack.SetFloorAroundBlock(first);
     Engine::Vec3 at = first.Object().Position();
     EXPECT_EQ(tiles[2]->Object().Position(), at);
-    EXPECT_FALSE(tiles[2]->GetComponent<App::Ui::Menus::GameMovingObject>()->Active());
+    EXPECT_FALSE(tiles[2]->GetComponent<Game::Ui::GameMovingObject>()->Active());
     run.Seconds(1.3f);
     EXPECT_NEAR(tiles[0]->Object().Position().x, at.x - 4.4f, 1e-4f);
     EXPECT_NEAR(tiles[1]->Object().Position().x, at.x - 2.2f, 1e-4f);
     EXPECT_NEAR(tiles[3]->Object().Position().x, at.x + 2.2f, 1e-4f);
-    EXPECT_FLOAT_EQ(tiles[0]->GetComponent<App::Ui::Menus::GameMovingObject>()->Duration(), 1.2f);
-    EXPECT_FLOAT_EQ(tiles[3]->GetComponent<App::Ui::Menus::GameMovingObject>()->Duration(), 0.6f);
+    EXPECT_FLOAT_EQ(tiles[0]->GetComponent<Game::Ui::GameMovingObject>()->Duration(), 1.2f);
+    EXPECT_FLOAT_EQ(tiles[3]->GetComponent<Game::Ui::GameMovingObject>()->Duration(), 0.6f);
 }
 
 TEST_F(StackControllerTest, AWorldWithoutBlockPicturesIsRefusedAndTheTowerKeepsItsOwn) {
@@ -286,7 +286,7 @@ TEST(StackControllerSetUpTest, AFloorTileWithoutItsMoverIsRefusedAtSetUp) {
         auto sprite = Engine::Sprite::FromTexture(Engine::Texture::Solid(2, 2, 0xffffffff), {2.2f, 0.7f});
         auto& moving = scene.CreateObject("Tile0");
         auto& withMover = moving.AddComponent<Engine::SpriteRenderer>(sprite);
-        moving.AddComponent<App::Ui::Menus::GameMovingObject>();
+        moving.AddComponent<Game::Ui::GameMovingObject>();
         auto& bare = scene.CreateObject("Tile1");
         auto& withoutMover = bare.AddComponent<Engine::SpriteRenderer>(sprite);
         auto& stack = scene.CreateObject("Stack").AddComponent<Game::StackController>();

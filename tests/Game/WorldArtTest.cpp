@@ -1,7 +1,7 @@
 // The game's real art against what the rules expect of it: every character
 // wears a skin both skeletons have, and the six worlds' backgrounds make a
 // climb the background column can lay out.
-#include "App/Game/Persons/PersonItemsContainer.h"
+#include "Game/Persons/PersonItemsContainer.h"
 #include "Content/Gameplay/GameplayArt.h"
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/WorldCatalogue.h"
@@ -37,8 +37,8 @@ private:
 TEST_F(WorldArtTest, EveryCharacterWearsASkinOfBothSkeletons) {
     auto living = Engine::SkeletonData::LoadAsset("Characters/person.json");
     auto crashed = Engine::SkeletonData::LoadAsset("Characters/person_crash.json");
-    ASSERT_EQ(App::Game::Persons::PersonItemsContainer::Items().size(), 10u);
-    for (const auto& item : App::Game::Persons::PersonItemsContainer::Items()) {
+    ASSERT_EQ(Game::Persons::PersonItemsContainer::Items().size(), 10u);
+    for (const auto& item : Game::Persons::PersonItemsContainer::Items()) {
         EXPECT_TRUE(living->HasSkin(item.AnimSkinName())) << item.AnimSkinName();
         EXPECT_TRUE(crashed->HasSkin(item.AnimSkinName())) << item.AnimSkinName();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Where a shop page reports the clicks on its state buttons, with the page
 // and the catalogue entry it shows.
-namespace Vostrel::Skyrung::App::Products { struct PersonShopItem; }
+namespace Vostrel::Skyrung::Game::Products { struct PersonShopItem; }
 
 namespace Vostrel::Skyrung::App::Shop {
 
@@ -10,10 +10,10 @@ class PersonShopItemView;
 class IProductViewCallback {
 public:
     virtual ~IProductViewCallback() = default;
-    virtual void OnBlockedClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) = 0;
-    virtual void OnNotPurchasedClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) = 0;
-    virtual void OnInactiveclicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) = 0;
-    virtual void OnActiveClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) = 0;
+    virtual void OnBlockedClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) = 0;
+    virtual void OnNotPurchasedClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) = 0;
+    virtual void OnInactiveclicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) = 0;
+    virtual void OnActiveClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) = 0;
 };
 
 } // namespace Vostrel::Skyrung::App::Shop

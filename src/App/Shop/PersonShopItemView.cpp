@@ -1,7 +1,7 @@
 #include "App/Shop/PersonShopItemView.h"
 
-#include "App/Game/Persons/PersonUtils.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/PersonUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "Engine/Core/CloneMap.h"
 #include "Engine/Core/GameObject.h"
@@ -54,7 +54,7 @@ void PersonShopItemView::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_callback);
 }
 
-void PersonShopItemView::Setup(const Products::PersonShopItem& personShopItem, IProductViewCallback* callback) {
+void PersonShopItemView::Setup(const Game::Products::PersonShopItem& personShopItem, IProductViewCallback* callback) {
     using Game::Persons::PersonUtils;
     // The product and who hears of presses.
     _personShopItem = personShopItem;
@@ -70,7 +70,7 @@ void PersonShopItemView::Setup(const Products::PersonShopItem& personShopItem, I
     auto& skeleton = _parts.graphic->Skeleton();
     skeleton.SetSkin(item.AnimSkinName);
     skeleton.SetToSetupPose();
-    if (Products::ShopUtils::IsProductOwn(item.Person)) {
+    if (Game::Products::ShopUtils::IsProductOwn(item.Person)) {
         // Owned: in colour, idling, chosen or not.
         _parts.graphic->SetColor(Engine::Color::White());
         skeleton.SetAnimation(0, IdleAnimation, true);
@@ -115,10 +115,10 @@ void PersonShopItemView::OnStart() {
 }
 
 void PersonShopItemView::Clicked(void (IProductViewCallback::*operation)(PersonShopItemView&,
-                                                                         const Products::PersonShopItem&)) {
+                                                                         const Game::Products::PersonShopItem&)) {
     if (!_callback || !_personShopItem) return;
     // The entry is copied: the callback may set this page up again.
-    Products::PersonShopItem item = *_personShopItem;
+    Game::Products::PersonShopItem item = *_personShopItem;
     (_callback->*operation)(*this, item);
 }
 

@@ -6,7 +6,7 @@
 // character not owned is a black silhouette in the setup pose; an owned one
 // idles. The page in place also carries the widget names that scripts use
 // (shop.name, shop.description, shop.buy, shop.choose, shop.chosen).
-#include "App/Products/PersonShopItem.h"
+#include "Game/Products/PersonShopItem.h"
 #include "App/Shop/IProductViewCallback.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -55,12 +55,12 @@ public:
     PersonShopItemView(const PersonShopItemView& other);
 
     // Shows the entry and takes the state its ownership and the current character give.
-    void Setup(const Products::PersonShopItem& personShopItem, IProductViewCallback* callback);
+    void Setup(const Game::Products::PersonShopItem& personShopItem, IProductViewCallback* callback);
     // The emergence once, then the idle loop right after it.
     void PlayEmergeAnim();
 
     State GetState() const { return _state; }
-    const std::optional<Products::PersonShopItem>& Item() const { return _personShopItem; }
+    const std::optional<Game::Products::PersonShopItem>& Item() const { return _personShopItem; }
     const Parts& GetParts() const { return _parts; }
     // The button of the current state (nullptr before Setup).
     Engine::Button* StateButton() const;
@@ -73,10 +73,10 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    void Clicked(void (IProductViewCallback::*operation)(PersonShopItemView&, const Products::PersonShopItem&));
+    void Clicked(void (IProductViewCallback::*operation)(PersonShopItemView&, const Game::Products::PersonShopItem&));
 
     Parts _parts;
-    std::optional<Products::PersonShopItem> _personShopItem;
+    std::optional<Game::Products::PersonShopItem> _personShopItem;
     IProductViewCallback* _callback = nullptr;
     State _state = State::None;
     bool _named = false;

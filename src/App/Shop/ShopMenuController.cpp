@@ -1,9 +1,9 @@
 #include "App/Shop/ShopMenuController.h"
 
-#include "App/Game/Persons/Person.h"
-#include "App/Game/Persons/PersonUtils.h"
-#include "App/Products/PersonShopItemsContainer.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/Person.h"
+#include "Game/Persons/PersonUtils.h"
+#include "Game/Products/PersonShopItemsContainer.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Shop/PageScroller.h"
 #include "App/Shop/PersonShopItemView.h"
 #include "Engine/Core/CloneMap.h"
@@ -14,7 +14,7 @@
 #include "Engine/Ui/TextLabel.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "Game/AchievsUtils.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
 #include "Library/Common/StaticContainer.h"
@@ -29,8 +29,8 @@ namespace Vostrel::Skyrung::App::Shop {
 
 using Game::Persons::Person;
 using Game::Persons::PersonUtils;
-using Products::PersonShopItem;
-using Products::ShopUtils;
+using Game::Products::PersonShopItem;
+using Game::Products::ShopUtils;
 
 ShopMenuController::ShopMenuController(const ShopMenuController& other)
     : Cloneable(other), _parts(other._parts), _backHandler(other._backHandler) {}
@@ -49,7 +49,7 @@ void ShopMenuController::OnCreate() {
         throw std::logic_error("[ShopMenuController] '" + Object().Name() + "' has no list view or page scroller");
     if (_parts.backButton)
         _connections += Ui::Menus::MenuAction::Bind(_parts.backButton, *this, {this, &ShopMenuController::OnBackClicked});
-    _products = Products::PersonShopItemsContainer::GetAll();
+    _products = Game::Products::PersonShopItemsContainer::GetAll();
 }
 
 void ShopMenuController::OnStart() {
@@ -114,7 +114,7 @@ void ShopMenuController::OnBackClicked() {
         return;
     }
     auto* scene = GetScene();
-    if (auto* app = scene ? scene->FindComponent<Skyrung::Game::AppController>() : nullptr) app->ShowMainMenu();
+    if (auto* app = scene ? scene->FindComponent<Skyrung::App::AppController>() : nullptr) app->ShowMainMenu();
     else Engine::Log::Warning("[ShopMenuController] OnBackClicked : no application controller to show the main menu");
 }
 

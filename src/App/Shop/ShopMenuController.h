@@ -12,7 +12,7 @@
 // shop.money, and on the page in place shop.name, shop.description, shop.buy
 // (its text is the price), shop.choose, shop.chosen. With the keyboard, Left
 // and Right page the shop and Enter presses the button of the target page.
-#include "App/Products/PersonShopItem.h"
+#include "Game/Products/PersonShopItem.h"
 #include "App/Shop/IProductViewCallback.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
@@ -68,20 +68,20 @@ public:
     void UpdateMoneyCount();
     // Puts the page of `person` in place at once (before the shop's first
     // frame: the shop opens on it); false when the shop does not sell `person`.
-    bool ShowPerson(App::Game::Persons::Person person);
+    bool ShowPerson(Game::Persons::Person person);
 
     // ListView::IListAdapter.
     int GetItemsCount() override { return static_cast<int>(_products.size()); }
     void SetupView(int i, Engine::GameObject& itemObject) override;
 
     // IProductViewCallback.
-    void OnBlockedClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) override;
-    void OnNotPurchasedClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) override;
-    void OnInactiveclicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) override;
-    void OnActiveClicked(PersonShopItemView& itemView, const Products::PersonShopItem& item) override;
+    void OnBlockedClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) override;
+    void OnNotPurchasedClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) override;
+    void OnInactiveclicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) override;
+    void OnActiveClicked(PersonShopItemView& itemView, const Game::Products::PersonShopItem& item) override;
 
     const Parts& GetParts() const { return _parts; }
-    const std::vector<Products::PersonShopItem>& Products() const { return _products; }
+    const std::vector<Game::Products::PersonShopItem>& Products() const { return _products; }
     // The page views by shop position (empty before the shop's first frame).
     const std::vector<PersonShopItemView*>& Pages() const { return _pages; }
     // The page that carries the script names now (-1 before the first frame).
@@ -100,7 +100,7 @@ private:
     void HandleKeys();
 
     Parts _parts;
-    std::vector<Products::PersonShopItem> _products;
+    std::vector<Game::Products::PersonShopItem> _products;
     std::vector<PersonShopItemView*> _pages;
     BackHandler _backHandler;
     int _namedPage = -1;

@@ -6,7 +6,7 @@
 // every frame after, until its owner hides the element).
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
-#include "App/Ui/CurveStep.h"
+#include "Game/Ui/CurveStep.h"
 #include "Library/IPoolable.h"
 
 namespace Engine { class LayoutRect; }
@@ -39,7 +39,7 @@ private:
 
     float _animDuration = 0.6f;
     Engine::LayoutRect* _transform = nullptr;
-    CurveStep _path;
+    Game::Ui::CurveStep _path;
     OnComplete _onComplete;
 };
 

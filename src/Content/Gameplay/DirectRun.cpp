@@ -1,6 +1,6 @@
 #include "Content/Gameplay/DirectRun.h"
 
-#include "App/Game/Persons/PersonUtils.h"
+#include "Game/Persons/PersonUtils.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Game/Block.h"
@@ -14,8 +14,8 @@
 
 namespace Vostrel::Skyrung::Content::Gameplay {
 
-using App::Game::Persons::Person;
-using App::Game::Persons::PersonUtils;
+using Game::Persons::Person;
+using Game::Persons::PersonUtils;
 
 DirectRun& DirectRun::Attach(Engine::Scene& scene, const GameplayObjects& objects) {
     auto& run = scene.CreateObject("DirectRun").AddComponent<DirectRun>();

@@ -1,6 +1,6 @@
 #include "Content/Gameplay/GameplayScene.h"
 
-#include "App/Ui/Menus/GameMovingObject.h"
+#include "Game/Ui/GameMovingObject.h"
 #include "Content/Gameplay/GameplayArt.h"
 #include "Content/Gameplay/GameplayLayout.h"
 #include "Content/Gameplay/WorldCatalogue.h"
@@ -55,7 +55,7 @@ void BuildFloor(Engine::Scene& scene, const GameplayArt& art, GameplayObjects& o
         renderer.SetSortingOrder(TowerOrder);
         // A collider without a body: the floor stands still unless moved by code.
         tile.AddComponent<Engine::BoxCollider>(Layout::BlockSize);
-        tile.AddComponent<App::Ui::Menus::GameMovingObject>();
+        tile.AddComponent<Game::Ui::GameMovingObject>();
         out.floors.push_back(&renderer);
     }
 }

@@ -1,6 +1,6 @@
 #include "Content/Menus/MenusScene.h"
 
-#include "App/Game/Persons/Person.h"
+#include "Game/Persons/Person.h"
 #include "App/Shop/ShopMenuController.h"
 #include "App/Ui/BlinkingText.h"
 #include "App/Ui/Menus/GameMenuController.h"
@@ -22,8 +22,8 @@
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Engine/Ui/WidgetName.h"
-#include "Game/AppController.h"
-#include "Game/AppLinks.h"
+#include "App/AppController.h"
+#include "App/AppLinks.h"
 #include "Game/BackgroundSupport.h"
 #include "Game/GameController.h"
 #include "Game/SkinItem.h"
@@ -203,7 +203,7 @@ GameObject& Card(GameObject& view, Art& art, const std::string& picture, Vec2 si
     return image.Object();
 }
 
-MainMenuController& BuildMainMenu(GameObject& root, Art& art, const Game::AppLinks& links) {
+MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLinks& links) {
     GameObject* view = nullptr;
     auto& place = MenuPlace(root, "MainMenu", view);
     view->AddComponent<App::Ui::PressBlocker>();
@@ -369,7 +369,7 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     return menu;
 }
 
-RateMenuController& BuildRateMenu(GameObject& root, Art& art, const Game::AppLinks& links) {
+RateMenuController& BuildRateMenu(GameObject& root, Art& art, const App::AppLinks& links) {
     GameObject* view = nullptr;
     auto& place = MenuPlace(root, "RateMenu", view);
     Backdrop(*view);
@@ -398,7 +398,7 @@ RateMenuController& BuildRateMenu(GameObject& root, Art& art, const Game::AppLin
 } // namespace
 
 MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObjects& gameplay) {
-    auto links = Game::AppLinks::Load();
+    auto links = App::AppLinks::Load();
     Art art;
     MenusObjects out;
 
@@ -425,7 +425,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.menus->SetNoMenuBlocker(&blocker);
 
     auto& appObject = scene.CreateObject("App");
-    out.app = &appObject.AddComponent<Game::AppController>();
+    out.app = &appObject.AddComponent<App::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
@@ -445,9 +445,9 @@ bool MenusScene::ShowAdvertised(const MenusObjects& menus, const std::string& ta
         const std::string name = target.substr(7);
         menus.menus->ShowShopMenu();
         if (auto* shop = dynamic_cast<App::Shop::ShopMenuController*>(menus.menus->ShopMenu()))
-            for (int32_t v = 1; v <= static_cast<int32_t>(App::Game::Persons::Person::Blue); ++v) {
-                auto person = static_cast<App::Game::Persons::Person>(v);
-                if (App::Game::Persons::PersonName(person) == name) shop->ShowPerson(person);
+            for (int32_t v = 1; v <= static_cast<int32_t>(Game::Persons::Person::Blue); ++v) {
+                auto person = static_cast<Game::Persons::Person>(v);
+                if (Game::Persons::PersonName(person) == name) shop->ShowPerson(person);
             }
         return true;
     }

@@ -16,10 +16,10 @@ class GameObject;
 class Scene;
 } // namespace Engine
 namespace Vostrel::Skyrung::Game {
-class AppController;
 class GameController;
 class SkinsContainer;
 } // namespace Vostrel::Skyrung::Game
+namespace Vostrel::Skyrung::App { class AppController; }
 namespace Vostrel::Skyrung::App::Ui::Menus {
 class GameMenuController;
 class IMenuController;
@@ -35,7 +35,7 @@ namespace Vostrel::Skyrung::Content::Menus {
 struct MenusObjects {
     Engine::Canvas* canvas = nullptr;
     Game::GameController* game = nullptr;
-    Game::AppController* app = nullptr;
+    App::AppController* app = nullptr;
     App::Ui::Menus::MenusController* menus = nullptr;
     App::Ui::Menus::MainMenuController* mainMenu = nullptr;
     App::Ui::Menus::GameMenuController* gameMenu = nullptr;

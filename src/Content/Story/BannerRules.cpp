@@ -1,7 +1,7 @@
 #include "Content/Story/BannerRules.h"
 
-#include "App/Game/Persons/Person.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/Person.h"
+#include "Game/Products/ShopUtils.h"
 #include "Game/BackgroundSupport.h"
 #include "Game/GameStats.h"
 #include "Game/Params.h"
@@ -23,14 +23,14 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 } // namespace
 
 bool BannerRules::MayShow(const Platform::HouseAd& ad, const Game::SkinsContainer* skins) {
-    using App::Game::Persons::Person;
+    using Game::Persons::Person;
     const bool stored = Mossgard::Library::Common::StaticContainer::DataHelper() != nullptr;
     if (StartsWith(ad.target, PersonPrefix)) {
         std::string name = ad.target.substr(std::string(PersonPrefix).size());
         for (int32_t v = 1; v <= static_cast<int32_t>(Person::Blue); ++v) {
             auto person = static_cast<Person>(v);
-            if (App::Game::Persons::PersonName(person) == name)
-                return !stored || !App::Products::ShopUtils::IsProductOwn(person);
+            if (Game::Persons::PersonName(person) == name)
+                return !stored || !Game::Products::ShopUtils::IsProductOwn(person);
         }
         return false;
     }

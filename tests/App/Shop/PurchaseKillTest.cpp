@@ -2,8 +2,8 @@
 // killed at random moments, again and again on the same data folder, and each
 // time the coins left plus the prices of the characters owned are exactly the
 // coins it started with, every value passing its hash check.
-#include "App/Products/PersonShopItemsContainer.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Products/PersonShopItemsContainer.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Shop/ShopBuyerProcess.h"
 #include "Game/StoredValuesScene.h"
 #include "Library/Data/SqliteDatabase.h"
@@ -17,8 +17,8 @@
 #include <random>
 #include <thread>
 
-using Vostrel::Skyrung::App::Products::PersonShopItemsContainer;
-using Vostrel::Skyrung::App::Products::ShopUtils;
+using Vostrel::Skyrung::Game::Products::PersonShopItemsContainer;
+using Vostrel::Skyrung::Game::Products::ShopUtils;
 
 TEST(PurchaseKillTest, AKilledProcessNeverLeavesCoinsSpentWithoutTheCharacterOrTheOtherWayRound) {
     Testing::TempDir dir;

@@ -1,6 +1,6 @@
 #include "App/Shop/ShopBuyerProcess.h"
 
-#include "App/Products/ShopUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Shop/PersonShopItemView.h"
 #include "App/Shop/ShopFixture.h"
 #include "App/Shop/ShopMenuController.h"
@@ -28,7 +28,7 @@ void Say(const std::string& line) {
 } // namespace
 
 int RunShopBuyer(const std::filesystem::path& dataDir) {
-    using Vostrel::Skyrung::App::Products::ShopUtils;
+    using Vostrel::Skyrung::Game::Products::ShopUtils;
     using State = Vostrel::Skyrung::App::Shop::PersonShopItemView::State;
     ShopFixture shop(dataDir);
     auto& data = shop.Data();

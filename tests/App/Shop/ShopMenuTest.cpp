@@ -2,8 +2,8 @@
 // order with their states, buying, choosing, the toasts, the arrows, the
 // reopening on the page left, the achievements re-reported on every opening,
 // the script names of the page in place, and stored money at the extremes.
-#include "App/Game/Persons/PersonUtils.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/PersonUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Shop/PageScroller.h"
 #include "App/Shop/PersonShopItemView.h"
 #include "App/Shop/ShopFixture.h"
@@ -26,9 +26,9 @@
 #include <map>
 #include <string>
 
-using Vostrel::Skyrung::App::Game::Persons::Person;
-using Vostrel::Skyrung::App::Game::Persons::PersonUtils;
-using Vostrel::Skyrung::App::Products::ShopUtils;
+using Vostrel::Skyrung::Game::Persons::Person;
+using Vostrel::Skyrung::Game::Persons::PersonUtils;
+using Vostrel::Skyrung::Game::Products::ShopUtils;
 using State = Vostrel::Skyrung::App::Shop::PersonShopItemView::State;
 using Ids = std::vector<std::string>;
 

@@ -2,13 +2,13 @@
 // one-time migration of the pink drop, and the addresses it may open.
 #include "App/Ui/MenusFixture.h"
 
-#include "App/Game/Persons/PersonUtils.h"
-#include "App/Products/ShopUtils.h"
+#include "Game/Persons/PersonUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Ui/Canvas.h"
-#include "Game/AppController.h"
-#include "Game/AppLinks.h"
+#include "App/AppController.h"
+#include "App/AppLinks.h"
 #include "Game/GameStats.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 using namespace Vostrel::Skyrung;
-using App::Game::Persons::Person;
+using Game::Persons::Person;
 using Vostrel::Mossgard::Library::Common::StaticContainer;
 
 TEST(AppControllerTest, ScreensTallerThanTwoToOneGetTheSmallerCanvas) {
@@ -49,12 +49,12 @@ TEST(AppControllerTest, ThePinkDropStaysOwnedForWhoPlayedBeforeOnceOnly) {
     };
     for (const auto& c : cases) {
         Testing::MenusFixture f([&] {
-            data()->SetLong(Game::AppController::SetBlueDropAsDefault, c.applied);
+            data()->SetLong(App::AppController::SetBlueDropAsDefault, c.applied);
             data()->SetLong(Game::GameStats::HighscorePref, c.highscore);
-            App::Game::Persons::PersonUtils::SetCurrentPerson(c.current);
+            Game::Persons::PersonUtils::SetCurrentPerson(c.current);
         });
-        EXPECT_EQ(App::Products::ShopUtils::IsProductOwn(Person::Pink), c.pinkOwned) << c.applied << " " << c.highscore;
-        EXPECT_EQ(data()->GetLong(Game::AppController::SetBlueDropAsDefault), 1);
+        EXPECT_EQ(Game::Products::ShopUtils::IsProductOwn(Person::Pink), c.pinkOwned) << c.applied << " " << c.highscore;
+        EXPECT_EQ(data()->GetLong(App::AppController::SetBlueDropAsDefault), 1);
     }
 }
 
@@ -76,17 +76,17 @@ TEST(AppLinksTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
         {"", false},
         {"ftp://example.org", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Game::AppLinks::IsWebAddress(c.url), c.web) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(App::AppLinks::IsWebAddress(c.url), c.web) << c.url;
 
     Engine::Log::SetStderrLevel(Engine::LogLevel::None);
     Engine::LogCapture log;
-    EXPECT_FALSE(Game::AppLinks::Open("file:///etc/passwd"));
+    EXPECT_FALSE(App::AppLinks::Open("file:///etc/passwd"));
     EXPECT_TRUE(log.Contains("[AppLinks] Open : refused", Engine::LogLevel::Warning));
     Engine::Log::SetStderrLevel(Engine::LogLevel::Info);
 }
 
 TEST(AppLinksTest, SettingsNeedEveryAddressAsText) {
-    auto links = Game::AppLinks::Parse(R"({"social_1": "https://a", "social_2": "https://b", "store": "https://c"})", "l");
+    auto links = App::AppLinks::Parse(R"({"social_1": "https://a", "social_2": "https://b", "store": "https://c"})", "l");
     EXPECT_EQ(links.social1, "https://a");
     EXPECT_EQ(links.social2, "https://b");
     EXPECT_EQ(links.store, "https://c");
@@ -101,12 +101,12 @@ TEST(AppLinksTest, SettingsNeedEveryAddressAsText) {
     };
     for (const auto& c : bad) {
         try {
-            Game::AppLinks::Parse(c.text, "links.json");
+            App::AppLinks::Parse(c.text, "links.json");
             ADD_FAILURE() << c.text;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("links.json"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(Game::AppLinks::Load("Settings/missing.json"), std::runtime_error);
+    EXPECT_THROW(App::AppLinks::Load("Settings/missing.json"), std::runtime_error);
 }

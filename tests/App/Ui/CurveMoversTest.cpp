@@ -1,14 +1,14 @@
 // The two movers of flying effects and floor tiles: placing at the start at
 // once, the timing and the path (curved or straight), arrival within one long
 // frame, the completion callback, stopping, rewinding, and game time at scale 0.
-#include "App/Ui/Menus/GameMovingObject.h"
+#include "Game/Ui/GameMovingObject.h"
 #include "App/Ui/MovingEffect.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 
-using Vostrel::Skyrung::App::Ui::Menus::GameMovingObject;
+using Vostrel::Skyrung::Game::Ui::GameMovingObject;
 using Vostrel::Skyrung::App::Ui::MovingEffect;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "App/Ui/Menus/RateMenuController.h"
 #include "Content/Autoplay/AutoPlayer.h"
 #include "Content/Autoplay/MenuPlayer.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
 
@@ -29,7 +29,7 @@ TEST(MenuPlayerTest, PlaysOnThroughTheMenusAndVisitsTheMainMenuEveryFifthResult)
     EXPECT_EQ(menus.Results(), 7);
     auto* data = Vostrel::Mossgard::Library::Common::StaticContainer::DataHelper();
     // Play at the start and once more after the fifth result.
-    EXPECT_EQ(data->GetLong(Game::AppController::StartCountPref), 2);
+    EXPECT_EQ(data->GetLong(App::AppController::StartCountPref), 2);
     // The prompt came up at the third result and was closed: it still counts.
     EXPECT_GE(data->GetLong(App::Ui::Menus::RateMenuController::RatePref), 7);
 }

@@ -16,7 +16,7 @@
 #include "Engine/Ui/Canvas.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Engine/Ui/UiInspector.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/GameController.h"
 #include "Game/PersonController.h"
 #include "Game/SkinsContainer.h"
@@ -43,10 +43,10 @@ MenusFixture::MenusFixture(std::function<void()> beforeStart, Engine::Vec2 scree
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         Content::GameScene::Build(scene);
         _menus.menus = scene.FindComponent<App::Ui::Menus::MenusController>();
-        scene.FindComponent<Game::AppController>()->SetScreenSize(screen);
+        scene.FindComponent<App::AppController>()->SetScreenSize(screen);
     });
     auto& scene = _runtime->GetScene();
-    _menus.app = scene.FindComponent<Game::AppController>();
+    _menus.app = scene.FindComponent<App::AppController>();
     _menus.game = scene.FindComponent<Game::GameController>();
     for (auto* canvas : scene.FindComponents<Engine::Canvas>())
         if (canvas->Object().Name() == "Menus") _menus.canvas = canvas;

@@ -5,7 +5,7 @@
 // module, over a save database in a temporary folder.
 #include "App/Ui/MenusFixture.h"
 
-#include "App/Products/ShopUtils.h"
+#include "Game/Products/ShopUtils.h"
 #include "App/Shop/ShopMenuController.h"
 #include "App/Ui/Menus/GameMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
@@ -20,7 +20,7 @@
 #include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Ui/Canvas.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/CameraController.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
@@ -83,7 +83,7 @@ TEST(MenusFlowTest, PlayHidesTheMenuAndTheRunStartsWhenTheCameraHasDescended) {
     auto* camera = f.Runtime().GetScene().FindComponent<Game::CameraController>();
     // Two presses in one frame start one run.
     ASSERT_TRUE(f.Press("main.play", 2));
-    EXPECT_EQ(Data().GetLong(Game::AppController::StartCountPref), 1);
+    EXPECT_EQ(Data().GetLong(App::AppController::StartCountPref), 1);
     EXPECT_EQ(m.menus->CurrentMenu(), nullptr);
     EXPECT_TRUE(m.app->Descending());
     // During the descent a press, the back key and a tap on the playfield do nothing.
@@ -270,12 +270,12 @@ TEST(MenusFlowTest, CountersAtTheirLimitsOrDamagedNeverStopAMenu) {
     m.app->ShowMainMenu();
     f.Frames(1);
     auto* app = m.app;
-    Data().SetLong(Game::AppController::StartCountPref, 5);
+    Data().SetLong(App::AppController::StartCountPref, 5);
     for (auto& record : Data().GetHashedLongs())
-        if (record->PrefName == Game::AppController::StartCountPref) record->Value = 99;
+        if (record->PrefName == App::AppController::StartCountPref) record->Value = 99;
     ASSERT_TRUE(f.Press("main.play"));
     EXPECT_TRUE(app->Descending());
-    EXPECT_EQ(Data().GetLong(Game::AppController::StartCountPref), 0);
+    EXPECT_EQ(Data().GetLong(App::AppController::StartCountPref), 0);
 }
 
 TEST(MenusFlowTest, TheBackKeyOnTheMainMenuQuitsAndAHeldKeyActsOnceOnRelease) {
@@ -395,7 +395,7 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     auto inPlace = [&] {
         f.Frames(1);
         int page = shop->NamedPage();
-        return page < 0 ? std::string("none") : App::Game::Persons::PersonName(shop->Products()[static_cast<size_t>(page)].Person);
+        return page < 0 ? std::string("none") : Game::Persons::PersonName(shop->Products()[static_cast<size_t>(page)].Person);
     };
     EXPECT_TRUE(Content::Menus::MenusScene::ShowAdvertised(m, "person:Pink"));
     EXPECT_EQ(m.menus->CurrentMenu(), m.menus->ShopMenu());

@@ -8,7 +8,7 @@
 // focus, or being minimised, pauses a run as the pause button does.
 #include "App/Ui/Menus/BonusPool.h"
 #include "App/Ui/Menus/CoinsPool.h"
-#include "App/Ui/Menus/IGamePanelContoller.h"
+#include "Game/Menus/IGamePanelContoller.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -29,7 +29,7 @@ namespace Vostrel::Skyrung::App::Ui { class MovingEffect; }
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
 class GameMenuController : public Engine::Cloneable<GameMenuController>,
-                           public IGamePanelContoller,
+                           public Game::Menus::IGamePanelContoller,
                            public IMenuController {
 public:
     // The x of the control points of the coins' (right) and the bonuses' (left) curves.

@@ -7,8 +7,8 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/TextLabel.h"
-#include "Game/AppController.h"
-#include "Game/AppLinks.h"
+#include "App/AppController.h"
+#include "App/AppLinks.h"
 #include "Game/GameStats.h"
 #include "Library/Common/MusicPlayer.h"
 #include "Library/Common/ServicesHelper.h"
@@ -64,7 +64,7 @@ void MainMenuController::OnBackKey() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (auto* app = GetScene()->FindComponent<Skyrung::Game::AppController>()) app->StartGame();
+    if (auto* app = GetScene()->FindComponent<Skyrung::App::AppController>()) app->StartGame();
 }
 
 void MainMenuController::OnLeaderboardsClicked() {
@@ -99,8 +99,8 @@ void MainMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.playButton, *this, {this, &MainMenuController::OnPlayClicked});
     _connections += MenuAction::Bind(_w.leaderboardsButton, *this, {this, &MainMenuController::OnLeaderboardsClicked});
     _connections += MenuAction::Bind(_w.achievsButton, *this, {this, &MainMenuController::OnAchievsClicked});
-    _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::Game::AppLinks::Open(_firstSocialUrl); });
-    _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::Game::AppLinks::Open(_secondSocialUrl); });
+    _connections += MenuAction::Bind(_w.vkButton, *this, [this] { Skyrung::App::AppLinks::Open(_firstSocialUrl); });
+    _connections += MenuAction::Bind(_w.fbButton, *this, [this] { Skyrung::App::AppLinks::Open(_secondSocialUrl); });
     if (_w.soundButton) {
         _w.soundButton->SetIsChecked(SoundOn());
         _connections += _w.soundButton->OnCheckChanged.Add({this, &MainMenuController::OnSoundChanged});

@@ -8,15 +8,17 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
+#include "Game/Menus/IGameMenus.h"
 
 #include <cstdint>
 
 namespace Engine { class GameObject; }
+namespace Vostrel::Skyrung::Game::Menus { class IGameInfoPanel; }
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class IGameInfoPanel;
-class IGamePanelContoller;
+using Game::Menus::IGameInfoPanel;
+using Game::Menus::IGamePanelContoller;
 class IMenuController;
 class GameMenuController;
 class MainMenuController;
@@ -24,7 +26,7 @@ class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
 
-class MenusController : public Engine::Cloneable<MenusController> {
+class MenusController : public Engine::Cloneable<MenusController>, public Game::Menus::IGameMenus {
 public:
     MenusController() = default;
     MenusController(const MenusController& other);
@@ -45,9 +47,9 @@ public:
 
     void ShowMainMenu();
     void ShowShopMenu();
-    IGamePanelContoller* ShowGameMenu();
+    IGamePanelContoller* ShowGameMenu() override;
     void ShowPauseMenu(int64_t score, int64_t progress);
-    void ShowResultMenu(int64_t score, int64_t progress);
+    void ShowResultMenu(int64_t score, int64_t progress) override;
     void ShowRateMenu(Engine::Delegate<void()> closeHandler);
     void HideCurrentMenu();
 

@@ -7,7 +7,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/TextLabel.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/GameController.h"
 
 #include <string>
@@ -55,7 +55,7 @@ void PauseMenuController::OnExitClicked() {
         game->StopGame();
         game->ResetGame();
     }
-    if (auto* app = scene->FindComponent<Skyrung::Game::AppController>()) app->ShowMainMenu();
+    if (auto* app = scene->FindComponent<Skyrung::App::AppController>()) app->ShowMainMenu();
 }
 
 void PauseMenuController::OnResumeClicked() {

@@ -2,7 +2,7 @@
 // The pause menu, over a paused run: the run's score and progress, resume,
 // and leave for the main menu. The back key leaves, as the exit button does;
 // the pause key (P, a gamepad's Start) resumes.
-#include "App/Ui/Menus/IGameInfoPanel.h"
+#include "Game/Menus/IGameInfoPanel.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -17,7 +17,7 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 
 class PauseMenuController : public Engine::Cloneable<PauseMenuController>,
                             public IMenuController,
-                            public IGameInfoPanel {
+                            public Game::Menus::IGameInfoPanel {
 public:
     struct Widgets {
         Engine::GameObject* view = nullptr;

@@ -6,7 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/Button.h"
-#include "Game/AppLinks.h"
+#include "App/AppLinks.h"
 #include "Library/Common/StaticContainer.h"
 #include "Library/Data/DataHelper.h"
 
@@ -75,7 +75,7 @@ void RateMenuController::OnNoClicked() {
 
 void RateMenuController::OnYesClicked() {
     SetAnswered();
-    Skyrung::Game::AppLinks::Open(_storeUrl);
+    Skyrung::App::AppLinks::Open(_storeUrl);
     OnCloseClicked();
 }
 

@@ -7,7 +7,7 @@
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/FocusNavigator.h"
 #include "Engine/Ui/TextLabel.h"
-#include "Game/AppController.h"
+#include "App/AppController.h"
 #include "Game/GameController.h"
 #include "Game/GameStats.h"
 #include "Library/View/CountdownTimer.h"
@@ -78,7 +78,7 @@ void ResultMenuController::SetProgress(int64_t stacks) {
 void ResultMenuController::OnExitClicked() {
     auto* scene = GetScene();
     if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->ResetGame();
-    if (auto* app = scene->FindComponent<Skyrung::Game::AppController>()) app->ShowMainMenu();
+    if (auto* app = scene->FindComponent<Skyrung::App::AppController>()) app->ShowMainMenu();
 }
 
 void ResultMenuController::OnRestartClicked() {

@@ -4,7 +4,7 @@
 // and play again, which stays locked for three seconds after every showing
 // while a countdown shows the seconds left. Exit and the back key are never
 // locked.
-#include "App/Ui/Menus/IGameInfoPanel.h"
+#include "Game/Menus/IGameInfoPanel.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -23,7 +23,7 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 
 class ResultMenuController : public Engine::Cloneable<ResultMenuController>,
                              public IMenuController,
-                             public IGameInfoPanel {
+                             public Game::Menus::IGameInfoPanel {
 public:
     static constexpr const char* CountdownFormat = "{1}";
     static constexpr int64_t CountdownDuration = 30000000;
