@@ -13,6 +13,8 @@ add_compile_options(-pthread)
 add_link_options(-pthread)
 # The game's errors are exceptions: Emscripten catches none unless asked.
 add_compile_options(-fexceptions)
+# clang 14 keeps coroutines under std::experimental and says it will not for long.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fexceptions)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
