@@ -64,20 +64,10 @@ for p in "${PACKAGES[@]}"; do
   [ -n "$v" ] || die "no source package $p is known to apt (is the deb-src entry there?)"
   key+="_${p}-${v}"
 done
-key+="_$(sha256sum "$0" | cut -c1-12)"
 key=$(echo "$key" | sha256sum | cut -c1-16)
 out="$cache/$key"
-if [ -f "$out/done" ]; then
-  echo "$out"
-  exit 0
-fi
-
-say "building the libraries into $out (once for these versions)"
-rm -rf "$out"
-mkdir -p "$out/src" "$out/prefix/lib" "$out/prefix/include"
 prefix="$out/prefix"
-cd "$out/src"
-apt-get source --download-only "${PACKAGES[@]}" >"$out/src/apt.log" 2>&1 || { cat "$out/src/apt.log" >&2; die "apt-get source failed"; }
+mkdir -p "$out/prefix/lib" "$out/prefix/include"
 
 # unpack PACKAGE: extracts its .orig tarball, prints the folder
 unpack() {
@@ -103,65 +93,111 @@ build_cmake() { # SRC BUILD [cmake options]
   cmake --install "$b" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; die "installing $src failed"; }
 }
 
-say "zlib"
-src=$(unpack zlib)
-mkdir -p zlib-build
-for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
-  emcc $emflags -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "zlib-build/$c.o" || die "building zlib failed"
+build_zlib() {
+  say "zlib"
+  src=$(unpack zlib)
+  mkdir -p zlib-build
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc $emflags -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "zlib-build/$c.o" || die "building zlib failed"
+  done
+  emar rcs "$prefix/lib/libz.a" zlib-build/*.o
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+
+}
+
+build_sdl2() {
+  say "SDL2"
+  src=$(unpack libsdl2)
+  build_cmake "$src" sdl-build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+
+}
+
+build_freetype() {
+  say "FreeType"
+  src=$(unpack freetype)
+  build_cmake "$src" freetype-build -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DBUILD_SHARED_LIBS=OFF
+
+}
+
+build_sdl2_ttf() {
+  say "SDL2_ttf"
+  src=$(unpack libsdl2-ttf)
+  build_cmake "$src" ttf-build -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+
+}
+
+build_sdl2_mixer() {
+  say "SDL2_mixer (no codecs: the game plays its own synthesised samples)"
+  src=$(unpack libsdl2-mixer)
+  build_cmake "$src" mixer-build -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+
+}
+
+build_box2d() {
+  say "Box2D"
+  src=$(unpack box2d)
+  build_cmake "$src" box2d-build -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+
+}
+
+build_sqlite() {
+  say "SQLite (the amalgamation is made on the host with tclsh, then compiled with emcc)"
+  command -v tclsh >/dev/null || die "tclsh is missing (apt-get install tcl): SQLite's amalgamation needs it"
+  src=$(unpack sqlite3)
+  mkdir -p sqlite-build
+  (cd sqlite-build && "$src/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) \
+    || { tail -30 sqlite-build/*.log >&2; die "making SQLite's amalgamation failed"; }
+  emcc $emflags -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0 \
+    -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o
+  emar rcs "$prefix/lib/libsqlite3.a" sqlite-build/sqlite3.o
+  cp sqlite-build/sqlite3.h "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp sqlite-build/sqlite3.h "$prefix/include/"
+
+}
+
+build_libcrypto() {
+  say "OpenSSL's libcrypto (no assembler, no threads of its own, no sockets)"
+  src=$(unpack openssl)
+  (cd "$src" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-shared no-dso no-engine \
+      no-sock no-tests no-ui-console no-afalgeng no-async no-secure-memory no-stdio -pthread \
+      --prefix="$prefix" --libdir=lib $emflags >"$out/src/openssl-configure.log" 2>&1 \
+    && make -j "$jobs" build_generated libcrypto.a >"$out/src/openssl-build.log" 2>&1) \
+    || { tail -30 "$out"/src/openssl-*.log >&2; die "building OpenSSL's libcrypto failed"; }
+  cp "$src/libcrypto.a" "$prefix/lib/"
+  cp -r "$src/include/openssl" "$prefix/include/"
+
+}
+
+build_nlohmann_json() {
+  say "nlohmann-json (header only: a copy of its folder, not the host's /usr/include)"
+  [ -d /usr/include/nlohmann ] || die "nlohmann-json3-dev is missing"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+}
+
+# Each library is built once for its recipe (the function above, hashed) and
+# these versions: a stamp names the recipe it was built with.
+LIBRARIES=(zlib sdl2 freetype sdl2_ttf sdl2_mixer box2d sqlite libcrypto nlohmann_json)
+fetched=""
+for lib in "${LIBRARIES[@]}"; do
+  stamp="$out/stamp-$lib-$(declare -f "build_$lib" | sha256sum | cut -c1-12)"
+  [ -f "$stamp" ] && continue
+  if [ -z "$fetched" ]; then
+    say "building into $out (once for these versions)"
+    rm -f "$out/done"
+    rm -rf "$out/src"
+    mkdir -p "$out/src"
+    cd "$out/src"
+    apt-get source --download-only "${PACKAGES[@]}" >"$out/src/apt.log" 2>&1 || { cat "$out/src/apt.log" >&2; die "apt-get source failed"; }
+    fetched=1
+  fi
+  rm -f "$out"/stamp-"$lib"-*
+  "build_$lib"
+  touch "$stamp"
 done
-emar rcs "$prefix/lib/libz.a" zlib-build/*.o
-cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
-
-say "SDL2"
-src=$(unpack libsdl2)
-build_cmake "$src" sdl-build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
-
-say "FreeType"
-src=$(unpack freetype)
-build_cmake "$src" freetype-build -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DBUILD_SHARED_LIBS=OFF
-
-say "SDL2_ttf"
-src=$(unpack libsdl2-ttf)
-build_cmake "$src" ttf-build -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
-
-say "SDL2_mixer (no codecs: the game plays its own synthesised samples)"
-src=$(unpack libsdl2-mixer)
-build_cmake "$src" mixer-build -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-
-say "Box2D"
-src=$(unpack box2d)
-build_cmake "$src" box2d-build -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
-
-say "SQLite (the amalgamation is made on the host with tclsh, then compiled with emcc)"
-command -v tclsh >/dev/null || die "tclsh is missing (apt-get install tcl): SQLite's amalgamation needs it"
-src=$(unpack sqlite3)
-mkdir -p sqlite-build
-(cd sqlite-build && "$src/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) \
-  || { tail -30 sqlite-build/*.log >&2; die "making SQLite's amalgamation failed"; }
-emcc $emflags -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0 \
-  -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o
-emar rcs "$prefix/lib/libsqlite3.a" sqlite-build/sqlite3.o
-cp sqlite-build/sqlite3.h "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp sqlite-build/sqlite3.h "$prefix/include/"
-
-say "OpenSSL's libcrypto (no assembler, no threads of its own, no sockets)"
-src=$(unpack openssl)
-(cd "$src" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-shared no-dso no-engine \
-    no-sock no-tests no-ui-console no-afalgeng no-apps no-async no-secure-memory no-stdio -pthread \
-    --prefix="$prefix" --libdir=lib $emflags >"$out/src/openssl-configure.log" 2>&1 \
-  && make -j "$jobs" build_generated libcrypto.a >"$out/src/openssl-build.log" 2>&1) \
-  || { tail -30 "$out"/src/openssl-*.log >&2; die "building OpenSSL's libcrypto failed"; }
-cp "$src/libcrypto.a" "$prefix/lib/"
-cp -r "$src/include/openssl" "$prefix/include/"
-
-say "nlohmann-json (header only: a copy of its folder, not the host's /usr/include)"
-[ -d /usr/include/nlohmann ] || die "nlohmann-json3-dev is missing"
-cp -r /usr/include/nlohmann "$prefix/include/"
-
-rm -rf "$out/src"
+if [ -n "$fetched" ]; then rm -rf "$out/src"; fi
 date -u +%FT%TZ >"$out/done"
 say "done"
 echo "$out"

@@ -28,7 +28,7 @@
 #include <random>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include "Engine/Web/WebPage.h"
 #endif
 
 namespace Vostrel::Skyrung::Content {
@@ -164,8 +164,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
 #ifdef __EMSCRIPTEN__
         // In the browser the frame loop returns at once and ends later; the page is told then.
         drive.finished = [finish](const Engine::DriverResult& result) {
-            const int status = finish(result);
-            EM_ASM({ if (Module["onGameEnded"]) Module["onGameEnded"]($0); }, status);
+            Engine::Web::GameEnded(finish(result));
         };
 #endif
         auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
