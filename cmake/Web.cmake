@@ -18,9 +18,9 @@ target_link_options(skyrung PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_skyrung_web_back']"
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${SKYRUNG_WEB_PICTURES}@/cache/skyrung
-  --exclude-file "*README.md")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${SKYRUNG_WEB_PICTURES}@/cache/skyrung"
+  "SHELL:--exclude-file *README.md")
 set_property(TARGET skyrung APPEND PROPERTY LINK_DEPENDS ${SKYRUNG_WEB_PICTURES})
 # The page, its manifest, icon and service worker beside the program.
 add_custom_command(TARGET skyrung POST_BUILD
@@ -29,3 +29,6 @@ add_custom_command(TARGET skyrung POST_BUILD
           ${CMAKE_SOURCE_DIR}/web/site/manifest.webmanifest ${site}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/net.vostrel.Skyrung.svg ${site}/icon.svg
   VERBATIM)
+# Emscripten's JavaScript optimiser needs acorn, which Debian keeps in
+# /usr/share/nodejs (a node that is not Debian's own does not look there).
+set_property(TARGET skyrung PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -13,6 +13,10 @@ add_compile_options(-pthread)
 add_link_options(-pthread)
 # The game's errors are exceptions: Emscripten catches none unless asked.
 add_compile_options(-fexceptions)
+# A routine resumes the next one as a tail call (symmetric transfer): WebAssembly's
+# tail calls (Chrome 112, Firefox 121, Safari 18.2 and later).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mtail-call>)
+add_link_options(-mtail-call)
 # clang 14 keeps coroutines under std::experimental and says it will not for long.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fexceptions)

@@ -33,6 +33,7 @@ if [ ! -f "$pictures.done" ]; then
   rm -rf "$out/pictures"
   mkdir -p "$pictures"
   build/skyrung_web_pictures assets "$pictures" "${DENSITIES[@]}"
+  [ -n "$(ls -A "$pictures")" ] || { echo "[web] no picture was drawn into $pictures" >&2; exit 1; }
   touch "$pictures.done"
 fi
 

@@ -113,9 +113,10 @@ build_sdl2() {
 }
 
 build_freetype() {
-  say "FreeType"
+  say "FreeType (with the zlib above, not a copy of its own that would clash with it)"
   src=$(unpack freetype)
-  build_cmake "$src" freetype-build -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  build_cmake "$src" freetype-build -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DBUILD_SHARED_LIBS=OFF
 
 }
