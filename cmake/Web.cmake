@@ -15,12 +15,19 @@ target_link_options(skyrung PRIVATE
   # page starts are taken from workers loaded before main() runs.
   -sPTHREAD_POOL_SIZE=8
   -sEXIT_RUNTIME=0
+  --profiling-funcs
+  # What SDL2's audio for the browser calls in Emscripten's own JavaScript.
+  # (in a file: a '$' on the command line does not reach the linker whole)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
   "-sEXPORTED_FUNCTIONS=['_main','_skyrung_web_back']"
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${SKYRUNG_WEB_PICTURES}@/cache/skyrung"
-  "SHELL:--exclude-file *README.md")
+  "SHELL:--exclude-file *README.md"
+  # The fonts of the texts, from Debian's fonts-dejavu-core, where the desktop finds them.
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set_property(TARGET skyrung APPEND PROPERTY LINK_DEPENDS ${SKYRUNG_WEB_PICTURES})
 # The page, its manifest, icon and service worker beside the program.
 add_custom_command(TARGET skyrung POST_BUILD

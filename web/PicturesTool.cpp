@@ -46,13 +46,21 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     try {
         Engine::Assets::SetRoot(assets);
-        Engine::Assets::SetCacheFolder(out);
+        // Each density is drawn into a folder of its own, then moved in: one
+        // cache folder keeps at most 128 MB and would give up the oldest.
         for (float d : densities) {
+            const auto part = out / ("density-" + std::to_string(d));
+            std::filesystem::remove_all(part, ec);
             Engine::Assets::Clear();
+            Engine::Assets::SetCacheFolder(part);
             Engine::Assets::SetPixelDensity(d);
             for (const auto& name : names) Engine::Assets::LoadTexture(name);
+            Engine::Assets::Clear();
+            for (const auto& entry : std::filesystem::directory_iterator(part))
+                std::filesystem::rename(entry.path(), out / entry.path().filename());
+            std::filesystem::remove(part);
         }
-        Engine::Assets::Clear();
+        Engine::Assets::SetCacheFolder({});
     } catch (const Engine::AssetError& e) {
         std::cerr << "skyrung_web_pictures: " << e.what() << "\n";
         return 1;

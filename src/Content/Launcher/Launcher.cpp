@@ -57,10 +57,19 @@ void RemoveOldCache(const std::filesystem::path& dataDir) {
     std::filesystem::remove(old, ec);   // only when empty
 }
 
+// In the browser the frame loop outlives Main (the page calls each frame after
+// Main has returned, its stack given back): what the loop uses lives as long
+// as the page there.
+#ifdef __EMSCRIPTEN__
+#define SKYRUNG_LOOP_STATE static
+#else
+#define SKYRUNG_LOOP_STATE
+#endif
+
 } // namespace
 
 int Launcher::Main(const std::vector<std::string>& args) {
-    LaunchOptions options;
+    SKYRUNG_LOOP_STATE LaunchOptions options;
     std::vector<Engine::ScriptCommand> script;
     try {
         options = CommandLine::Parse(args);
@@ -81,7 +90,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
         return 2;
     }
 
-    Engine::Paths paths("skyrung", options.dataDir);
+    SKYRUNG_LOOP_STATE Engine::Paths paths("skyrung", options.dataDir);
     // The save tools need no window and leave without starting the game.
     if (!options.exportSave.empty() || !options.importSave.empty()) return SaveCommands::Run(options, paths);
 
@@ -94,12 +103,12 @@ int Launcher::Main(const std::vector<std::string>& args) {
 
     try {
         // One process owns the data folder for its whole life.
-        DataFolderLock lock(paths.LockFile(), paths.DataDir());
+        SKYRUNG_LOOP_STATE DataFolderLock lock(paths.LockFile(), paths.DataDir());
         Engine::RuntimeOptions rto;
         rto.dataDir = paths.DataDir();
         rto.seed = options.seed;
         rto.headless = options.headless;
-        Engine::Runtime runtime(rto);
+        SKYRUNG_LOOP_STATE Engine::Runtime runtime(rto);
         Engine::Log::SetFile(paths.LogFile());
         // Headless, the clock moves with the frames (1/60 s each) from the moment
         // of the start, so timed screens (the result menu's countdown) run as in play.
@@ -126,7 +135,7 @@ int Launcher::Main(const std::vector<std::string>& args) {
             StorageNotice::Attach(scene);
         });
 
-        Engine::DriverOptions drive;
+        SKYRUNG_LOOP_STATE Engine::DriverOptions drive;
         drive.script = std::move(script);
         drive.maxFrames = options.frames;
         drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
@@ -139,8 +148,8 @@ int Launcher::Main(const std::vector<std::string>& args) {
             if (!out) error = "cannot write " + file.string();
             return static_cast<bool>(out);
         };
-        Autoplay::AutoPlayer player;
-        Autoplay::MenuPlayer menuPlayer;
+        SKYRUNG_LOOP_STATE Autoplay::AutoPlayer player;
+        SKYRUNG_LOOP_STATE Autoplay::MenuPlayer menuPlayer;
         if (options.autoplayFloors) player.SetRunLength(static_cast<int>(*options.autoplayFloors));
         else player.SetRunLengths(CommandLine::AutoplayMinFloors, CommandLine::AutoplayMaxFloors, options.seed ? *options.seed : std::random_device{}());
         drive.beforeFrame = [&](Engine::Runtime& rt) {
