@@ -64,9 +64,13 @@ async function gameLog(page) {
   });
 }
 // The stored values of a save database, read by the native game's --export-save.
-function storedValues(db) {
+// (The database keeps a write-ahead log beside it: both files are taken.)
+async function storedValues(page) {
   const dir = fs.mkdtempSync(path.join(temp, 'save-'));
-  fs.writeFileSync(path.join(dir, 'save.db'), db);
+  const names = await page.evaluate(() => Module.FS.readdir('/save/skyrung'));
+  for (const name of ['save.db', 'save.db-wal']) {
+    if (names.includes(name)) fs.writeFileSync(path.join(dir, name), await readFile(page, '/save/skyrung/' + name));
+  }
   execFileSync(native, ['--data-dir', dir, '--export-save', path.join(dir, 'out.json')]);
   const json = JSON.parse(fs.readFileSync(path.join(dir, 'out.json'), 'utf8'));
   const values = {};
@@ -142,7 +146,7 @@ await test('the climb is kept over a reload and in a new tab; a second tab is to
   await waitForLog(page, 'ShowResultMenu', 60000);
   await page.waitForTimeout(500);
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
-  const before = storedValues(await readFile(page, '/save/skyrung/save.db'));
+  const before = await storedValues(page);
   check(before.story_stacks === 10 && before.money >= 1, `the run stored ${JSON.stringify(before)}`);
 
   const second = await newPage(context);
@@ -153,7 +157,7 @@ await test('the climb is kept over a reload and in a new tab; a second tab is to
 
   await page.goto(url + '?seed=8');
   await firstFrame(page);
-  const after = storedValues(await readFile(page, '/save/skyrung/save.db'));
+  const after = await storedValues(page);
   check(after.story_stacks === before.story_stacks && after.money === before.money,
     `after the reload: ${JSON.stringify(after)}, before: ${JSON.stringify(before)}`);
   await page.screenshot({ path: path.join(outDir, 'web_reloaded.png') });
@@ -232,17 +236,22 @@ await test('with storage refused the game plays and says progress is not kept', 
 await test('a damaged stored database is kept aside and a fresh one started', async () => {
   const context = await portrait();
   const page = await newPage(context);
-  await page.goto(url + '?seed=3');
-  await firstFrame(page);
+  // A short headless run makes the save and ends (its writes finished), then the file is damaged.
+  await page.goto(url + '?headless&frames=30');
+  await page.waitForFunction(() => window.skyrungEnded !== undefined, null, { timeout: 30000 });
   await page.evaluate(() => new Promise((resolve) => {
+    for (const name of Module.FS.readdir('/save/skyrung')) {
+      if (name.startsWith('save.db-')) Module.FS.unlink('/save/skyrung/' + name);
+    }
     Module.FS.writeFile('/save/skyrung/save.db', 'this is not a database, it is damaged'.repeat(200));
     Module.FS.syncfs(false, resolve);
   }));
-  await page.reload();
+  await page.goto(url + '?seed=3');
   await firstFrame(page);
-  await page.waitForTimeout(1000);
+  await waitForLog(page, 'damaged');
   const names = await page.evaluate(() => Module.FS.readdir('/save/skyrung'));
   check(names.some((n) => n.startsWith('save.db.damaged-')), `no damaged copy kept aside: ${names}`);
+  await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(outDir, 'web_damaged.png') });
   await context.close();
 });

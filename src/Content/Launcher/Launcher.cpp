@@ -178,7 +178,13 @@ int Launcher::Main(const std::vector<std::string>& args) {
 #endif
         auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
                                        : Engine::Driver::RunRealTime(runtime, drive);
+#ifdef __EMSCRIPTEN__
+        const int status = finish(result);   // a headless run in the page has ended here
+        Engine::Web::GameEnded(status);
+        return status;
+#else
         return finish(result);
+#endif
     } catch (const DataFolderBusy& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 1;
