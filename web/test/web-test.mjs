@@ -144,9 +144,13 @@ await test('the climb is kept over a reload and in a new tab; a second tab is to
   await page.goto(url + '?seed=7&autoplay&autoplay-floors=11');
   await firstFrame(page);
   await waitForLog(page, 'ShowResultMenu', 60000);
-  await page.waitForTimeout(500);
+  // The save writer stores the story height at its save point, in its next batch.
+  let before = {};
+  for (let i = 0; i < 40 && !(before.story_stacks >= 10); i++) {
+    await page.waitForTimeout(500);
+    before = await storedValues(page);
+  }
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
-  const before = await storedValues(page);
   check(before.story_stacks === 10 && before.money >= 1, `the run stored ${JSON.stringify(before)}`);
 
   const second = await newPage(context);

@@ -287,6 +287,12 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
 bool RasterCache::Store(std::string_view svg, const std::string& request, const Texture& texture,
                         Vec2 intrinsicSize) const {
     if (!Enabled()) return false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the cache is the one shipped with the page, kept whole:
+    // making room for a scaled picture would give up shipped ones.
+    (void)svg, (void)request, (void)texture, (void)intrinsicSize;
+    return false;
+#endif
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
     auto path = EntryPath(svg, request);

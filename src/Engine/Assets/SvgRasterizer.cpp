@@ -134,8 +134,11 @@ std::shared_ptr<Texture> SvgRasterizer::Render(int width, int height, const std:
         throw AssetError(_source + " cannot be drawn at " + std::to_string(width) + " x " + std::to_string(height) +
                          " pixels (at most " + std::to_string(MaxSide) + " a side)");
     const std::string request = std::to_string(width) + "x" + std::to_string(height);
-    auto kept = RasterCache(Assets::CacheFolder()).Find(_svg, request, textureName);
-    if (!kept) throw AssetError(_source + " is not among the pictures drawn for this build (the browser draws no SVG)");
+    const RasterCache cache(Assets::CacheFolder());
+    auto kept = cache.Find(_svg, request, textureName);
+    if (!kept)
+        throw AssetError(_source + " is not among the pictures drawn for this build (the browser draws no SVG; none in " +
+                         cache.EntryPath(_svg, request).string() + ")");
     const Texture& from = *kept->texture;
     if (from.Width() == width && from.Height() == height) return kept->texture;
     // Bilinear, on premultiplied colour (so that clear pixels lend no colour to an edge).
