@@ -47,6 +47,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that stops a download (a page closed or reloaded) is not an error.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description='Serve the browser build of Skyrung on 127.0.0.1.')
     parser.add_argument('dir', help='the built site folder')
@@ -58,7 +68,7 @@ def main():
         parser.error(args.dir + ' has no index.html: build the browser version first (./skyrung.sh web)')
     handler = functools.partial(Handler, directory=os.path.abspath(args.dir))
     try:
-        server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
+        server = Server(('127.0.0.1', args.port), handler)
     except OSError as e:
         print('serve: cannot listen on 127.0.0.1:%d: %s' % (args.port, e.strerror), file=sys.stderr)
         return 1

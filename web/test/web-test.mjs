@@ -141,15 +141,11 @@ await test('a session through the menus with touches', async () => {
 await test('the climb is kept over a reload and in a new tab; a second tab is told the game is open', async () => {
   const context = await portrait();
   const page = await newPage(context);
-  await page.goto(url + '?seed=7&autoplay&autoplay-floors=11');
-  await firstFrame(page);
-  await waitForLog(page, 'ShowResultMenu', 60000);
-  // The save writer stores the story height at its save point, in its next batch.
-  let before = {};
-  for (let i = 0; i < 40 && !(before.story_stacks >= 10); i++) {
-    await page.waitForTimeout(500);
-    before = await storedValues(page);
-  }
+  // The built-in player climbs 11 floors in the page (headless: the same frames on any machine),
+  // then the game ends with its saves written.
+  await page.goto(url + '?headless&seed=7&autoplay&autoplay-floors=11&frames=2400');
+  await page.waitForFunction(() => window.skyrungEnded !== undefined, null, { timeout: 60000 });
+  const before = await storedValues(page);
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
   check(before.story_stacks === 10 && before.money >= 1, `the run stored ${JSON.stringify(before)}`);
 
@@ -161,10 +157,11 @@ await test('the climb is kept over a reload and in a new tab; a second tab is to
 
   await page.goto(url + '?seed=8');
   await firstFrame(page);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(outDir, 'web_reloaded.png') });
   const after = await storedValues(page);
   check(after.story_stacks === before.story_stacks && after.money === before.money,
     `after the reload: ${JSON.stringify(after)}, before: ${JSON.stringify(before)}`);
-  await page.screenshot({ path: path.join(outDir, 'web_reloaded.png') });
   await context.close();
 });
 
