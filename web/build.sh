@@ -17,7 +17,8 @@ jobs=${SKYRUNG_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Densities of the pictures shipped: 1 (the 600 x 800 view) and 2 (a phone's
 # 720 to 1,300 pixels wide); one between takes the next larger and scales it.
-DENSITIES=(1 2)
+# SKYRUNG_WEB_DENSITIES="1 1.5" ships others.
+read -r -a DENSITIES <<<"${SKYRUNG_WEB_DENSITIES:-1 2}"
 
 deps=$(web/deps.sh "$out/deps")
 
@@ -30,7 +31,6 @@ key=$( (find assets -name '*.svg' -print0 | sort -z | xargs -0 sha256sum; echo "
         pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp) | sha256sum | cut -c1-16)
 pictures="$out/pictures/$key"
 if [ ! -f "$pictures.done" ]; then
-  rm -rf "$out/pictures"
   mkdir -p "$pictures"
   build/skyrung_web_pictures assets "$pictures" "${DENSITIES[@]}"
   [ -n "$(ls -A "$pictures")" ] || { echo "[web] no picture was drawn into $pictures" >&2; exit 1; }
