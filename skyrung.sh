@@ -11,7 +11,7 @@ PACKAGES=(cmake g++ make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file time
   emscripten node-acorn chromium tcl python3)
 
 install_missing() {
@@ -81,7 +81,8 @@ case "$cmd" in
     build build
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
-    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true ;;
+    [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true
+    [ -x bench/window_sizes.sh ] && bench/window_sizes.sh build/skyrung || true ;;
   web)
     port=8080
     while [ $# -gt 0 ]; do

@@ -1,6 +1,7 @@
 // What a frame costs the process in a window: the game view of
 // bench_media_render (three full-screen background layers and a tower) drawn
-// and presented in a 600 x 800 and a 1200 x 1600 window, without vsync. The
+// and presented in windows from 600 x 800 to 1200 x 1600 (between them the
+// sizes of common screens: 518 x 691, 690 x 920, 810 x 1080, 1148 x 1530), without vsync. The
 // CPU time counted is the whole process's (a GL driver in software draws on
 // its own threads); main_thread_ms is the game's thread alone, drawn_px the
 // window pixels the frame's quads covered by the accelerated renderer
@@ -124,6 +125,10 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)
     ->Args({600, 800})
+    ->Args({518, 691})
+    ->Args({690, 920})
+    ->Args({810, 1080})
+    ->Args({1148, 1530})
     ->Args({1200, 1600})
     ->MeasureProcessCPUTime()
     ->UseRealTime()

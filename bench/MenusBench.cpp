@@ -1,7 +1,9 @@
 // The menus' costs: one software-rendered frame of the whole game scene on
 // the main menu over its scrolling background (600 x 800, goal 4 ms), and
 // showing a menu through the switcher (hide, show, values passed, texts
-// refreshed; goal 200 us).
+// refreshed; goal 200 us), and the frames of a break (the splash, the view
+// shaking, the result card sliding in, "new best" in sparkles), drawn in
+// software like the main menu's, with the allocations those frames make.
 #include "App/Ui/Menus/IMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
 #include "App/Ui/Menus/MenusController.h"
@@ -20,11 +22,36 @@
 #include "Library/Data/DataHelper.h"
 #include "Library/View/LocalizedText.h"
 
+#include "App/Ui/Menus/GameMenuController.h"
+#include "App/Ui/ScalePop.h"
+#include "App/Ui/Sparkles.h"
+#include "Content/Feel/RunFeel.h"
+#include "Engine/Effects/ParticleSystem.h"
+#include "Game/PersonController.h"
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <memory>
 #include <random>
+
+// Every allocation of the program is counted, so that a benchmark can report
+// how many its frames made.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,10 +93,13 @@ private:
 void BM_MainMenuFrame(benchmark::State& state) {
     Game game;
     auto* render = game.Render();
+    long before = g_allocations.load(), frames = 0;
     for (auto _ : state) {
         game.Frame();
         render->DrawPending();   // headless frames are drawn when asked for: every one here
+        ++frames;
     }
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
     state.counters["drawn"] = static_cast<double>(render->FramesDrawn());
     state.counters["on_main_menu"] = game.menus->CurrentMenu() == game.menus->MainMenu() ? 1 : 0;
 }
@@ -108,6 +138,52 @@ void BM_ShowMainMenuWithNewTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowMainMenuWithNewTexts)->Unit(benchmark::kMicrosecond);
+
+// A break every 45 frames during a run: the splash bursts, the view shakes and
+// the result card slides in over it. "allocs/frame" counts the allocations of
+// the frames between breaks (the break itself stores the records and writes
+// the log). With the argument 0 the same frames run with every effect switched
+// off (the watcher, the splash, the card's entrance animations): the two
+// counts differ by what the effects allocate in a frame.
+void BM_BreakFrame(benchmark::State& state) {
+    Game game;
+    auto& scene = game.scene();
+    if (state.range(0) == 0) {
+        for (auto* c : scene.FindComponents<Content::Feel::RunFeel>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<Engine::ParticleSystem>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::ScalePop>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::SlideIn>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::FadeIn>()) c->SetEnabled(false);
+        for (auto* c : scene.FindComponents<App::Ui::Sparkles>()) c->SetEnabled(false);
+    }
+    auto* app = scene.FindComponent<App::AppController>();
+    auto* panel = scene.FindComponent<App::Ui::Menus::GameMenuController>();
+    auto* person = scene.FindComponent<Vostrel::Skyrung::Game::PersonController>();
+    auto* render = game.Render();
+    app->StartGame();
+    for (int i = 0; i < 600 && !panel->Visible(); ++i) game.Frame();
+    // Warm-up: one break, drawn to its end.
+    person->OnBroke.Raise();
+    for (int i = 0; i < 90; ++i) {
+        game.Frame();
+        render->DrawPending();
+    }
+    long between = 0, frames = 0, count = 0;
+    for (auto _ : state) {
+        bool breaks = count++ % 45 == 0;
+        if (breaks) person->OnBroke.Raise();
+        long before = g_allocations.load();
+        game.Frame();
+        render->DrawPending();
+        if (!breaks) {
+            between += g_allocations.load() - before;
+            ++frames;
+        }
+    }
+    state.counters["allocs/frame"] = frames ? static_cast<double>(between) / static_cast<double>(frames) : 0;
+    state.counters["on_result"] = game.menus->CurrentMenu() == game.menus->ResultMenu() ? 1 : 0;
+}
+BENCHMARK(BM_BreakFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

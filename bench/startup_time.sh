@@ -99,9 +99,26 @@ for ((i = 0; i < runs; i++)); do
   [[ $shown != failed ]] || exit 1
   wwarm+=("$shown"); wexit+=("$total")
 done
+# The yardstick: an empty SDL window of 600 x 800 that fills and shows its surface, timed the same way.
+empty_window=$(dirname "$bin")/bench/empty_window
+wbare=()
+if [[ -x $empty_window ]]; then
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    shown=$("$empty_window" 600 800 2>/dev/null | sed -n 's/.*\[Driver\] first frame shown at \([0-9]*\) us.*/\1/p' || true)
+    [[ -n $shown ]] && wbare+=("$(( (shown * 1000 - start) / 1000000 ))")
+  done
+fi
 w=($(printf '%s\n' "${warm[@]}" | sort -n))
 ww=($(printf '%s\n' "${wwarm[@]}" | sort -n))
 echo "startup to first frame in the window (Xvfb) over $runs runs: empty raster cache $(summary "${wempty[@]}")," \
      "warm $(summary "${wwarm[@]}"), $(( ${ww[$(( runs / 2 ))]} - ${w[$(( runs / 2 ))]} )) ms more than headless" \
      "warm (goal: at most 150 ms more); start to exit: empty raster cache $(summary "${wemptyexit[@]}")," \
      "warm $(summary "${wexit[@]}")"
+if ((${#wbare[@]} > 0)); then
+  wb=($(printf '%s\n' "${wbare[@]}" | sort -n))
+  awk -v game="${ww[$(( runs / 2 ))]}" -v bare="${wb[$(( ${#wb[@]} / 2 ))]}" -v s="$(summary "${wbare[@]}")" 'BEGIN {
+    printf "an empty SDL window (600 x 800, its surface filled and shown) over the same runs: %s; the game'"'"'s warm first frame is %.2fx that (goal: at most 1.5x)\n", s, game / (bare > 0 ? bare : 1) }'
+else
+  echo "an empty SDL window: skipped, $empty_window is not built"
+fi

@@ -36,10 +36,6 @@ namespace {
 
 float ClimbHeight() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
 
-MenusController* Menus(const Engine::Component& c) {
-    return c.GetScene() ? c.GetScene()->FindComponent<MenusController>() : nullptr;
-}
-
 // A world's backs for a menu background: two copies of a list of one or two pictures.
 std::vector<SkinItem::SpritePtr> MenuBacks(const SkinItem::SpriteList& backs) {
     std::vector<SkinItem::SpritePtr> list(backs.begin(), backs.end());
@@ -48,13 +44,6 @@ std::vector<SkinItem::SpritePtr> MenuBacks(const SkinItem::SpriteList& backs) {
 }
 
 } // namespace
-
-AppController::AppController(const AppController& other)
-    : Cloneable(other), _gameController(other._gameController), _cameraController(other._cameraController),
-      _menuCameraOffset(other._menuCameraOffset), _skinsContainer(other._skinsContainer),
-      _storyNormalBack(other._storyNormalBack), _storyFarBack(other._storyFarBack), _canvas(other._canvas),
-      _menuNormalBack(other._menuNormalBack), _menuParallaxBack(other._menuParallaxBack),
-      _screenSize(other._screenSize) {}
 
 AppController::AppController() = default;
 AppController::~AppController() = default;
@@ -73,17 +62,6 @@ void AppController::SetBackgrounds(StoryNormalBackground* storyNormalBack, Story
     _storyFarBack = storyFarBack;
     _menuNormalBack = menuNormalBack;
     _menuParallaxBack = menuParallaxBack;
-}
-
-void AppController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_gameController);
-    map.Remap(_cameraController);
-    map.Remap(_skinsContainer);
-    map.Remap(_canvas);
-    map.Remap(_storyNormalBack);
-    map.Remap(_storyFarBack);
-    map.Remap(_menuNormalBack);
-    map.Remap(_menuParallaxBack);
 }
 
 void AppController::OnCreate() {
@@ -124,7 +102,7 @@ void AppController::MigrateOnce() {
 void AppController::ShowMainMenu() {
     _descending = false;
     _cameraController->MoveCamera(_menuCameraOffset + ClimbHeight(), 0);
-    if (auto* menus = Menus(*this)) menus->ShowMainMenu();
+    if (auto* menus = _menus) menus->ShowMainMenu();
     int32_t position = _skinsSpritesList->GetPositionForCameraY(_cameraController->CurrY());
     if (auto skin = _skinsSpritesList->GetSkin(position)) SetMenuBackSkin(*skin);
     SetBackgroundsForMenu(true);
@@ -140,7 +118,7 @@ void AppController::StartGame() {
         }
     }
     Engine::Log::Info("[AC] StartGame : the camera goes down to the climb");
-    if (auto* menus = Menus(*this)) menus->HideCurrentMenu();
+    if (auto* menus = _menus) menus->HideCurrentMenu();
     SetBackgroundsForMenu(false);
     _gameController->ResetGame();
     _descending = true;
@@ -152,7 +130,7 @@ void AppController::OnCameraArrived() {
     Engine::Log::Info("[AC] OnCameraArrived : the run begins");
     _gameController->StartNewGame();
     // The window went away during the descent: the run waits on the pause menu, as the panel would have paused it.
-    auto* menus = Menus(*this);
+    auto* menus = _menus;
     if (_away && menus && menus->GameMenu() && menus->CurrentMenu() == menus->GameMenu()) menus->GameMenu()->OnBackKey();
 }
 

@@ -29,6 +29,8 @@ class StoryGameLogic;
 class StorySkinsSpritesList;
 } // namespace Vostrel::Skyrung::Game
 
+namespace Vostrel::Skyrung::App::Ui::Menus { class MenusController; }
+
 namespace Vostrel::Skyrung::App {
 
 using Game::CameraController;
@@ -41,7 +43,7 @@ using Game::SkinsContainer;
 using Game::StoryGameLogic;
 using Game::StorySkinsSpritesList;
 
-class AppController : public Engine::Cloneable<AppController> {
+class AppController : public Engine::Component {
 public:
     static constexpr const char* SetBlueDropAsDefault = "blue_applied_";
     static constexpr const char* StartCountPref = "start_count_";
@@ -52,12 +54,13 @@ public:
     static constexpr float TallScreenCanvasScale = 0.85f;
 
     AppController();
-    AppController(const AppController& other);
     ~AppController() override;
 
     // The designer's references.
     void SetComponents(GameController* gameController, CameraController* cameraController, SkinsContainer* skins,
                        Engine::Canvas* canvas);
+    // The menu switcher it shows the main menu on and hides the menus with (may be left out).
+    void SetMenus(Ui::Menus::MenusController* menus) { _menus = menus; }
     // The two story layers and the two menu backgrounds: set up here, and
     // switched on and off between the menus and a run (any may be left out).
     void SetBackgrounds(StoryNormalBackground* storyNormalBack, StoryParallaxBackground* storyFarBack,
@@ -82,7 +85,6 @@ protected:
     // A run that begins while the window is away starts paused.
     void OnApplicationFocus(bool focused) override { _away = !focused; }
     void OnApplicationPause(bool paused) override { _away = paused; }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void MigrateOnce();
@@ -90,6 +92,7 @@ private:
     void OnCameraArrived();
 
     GameController* _gameController = nullptr;
+    Ui::Menus::MenusController* _menus = nullptr;
     CameraController* _cameraController = nullptr;
     float _menuCameraOffset = 6;
     SkinsContainer* _skinsContainer = nullptr;

@@ -1,5 +1,6 @@
 #include "Content/GameScene.h"
 
+#include "Content/Feel/RunFeel.h"
 #include "Content/Gameplay/GameplayAssets.h"
 #include "Content/Gameplay/GameplayScene.h"
 #include "App/Shop/ShopMenuController.h"
@@ -23,18 +24,30 @@
 #include "Library/L10n/LocaleHelper.h"
 #include "Platform/HouseAds.h"
 #include "Platform/StoredServices.h"
+#include "Game/GameStats.h"
+
+#include <optional>
 
 namespace Vostrel::Skyrung::Content {
 
 using namespace Vostrel::Mossgard::Library;
 
-void GameScene::Build(Engine::Scene& scene) {
+void GameScene::Build(Engine::Scene& scene) { BuildIn(scene, {}); }
+
+void GameScene::BuildIn(Engine::Scene& scene, const std::filesystem::path& dataFolder) {
     auto& container = scene.CreateObject("StaticContainer");
     container.AddComponent<Common::ThreadHelper>();
     container.AddComponent<Common::SceneData>();
     // The stored values (save.db in the data folder), the platform's game
     // services and the game's door to them.
-    Platform::StoredServices<>::Add(container);
+    auto services = Platform::StoredServices<>::Add(container, {}, dataFolder);
+    // The figures the achievements count, for their progress on the achievements screen.
+    services.platform->figures = [](const std::string& figure) -> std::optional<int64_t> {
+        if (figure == "highscore") return Game::GameStats::GetHighscore();
+        if (figure == "height") return Game::GameStats::GetHighestStack();
+        if (figure == "coins") return Game::GameStats::GetMoney();
+        return std::nullopt;
+    };
     // The banner at the bottom, served by the game's own house-ad network; the
     // ids come from assets/Ads/Ads.json (a file that cannot be read leaves them
     // empty, and every load then fails with the reason).
@@ -57,9 +70,12 @@ void GameScene::Build(Engine::Scene& scene) {
     container.AddComponent<Game::SkyrungStaticContainer>();
 
     // The playfield dressed in the game's art, and the menus and the flow of the game over it.
-    auto objects = Gameplay::GameplayScene::Build(scene, Gameplay::GameplayAssets::Load());
+    auto art = Gameplay::GameplayAssets::Load();
+    auto objects = Gameplay::GameplayScene::Build(scene, art);
     Story::BannerRules::Apply(houseAds, objects.skins);
     auto menus = Menus::MenusScene::Build(scene, objects);
+    // The splash, the combo chip, the first runs' hints and the notices around the run's events.
+    Feel::RunFeel::Build(scene, objects, menus, Engine::Assets::LoadSprite(Feel::RunFeel::SplashDrop, {0.4f, 0.4f}));
     // The shop in its place on the menus' canvas, reached by the switcher through the menu contract.
     auto& shop = Shop::ShopMenu::Create(*menus.shopPlace, Shop::ShopArt::Load());
     Menus::MenusScene::SetShopMenu(menus, &shop);

@@ -73,8 +73,13 @@ void BackgroundSupport::CheckPictures(const char* owner, const std::vector<std::
             Refuse(owner, "picture number " + std::to_string(i) + " is missing or has no height");
 }
 
-bool BackgroundSupport::CheckCameraY(const char* owner, float cameraY) {
-    if (std::isfinite(cameraY) && std::fabs(cameraY) <= StorySkinsSpritesList::HeightLimit) return true;
+bool BackgroundSupport::CheckCameraY(const char* owner, float cameraY, bool* reported) {
+    if (std::isfinite(cameraY) && std::fabs(cameraY) <= StorySkinsSpritesList::HeightLimit) {
+        if (reported) *reported = false;
+        return true;
+    }
+    if (reported && *reported) return false;
+    if (reported) *reported = true;
     std::ostringstream line;
     line << "[" << owner << "] OnCameraPositionChanged : the camera height " << cameraY
          << " cannot be laid out (not finite, or beyond " << StorySkinsSpritesList::HeightLimit

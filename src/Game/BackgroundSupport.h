@@ -37,7 +37,9 @@ public:
 
     // True for a camera height that can be laid out; otherwise writes one error
     // line "[owner] OnCameraPositionChanged : ..." and answers false.
-    static bool CheckCameraY(const char* owner, float cameraY);
+    // With `reported` (a flag the caller keeps), a run of bad heights logs
+    // its first one only, until a good height comes again.
+    static bool CheckCameraY(const char* owner, float cameraY, bool* reported = nullptr);
 };
 
 } // namespace Vostrel::Skyrung::Game

@@ -7,11 +7,6 @@
 
 namespace Vostrel::Skyrung::Game {
 
-// A copy starts with no listeners and no completion handler of its own.
-CameraController::CameraController(const CameraController& other)
-    : Cloneable(other), _currPosition(other._currPosition), _destY(other._destY), _speed(other._speed),
-      _moving(other._moving), _paused(other._paused) {}
-
 void CameraController::OnCreate() { _currPosition = Object().Position(); }
 
 void CameraController::MoveCamera(float destY, float speed, MoveCompletedHandler moveCompletedHandler) {

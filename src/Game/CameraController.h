@@ -8,13 +8,12 @@
 
 namespace Vostrel::Skyrung::Game {
 
-class CameraController : public Engine::Cloneable<CameraController> {
+class CameraController : public Engine::Component {
 public:
     using MoveCompletedHandler = Engine::Delegate<void()>;
     using PositionChangeHandler = Engine::Event<float>::Handler;
 
     CameraController() = default;
-    CameraController(const CameraController& other);
 
     // Glides to destY at `speed` units per second of game time, or jumps there
     // at once when speed <= 0 (the handler is then called before returning).

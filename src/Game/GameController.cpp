@@ -13,20 +13,10 @@ namespace Vostrel::Skyrung::Game {
 
 using Menus::IGameMenus;
 
-GameController::GameController(const GameController& other)
-    : Cloneable(other), _cameraController(other._cameraController), _stackController(other._stackController),
-      _personController(other._personController) {}
-
 void GameController::SetComponents(CameraController* camera, StackController* stack, PersonController* person) {
     _cameraController = camera;
     _stackController = stack;
     _personController = person;
-}
-
-void GameController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_cameraController);
-    map.Remap(_stackController);
-    map.Remap(_personController);
 }
 
 void GameController::OnStart() {
@@ -49,8 +39,14 @@ void GameController::ResetGame() {
     SetPaused(false);
 }
 
+// The scene's menus, as the app above the game implements them (none in a scene without menus).
+IGameMenus* GameController::GameMenus() const {
+    auto* scene = GetScene();
+    return scene ? scene->FindComponent<IGameMenus>() : nullptr;
+}
+
 void GameController::StartNewGame() {
-    auto* menus = GetScene()->FindComponent<IGameMenus>();
+    auto* menus = GameMenus();
     auto* panel = menus ? menus->ShowGameMenu() : nullptr;
     _gameLogic->SetGameMenu(panel);
     _gameLogic->OnStartNewGame();
@@ -69,7 +65,7 @@ void GameController::OnPersonBroken() {
     _gameLogic->OnPersonBroken();
     int64_t score = _gameLogic->GetScore();
     int64_t progress = _gameLogic->GetProgress();
-    if (auto* menus = GetScene()->FindComponent<IGameMenus>()) menus->ShowResultMenu(score, progress);
+    if (auto* menus = GameMenus()) menus->ShowResultMenu(score, progress);
 }
 
 void GameController::StopGame() { _stackController->StopStack(); }

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-namespace Vostrel::Skyrung::Game::Menus { class IGamePanelContoller; }
+namespace Vostrel::Skyrung::Game::Menus {
+class IGameMenus;
+class IGamePanelContoller;
+} // namespace Vostrel::Skyrung::Game::Menus
 
 namespace Vostrel::Skyrung::Game {
 
@@ -17,7 +20,7 @@ class CameraController;
 class PersonController;
 class StackController;
 
-class GameController : public Engine::Cloneable<GameController> {
+class GameController : public Engine::Component {
 public:
     // The rules of a game mode, as the controller reaches them.
     class IGameLogic {
@@ -35,12 +38,13 @@ public:
         virtual void OnPersonBroken() = 0;
         virtual int64_t GetScore() = 0;
         virtual int64_t GetProgress() = 0;
+        // The coins the current (or last) run has earned.
+        virtual int64_t GetCoinsEarned() { return 0; }
         // The height, in world units, at which the run's tower begins.
         virtual float GetCameraShift() = 0;
     };
 
     GameController() = default;
-    GameController(const GameController& other);
 
     // The designer's references.
     void SetComponents(CameraController* camera, StackController* stack, PersonController* person);
@@ -64,9 +68,10 @@ public:
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    Menus::IGameMenus* GameMenus() const;
+
     CameraController* _cameraController = nullptr;
     StackController* _stackController = nullptr;
     PersonController* _personController = nullptr;

@@ -14,25 +14,13 @@ namespace {
 // A missing store is an error the engine reports, not a crash.
 Mossgard::Library::Data::DataHelper& Data() { return Mossgard::Library::Common::StaticContainer::RequireDataHelper("GameStats"); }
 
-// Runs one operation on the store. A value that fails its check has been reset
-// to its default and written back by the time the store reports it; the report
-// goes to the log and the operation runs again on the reset value, so the run
-// goes on and its result is stored.
-template <class Operation> auto Checked(Operation operation) {
-    try {
-        return operation(Data());
-    } catch (const Mossgard::Library::Data::CorruptedValueError& e) {
-        Engine::Log::Error(std::string("[GameStats] ") + e.what() + "; the value was reset");
-        return operation(Data());
-    }
-}
-
 int64_t Get(const char* key) {
-    return Checked([key](Mossgard::Library::Data::DataHelper& data) { return data.GetLong(key); });
+    // An edited value comes back reset (and reported by the store): the run goes on and its result is stored.
+    return Data().GetLong(key);
 }
 
 void Set(const char* key, int64_t value) {
-    Checked([key, value](Mossgard::Library::Data::DataHelper& data) { data.SetLong(key, value); });
+    Data().SetLong(key, value);
 }
 
 } // namespace
@@ -50,10 +38,7 @@ void GameStats::SetHighestStackIfNeeded(int64_t value) {
 int64_t GameStats::GetHighestStack() { return Get(HighestStackPref); }
 
 int64_t GameStats::AppendMoney(int64_t value) {
-    return Checked([value](Mossgard::Library::Data::DataHelper& data) {
-        return data.AppendLong(MoneyPref, value, std::numeric_limits<int64_t>::min(),
-                               std::numeric_limits<int64_t>::max());
-    });
+    return Data().AppendLong(MoneyPref, value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
 int64_t GameStats::GetMoney() { return Get(MoneyPref); }

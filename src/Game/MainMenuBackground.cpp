@@ -3,6 +3,7 @@
 #include "Engine/Core/CloneMap.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Game/BackgroundSupport.h"
@@ -15,13 +16,8 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* MainMenuBackgroundName = "MainMenuBackground";
-constexpr float HalfView = 6.4f;
+constexpr float HalfView = Engine::Camera::ViewHeight / 2;
 } // namespace
-
-MainMenuBackground::MainMenuBackground(const MainMenuBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _speed(other._speed), _moveY(other._moveY) {}
-
-void MainMenuBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
 
 void MainMenuBackground::FindRenderers() {
     if (_found) return;
@@ -55,7 +51,7 @@ void MainMenuBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>
 }
 
 void MainMenuBackground::OnCameraPositionChanged(float cameraY) {
-    if (!BackgroundSupport::CheckCameraY(MainMenuBackgroundName, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(MainMenuBackgroundName, cameraY, &_farReported)) return;
     Object().SetPosition({_initPosition.x, cameraY, _initPosition.z});
 }
 

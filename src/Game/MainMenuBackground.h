@@ -19,11 +19,9 @@ namespace Vostrel::Skyrung::Game {
 
 class CameraController;
 
-class MainMenuBackground : public Engine::Cloneable<MainMenuBackground> {
+class MainMenuBackground : public Engine::Component {
 public:
     MainMenuBackground() = default;
-    // A copy keeps the designer's settings and the offset; it finds its own renderers.
-    MainMenuBackground(const MainMenuBackground& other);
 
     // Designer's settings: the camera to follow and the scrolling speed (units per second, 0 or more).
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
@@ -49,9 +47,9 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    bool _farReported = false;   // a height beyond the layout was logged; quiet until a good one
     void FindRenderers();
 
     CameraController* _cameraController = nullptr;

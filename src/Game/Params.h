@@ -2,6 +2,8 @@
 // Gameplay constants shared by the stack, the character, the camera, the story
 // logic and the menus: the playfield's size in world units, the block's size,
 // the leaderboard identifiers and the store addresses.
+#include "Engine/Render/Camera.h"
+
 #include <string_view>
 
 namespace Vostrel::Skyrung::Game {
@@ -16,8 +18,8 @@ public:
     // The visible playfield; half the width (4.8) is the sideways step of the
     // floor tiles, half the height (6.4) the distance from the camera's height
     // to the top and bottom edges of the view.
-    static constexpr float ScreenWidth = 9.6f;
-    static constexpr float ScreenHeight = 12.8f;
+    static constexpr float ScreenWidth = Engine::Camera::ViewWidth;
+    static constexpr float ScreenHeight = Engine::Camera::ViewHeight;
 
     // One block, and so one floor: a story height of n floors lies at n x 0.7.
     static constexpr float BlockHeight = 0.7f;

@@ -29,20 +29,6 @@ constexpr float DefaultMix = 0.05f;
 constexpr float IdleLead = 0.1f;
 } // namespace
 
-// A copy keeps the designer's references (remapped into the copy) and starts unbroken with no listeners.
-PersonController::PersonController(const PersonController& other)
-    : Cloneable(other), _help(other._help), _trigger(other._trigger), _collider(other._collider),
-      _gameAnimation(other._gameAnimation), _brokeAnimation(other._brokeAnimation), _shift(other._shift),
-      _person(other._person) {}
-
-void PersonController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_help);
-    map.Remap(_trigger);
-    map.Remap(_collider);
-    map.Remap(_gameAnimation);
-    map.Remap(_brokeAnimation);
-}
-
 void PersonController::OnCreate() {
     _rigidbody = GetComponent<Engine::Rigidbody>();
     _connections += _trigger->OnCollide.Add({this, &PersonController::OnCollide});

@@ -23,7 +23,7 @@ namespace Vostrel::Skyrung::Game {
 
 class PersonTrigger;
 
-class PersonController : public Engine::Cloneable<PersonController>, public BoxEdges<PersonController> {
+class PersonController : public Engine::Component, public BoxEdges<PersonController> {
 public:
     using PersonBrokeHandler = Engine::Event<>::Handler;
     using Person = Game::Persons::Person;
@@ -38,7 +38,6 @@ public:
     static constexpr float StillVelocity = 0.00001f;
 
     PersonController() = default;
-    PersonController(const PersonController& other);
 
     // The designer's set-up: the tap hint, the trigger area, the body box and the two skeletons.
     void SetHelp(Engine::GameObject* help) { _help = help; }
@@ -71,7 +70,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnGameAnimationStart(int track, const std::string& animation);

@@ -7,18 +7,13 @@
 
 namespace Vostrel::Skyrung::Game {
 
-PersonTouch::PersonTouch(const PersonTouch& other)
-    : Cloneable(other), PointerTarget(other), _cameraController(other._cameraController), _size(other._size) {}
-
-void PersonTouch::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void PersonTouch::OnCreate() {
     _connections += _cameraController->OnPositionChanged.Add({this, &PersonTouch::OnCameraPositionChanged});
     _initPosition = Object().Position();
     _currPosition = _initPosition;
 }
 
-void PersonTouch::OnStart() { _personController = GetScene()->FindComponent<PersonController>(); }
+void PersonTouch::OnStart() { _personController = _givenPerson; }
 
 // A press that comes before the first frame has found the character (a tap
 // while the window opens) is ignored: there is no character to jump yet.

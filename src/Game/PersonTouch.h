@@ -4,19 +4,21 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Input/PointerTarget.h"
+#include "Engine/Render/Camera.h"
 
 namespace Vostrel::Skyrung::Game {
 
 class CameraController;
 class PersonController;
 
-class PersonTouch : public Engine::Cloneable<PersonTouch>, public Engine::PointerTarget {
+class PersonTouch : public Engine::Component, public Engine::PointerTarget {
 public:
     PersonTouch() = default;
-    PersonTouch(const PersonTouch& other);
 
     // The designer's set-up: the camera to follow and the area's size in world units.
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
+    // The character a press makes jump, from the first frame on.
+    void SetPersonController(PersonController* personController) { _givenPerson = personController; }
     void SetSize(Engine::Vec2 size) { _size = size; }
     Engine::Vec2 Size() const { return _size; }
 
@@ -30,14 +32,14 @@ protected:
     void OnStart() override;
     void OnPointerDown(const Engine::PointerEvent& e) override;
     bool WantsPointer() const override { return true; }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     CameraController* _cameraController = nullptr;
     PersonController* _personController = nullptr;
+    PersonController* _givenPerson = nullptr;
     Engine::Vec3 _initPosition{};
     Engine::Vec3 _currPosition{};
-    Engine::Vec2 _size{9.6f, 12.8f};
+    Engine::Vec2 _size{Engine::Camera::ViewWidth, Engine::Camera::ViewHeight};
     Engine::Connections _connections;
 };
 

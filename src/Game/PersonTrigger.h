@@ -7,12 +7,11 @@ namespace Engine { class Collider; }
 
 namespace Vostrel::Skyrung::Game {
 
-class PersonTrigger : public Engine::Cloneable<PersonTrigger> {
+class PersonTrigger : public Engine::Component {
 public:
     using PersonTriggerHandler = Engine::Event<Engine::Collider&>::Handler;
 
     PersonTrigger() = default;
-    PersonTrigger(const PersonTrigger& other) : Cloneable(other) {}
 
     // Raised with the other collider of every contact that begins.
     Engine::Event<Engine::Collider&> OnCollide;

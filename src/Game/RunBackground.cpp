@@ -19,11 +19,6 @@ namespace {
 constexpr const char* RunBackgroundName = "RunBackground";
 } // namespace
 
-RunBackground::RunBackground(const RunBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _parllax(other._parllax) {}
-
-void RunBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void RunBackground::FindRenderers() {
     if (_found) return;
     _found = true;
@@ -57,7 +52,7 @@ void RunBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>>& sp
 void RunBackground::OnCameraPositionChanged(float cameraY) {
     const int64_t n = static_cast<int64_t>(_activeSpriteTransforms.size());
     if (n == 0 || !(_itemHeight > 0)) return;
-    if (!BackgroundSupport::CheckCameraY(RunBackgroundName, cameraY)) return;
+    if (!BackgroundSupport::CheckCameraY(RunBackgroundName, cameraY, &_farReported)) return;
     const float halfHeight = Engine::Camera::ViewHeight * 0.5f;
     const int64_t a = static_cast<int64_t>(std::trunc(_parllax * cameraY / _itemHeight));
     const int64_t q = a / n;

@@ -19,10 +19,9 @@ namespace Vostrel::Skyrung::Game {
 
 class CameraController;
 
-class RunBackground : public Engine::Cloneable<RunBackground> {
+class RunBackground : public Engine::Component {
 public:
     RunBackground() = default;
-    RunBackground(const RunBackground& other);
 
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
 
@@ -39,9 +38,9 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    bool _farReported = false;   // a height beyond the layout was logged; quiet until a good one
     void FindRenderers();
 
     CameraController* _cameraController = nullptr;

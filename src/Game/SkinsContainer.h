@@ -8,7 +8,7 @@
 
 namespace Vostrel::Skyrung::Game {
 
-class SkinsContainer : public Engine::Cloneable<SkinsContainer> {
+class SkinsContainer : public Engine::Component {
 public:
     using SkinItemPtr = std::shared_ptr<const SkinItem>;
 

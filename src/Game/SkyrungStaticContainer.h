@@ -7,10 +7,9 @@
 namespace Vostrel::Skyrung::Game {
 
 class SkyrungStaticContainer
-    : public Engine::Cloneable<SkyrungStaticContainer, Mossgard::Library::Common::StaticContainer> {
+    : public Mossgard::Library::Common::StaticContainer {
 public:
     SkyrungStaticContainer() = default;
-    SkyrungStaticContainer(const SkyrungStaticContainer& other) : Cloneable(other) {}
 
 protected:
     // Signed in: the highscore to "run", then the highest stack to "story".

@@ -44,17 +44,6 @@ std::vector<std::shared_ptr<Engine::Sprite>> RequireBlocks(const SkinItem& skinI
 
 } // namespace
 
-// A copy shares the designer's set-up; its tower and listeners start empty.
-StackController::StackController(const StackController& other)
-    : Cloneable(other), _blockSample(other._blockSample), _floors(other._floors),
-      _initFloorPosition(other._initFloorPosition), _shift(other._shift), _blockSprites(other._blockSprites),
-      _lastBlockPosition(NoPosition, NoPosition) {}
-
-void StackController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_blockSample);
-    for (auto*& floor : _floors) map.Remap(floor);
-}
-
 void StackController::OnCreate() {
     _lastBlockPosition = {NoPosition, NoPosition};
     if (_floors.empty() || !_floors[0]) throw std::logic_error("[StackController] OnCreate : no floor tiles are set");

@@ -24,7 +24,7 @@ namespace Vostrel::Skyrung::Game {
 class Block;
 class SkinItem;
 
-class StackController : public Engine::Cloneable<StackController> {
+class StackController : public Engine::Component {
 public:
     using StackUpHandler = Engine::Event<Block*, bool>::Handler;
 
@@ -33,7 +33,6 @@ public:
     static constexpr float HightAccuracyThreshold = 0.08f;
 
     StackController() = default;
-    StackController(const StackController& other);
 
     // The designer's set-up: the block object every block is a copy of, and the
     // floor tiles left to right, each on an object with a GameMovingObject.
@@ -76,7 +75,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Engine::Routine GenerateBlocks();

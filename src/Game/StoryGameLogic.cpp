@@ -17,6 +17,7 @@
 #include "Library/Common/ServicesHelper.h"
 #include "Library/Common/StaticContainer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,9 @@ namespace {
 void SendScore(std::string_view leaderboard, int64_t value) {
     if (auto* services = StaticContainer::ServicesHelper()) services->SendScore(std::string(leaderboard), value);
 }
+
+// The precise-stack chime rises a step with each multiplier from x2 up to x6.
+constexpr int64_t PreciseSteps = 5;
 
 float StoryShift() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
 
@@ -92,6 +96,7 @@ void StoryGameLogic::OnResetGame() {
     _hightAccuracyStacks = HashedLong("multiplier");
     _stacks = HashedLong("stacks");
     _stacks.Value = h;
+    _coinsEarned = 0;
 }
 
 void StoryGameLogic::OnStartNewGame() {
@@ -113,6 +118,9 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
     if (_gameMenu) _gameMenu->SetProgress(s);
     // Every tenth floor pays a coin; a precise stack shows the bonus.
     if (s % 10 == 0) AppendAndShowCoin();
+    // The score and height achievements unlock as soon as they are earned, during the run.
+    if (Mossgard::Library::Common::StaticContainer::ServicesHelper())
+        AchievsUtils::OnStackUp(_score.Value, s, Persons::Person::None);
     if (hightAccuracy) ShowBonus();
     // A save point keeps the story height and lays a new floor around the block.
     if (StoryData::IsSavePoint(s)) {
@@ -136,15 +144,21 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
 
 void StoryGameLogic::AppendAndShowCoin() {
     GameStats::AppendMoney(1);
+    ++_coinsEarned;
     Engine::Vec2 point{_personController->Right(), _personController->Bot() - _cameraController->CurrY()};
     if (_gameMenu) _gameMenu->ShowCoin(point, 1);
     GameSounds::Play("coin", 0.5f);
 }
 
+std::string StoryGameLogic::PreciseClip(int64_t multiplier) {
+    int64_t step = std::clamp<int64_t>(multiplier - 1, 1, PreciseSteps);
+    return "precise_" + std::to_string(step);
+}
+
 void StoryGameLogic::ShowBonus() {
     Engine::Vec2 point{_personController->Left(), _personController->Bot() - _cameraController->CurrY()};
     if (_gameMenu) _gameMenu->ShowBonus(point, _hightAccuracyStacks.Value - 1);
-    GameSounds::Play("coin", 0.1f);
+    GameSounds::Play(PreciseClip(_hightAccuracyStacks.Value), 0.1f);
 }
 
 Engine::Routine StoryGameLogic::ShowEffect(Engine::Vec3 postion) {

@@ -13,6 +13,7 @@
 #include "Library/Pool.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine { class GameObject; }
 
@@ -47,7 +48,11 @@ public:
     void OnPersonBroken() override;
     int64_t GetScore() override { return _score.Value; }
     int64_t GetProgress() override { return _stacks.Value; }
+    int64_t GetCoinsEarned() override { return _coinsEarned; }
     float GetCameraShift() override;
+
+    // The clip of a precise stack that brings the multiplier to `multiplier`: higher with it, capped.
+    static std::string PreciseClip(int64_t multiplier);
 
     void AppendAndShowCoin();
     void ShowBonus();
@@ -68,6 +73,7 @@ private:
     Mossgard::Library::Data::HashedLong _score{"score"};
     Mossgard::Library::Data::HashedLong _stacks{"stacks"};
     Mossgard::Library::Data::HashedLong _hightAccuracyStacks{"multiplier"};
+    int64_t _coinsEarned = 0;
     std::shared_ptr<const StorySkinsSpritesList> _skinSprites;
     std::shared_ptr<const SkinItem> _skinItem;
     // Shared with the effect routines, so that one outliving a world change still reaches its own pool.

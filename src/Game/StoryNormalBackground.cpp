@@ -14,15 +14,14 @@ namespace {
 constexpr const char* StoryNormalBackgroundName = "StoryNormalBackground";
 }
 
-StoryNormalBackground::StoryNormalBackground(const StoryNormalBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
-      _storySkinsSprites(other._storySkinsSprites), _z(other._z) {}
-
-void StoryNormalBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
-
 void StoryNormalBackground::FindRenderers() {
     _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);
-    if (!_spriteRenderers.empty()) _z = _spriteRenderers.front()->Object().LocalPosition().z;
+    // The depth of the far layer's place is read once, from the pictures as
+    // built: later the layout itself moves them to 0 or back to it.
+    if (!_zRead && !_spriteRenderers.empty()) {
+        _z = _spriteRenderers.front()->Object().LocalPosition().z;
+        _zRead = true;
+    }
 }
 
 void StoryNormalBackground::OnCreate() {

@@ -18,14 +18,12 @@ namespace Vostrel::Skyrung::Game {
 class CameraController;
 class StorySkinsSpritesList;
 
-class StoryNormalBackground : public Engine::Cloneable<StoryNormalBackground> {
+class StoryNormalBackground : public Engine::Component {
 public:
     using SkinItemPtr = std::shared_ptr<const SkinItem>;
     static constexpr int Count = 3;
 
     StoryNormalBackground() = default;
-    // A copy keeps the designer's camera; it finds its own renderers and listens on its own.
-    StoryNormalBackground(const StoryNormalBackground& other);
 
     // Designer's setting: the camera to follow.
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
@@ -43,7 +41,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void FindRenderers();
@@ -53,6 +50,7 @@ private:
     std::vector<SkinItemPtr> _skins;
     std::shared_ptr<const StorySkinsSpritesList> _storySkinsSprites;
     float _z = 0;
+    bool _zRead = false;
     Engine::Connections _connections;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/CloneMap.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Game/BackgroundSupport.h"
@@ -14,15 +15,9 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
-constexpr float ViewHeight = 12.8f;
-constexpr float HalfView = 6.4f;
+constexpr float ViewHeight = Engine::Camera::ViewHeight;
+constexpr float HalfView = ViewHeight / 2;
 } // namespace
-
-StoryParallaxBackground::StoryParallaxBackground(const StoryParallaxBackground& other)
-    : Cloneable(other), _cameraController(other._cameraController), _skins(other._skins),
-      _skinsSprites(other._skinsSprites), _z(other._z) {}
-
-void StoryParallaxBackground::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cameraController); }
 
 void StoryParallaxBackground::FindRenderers() {
     _spriteRenderers = BackgroundSupport::FindRenderers(Object(), true, Count);

@@ -22,14 +22,12 @@ namespace Vostrel::Skyrung::Game {
 class CameraController;
 class StorySkinsSpritesList;
 
-class StoryParallaxBackground : public Engine::Cloneable<StoryParallaxBackground> {
+class StoryParallaxBackground : public Engine::Component {
 public:
     using SkinItemPtr = std::shared_ptr<const SkinItem>;
     static constexpr int Count = 3;
 
     StoryParallaxBackground() = default;
-    // A copy keeps the designer's camera; it finds its own renderers and listens on its own.
-    StoryParallaxBackground(const StoryParallaxBackground& other);
 
     void SetCameraController(CameraController* cameraController) { _cameraController = cameraController; }
 
@@ -46,7 +44,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void FindRenderers();

@@ -1,5 +1,6 @@
 #include "Game/StorySkinsSpritesList.h"
 
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/Sprite.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 
 namespace Vostrel::Skyrung::Game {
 namespace {
+
+// The camera sees half its view above its height and half below.
+constexpr float ViewHeight = Engine::Camera::ViewHeight;
+constexpr float HalfView = ViewHeight / 2;
 
 std::vector<StorySkinsSpritesList::SpritePtr> BuildSprites(const std::vector<StorySkinsSpritesList::SkinItemPtr>& skins) {
     std::vector<StorySkinsSpritesList::SpritePtr> out;
@@ -81,7 +86,7 @@ float StorySkinsSpritesList::TopSum(int32_t positionPlusOne) const {
 
 float StorySkinsSpritesList::GetBotYForPosition(int32_t position) const {
     if (position < 0) throw std::out_of_range("a story position cannot be negative");
-    return TopSum(position) - 6.4f;
+    return TopSum(position) - HalfView;
 }
 
 int32_t StorySkinsSpritesList::GetPositionForCameraY(float cameraY) const {
@@ -103,8 +108,8 @@ std::vector<int32_t> StorySkinsSpritesList::GetVisiblePositions(float cameraY) c
 void StorySkinsSpritesList::GetVisiblePositions(float cameraY, std::vector<int32_t>& result) const {
     result.clear();
     if (std::isnan(cameraY)) return;
-    float low = cameraY - 6.4f;
-    float high = cameraY + 12.8f;
+    float low = cameraY - HalfView;
+    float high = cameraY + ViewHeight;
     ExtendSums(1);
     GrowTo(high, true);
     auto first = std::lower_bound(_sums.begin() + 1, _sums.end(), low);
@@ -130,7 +135,7 @@ StorySkinsSpritesList::SkinItemPtr StorySkinsSpritesList::GetSkin(int32_t index)
 }
 
 StorySkinsSpritesList::SkinItemPtr StorySkinsSpritesList::GetSkinForCameraY(float cameraY) const {
-    float b = cameraY + 6.4f;
+    float b = cameraY + HalfView;
     float f = 0;
     for (size_t k = 0; k < _skins.size(); ++k) {
         const auto& transition = _skins[k]->NormalBackTransition();

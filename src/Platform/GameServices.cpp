@@ -10,6 +10,8 @@
 #include "Library/Data/SqliteDataContainer.h"
 #include "Library/Data/SqliteDatabase.h"
 #include "Library/Data/SqliteManager.h"
+#include "Library/L10n/LocaleHelper.h"
+#include "Library/Utils/CompositeFormat.h"
 #include "Platform/AchievementStore.h"
 #include "Platform/LeaderboardStore.h"
 
@@ -33,12 +35,29 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// A text of the game's language, `fallback` where it has none; then filled with `args`.
+std::string Say(const std::string& key, const std::string& fallback,
+                std::initializer_list<Mossgard::Library::Utils::FormatArg> args = {}) {
+    std::string text = fallback;
+    if (auto* helper = Mossgard::Library::L10n::LocaleHelper::Current()) {
+        std::string found = helper->GetText(key);
+        if (found != key) text = found;
+    }
+    if (args.size() == 0) return text;
+    try {
+        return Mossgard::Library::Utils::CompositeFormat::Format(text, args);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("[GameServices] the text '" + key + "' cannot take its figures: " + e.what());
+        return Mossgard::Library::Utils::CompositeFormat::Format(fallback, args);
+    }
+}
+
 } // namespace
 
 GameServices::GameServices() = default;
 
 GameServices::GameServices(const GameServices& other)
-    : Cloneable(other), catalogFile(other.catalogFile), available(other.available) {}
+    : Cloneable(other), catalogFile(other.catalogFile), available(other.available), figures(other.figures) {}
 
 GameServices::~GameServices() = default;
 
@@ -196,28 +215,44 @@ void GameServices::ReportProgress(const std::string& achievementId, double perce
             return completion(false, "progress must be a percentage from 0 to 100");
         // The steps the percentage stands for; a hair of tolerance keeps 100 / 3 * 3 whole.
         auto steps = static_cast<int32_t>(std::floor(percent / 100.0 * achievement->steps + 1e-9));
+        bool unlocked = false;
         try {
-            Achievements().Report(achievementId, steps, achievement->steps, now);
+            bool before = Achievements().Get(achievementId).unlocked.has_value();
+            unlocked = !before && Achievements().Report(achievementId, steps, achievement->steps, now).unlocked;
         } catch (const std::exception& e) {
             return completion(false, std::string("the progress could not be stored: ") + e.what());
         }
         completion(true, std::nullopt);
+        if (unlocked) {
+            Engine::Log::Info("[GameServices] unlocked : " + achievementId);
+            OnAchievementUnlocked.Raise(achievementId);
+        }
     });
 }
 
-void GameServices::ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
-                              CloseCompletion completion) {
+std::string GameServices::AchievementName(const std::string& achievementId) {
+    const auto* catalog = Catalog();
+    const auto* a = catalog ? catalog->FindAchievement(achievementId) : nullptr;
+    return Say("achievement_" + achievementId, a && !a->title.empty() ? a->title : achievementId);
+}
+
+void GameServices::ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::ListPage> pages,
+                              int rowsPerPage, CloseCompletion completion) {
     std::weak_ptr<bool> alive = _alive;
-    _screen = &GameServicesScreen::Open(*GetScene(), std::move(title), std::move(summary), std::move(rows),
-                                        [this, alive, completion] {
-                                            if (alive.expired()) return;
-                                            _screen = nullptr;
-                                            Answer([completion] { completion(std::nullopt); });
-                                        });
+    _screen = &GameServicesScreen::Open(
+        *GetScene(), std::move(title), std::move(summary), std::move(pages),
+        [this, alive, completion] {
+            if (alive.expired()) return;
+            _screen = nullptr;
+            Answer([completion] { completion(std::nullopt); });
+        },
+        rowsPerPage);
     // Like a platform's own screens, these let the player sign out.
-    _screen->EnableSignOut([alive] {
-        if (!alive.expired()) Engine::Preferences::SetInt(SignedInPref, 0);
-    });
+    _screen->EnableSignOut(
+        [alive] {
+            if (!alive.expired()) Engine::Preferences::SetInt(SignedInPref, 0);
+        },
+        Say("services_sign_out", "Sign out"));
 }
 
 void GameServices::ShowAchievementsScreen(CloseCompletion completion) {
@@ -229,48 +264,74 @@ void GameServices::ShowAchievementsScreen(CloseCompletion completion) {
         try {
             for (const auto& a : Catalog()->Achievements()) {
                 auto progress = Achievements().Get(a.id);
-                std::string detail;
+                GameServicesScreen::Row row;
+                row.title = Say("achievement_" + a.id, a.title.empty() ? a.id : a.title);
+                row.note = Say("achievement_" + a.id + "_how", "");
                 if (progress.unlocked) {
                     ++unlocked;
-                    detail = "Unlocked " + FormatDate(*progress.unlocked);
-                } else if (a.steps > 1) {
-                    detail = std::to_string(progress.steps) + " of " + std::to_string(a.steps) + " steps";
+                    row.detail = FormatDate(*progress.unlocked);
                 } else {
-                    detail = "Locked";
+                    row.locked = true;
+                    std::optional<int64_t> figure;
+                    if (!a.goalFigure.empty() && figures) figure = figures(a.goalFigure);
+                    if (figure) {
+                        int64_t done = std::clamp<int64_t>(*figure, 0, a.goalTarget);
+                        row.detail = Say("services_progress_" + a.goalFigure, "{0} / {1}", {done, a.goalTarget});
+                    } else if (a.steps > 1) {
+                        row.detail = Say("services_progress_steps", "{0} / {1} steps", {progress.steps, a.steps});
+                    } else {
+                        row.detail = Say("services_locked", "Locked");
+                    }
                 }
-                rows.push_back({a.title.empty() ? a.id : a.title, detail});
+                rows.push_back(std::move(row));
             }
         } catch (const std::exception& e) {
             refusal = std::string("the achievements could not be read: ") + e.what();
         }
     }
     if (refusal) return Answer([completion, refusal] { completion(refusal); });
-    std::string summary = std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked";
-    ShowScreen("Achievements", summary, std::move(rows), std::move(completion));
+    std::string summary = Say("services_unlocked_count", "{0} of {1} unlocked",
+                              {unlocked, static_cast<int64_t>(rows.size())});
+    std::vector<GameServicesScreen::ListPage> pages;
+    for (size_t first = 0; first < rows.size(); first += AchievementsPerPage) {
+        size_t last = std::min(rows.size(), first + AchievementsPerPage);
+        pages.push_back({"", {rows.begin() + static_cast<std::ptrdiff_t>(first),
+                              rows.begin() + static_cast<std::ptrdiff_t>(last)}});
+    }
+    ShowScreen(Say("services_achievements", "Achievements"), summary, std::move(pages), AchievementsPerPage,
+               std::move(completion));
 }
 
-std::vector<GameServicesScreen::Row> GameServices::LeaderboardRows(
+std::vector<GameServicesScreen::ListPage> GameServices::LeaderboardPages(
     const std::vector<const GameServicesCatalog::Leaderboard*>& boards) {
-    std::vector<GameServicesScreen::Row> rows;
+    std::vector<GameServicesScreen::ListPage> pages;
     for (const auto* board : boards) {
-        auto best = Leaderboards().Best(board->id);
-        std::string detail = best ? "1. " + std::string(LocalPlayerName) + "   " + std::to_string(best->score) +
-                                        "   " + FormatDate(best->date)
-                                  : "No score yet";
-        rows.push_back({board->title.empty() ? board->id : board->title, detail});
+        GameServicesScreen::ListPage page;
+        page.heading = Say("leaderboard_" + board->id, board->title.empty() ? board->id : board->title);
+        auto top = Leaderboards().Top(board->id);
+        int rank = 0;
+        for (const auto& entry : top) {
+            GameServicesScreen::Row row;
+            row.rank = ++rank;
+            row.title = Say("leaderboard_" + board->id + "_score", "{0}", {entry.score});
+            row.detail = FormatDate(entry.date);
+            page.rows.push_back(std::move(row));
+        }
+        if (top.empty()) page.rows.push_back({Say("services_no_score", "No score yet"), "", "", false, 0});
+        pages.push_back(std::move(page));
     }
-    return rows;
+    return pages;
 }
 
 void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
                                          Mossgard::Library::Common::LeaderboardTimeScope /*scope*/,
                                          CloseCompletion completion) {
-    // Only all-time bests are kept, which is the one scope there is.
+    // Only all-time scores are kept, which is the one scope there is.
     auto refusal = Refusal(true);
     if (!refusal && _screen) refusal = "another game services screen is open";
     std::vector<const GameServicesCatalog::Leaderboard*> boards;
     if (!refusal) {
-        // No id (what the main menu asks for) shows every leaderboard.
+        // No id (what the main menu asks for) shows every leaderboard, a page each.
         if (leaderboardId.empty()) {
             for (const auto& b : Catalog()->Leaderboards()) boards.push_back(&b);
         } else if (const auto* b = Catalog()->FindLeaderboard(leaderboardId)) {
@@ -279,17 +340,18 @@ void GameServices::ShowLeaderboardScreen(const std::string& leaderboardId,
             refusal = "unknown leaderboard '" + leaderboardId + "'";
         }
     }
-    std::vector<GameServicesScreen::Row> rows;
+    std::vector<GameServicesScreen::ListPage> pages;
     if (!refusal) {
         try {
-            rows = LeaderboardRows(boards);
+            pages = LeaderboardPages(boards);
         } catch (const std::exception& e) {
             refusal = std::string("the leaderboards could not be read: ") + e.what();
         }
     }
     if (refusal) return Answer([completion, refusal] { completion(refusal); });
-    std::string title = boards.size() == 1 && !boards[0]->title.empty() ? boards[0]->title : "Leaderboards";
-    ShowScreen(title, "All time", std::move(rows), std::move(completion));
+    std::string title = boards.size() == 1 ? pages[0].heading : Say("services_leaderboards", "Leaderboards");
+    ShowScreen(title, Say("services_all_time", "All time"), std::move(pages),
+               static_cast<int>(LeaderboardStore::TopCount), std::move(completion));
 }
 
 void GameServices::OnStart() {

@@ -10,10 +10,14 @@
 // - `catalogFile`: the leaderboards and achievements (GameServicesCatalog);
 //   empty: the asset DefaultCatalogAsset. Without a readable one the services
 //   are unavailable, with the error in the log.
+// - `figures`: where achievement goals read the game's figures, for their progress.
 // - `available`: false turns the services off. The environment variable
 //   SKYRUNG_GAME_SERVICES=off (or 0, false) does the same; on (1, true) leaves
 //   the setting as it is; any other value is logged once and ignored.
-// The player stays signed in across runs of the game; a sign-out (asked for,
+// The screens speak the game's language (texts of the live LocaleHelper:
+// "achievement_<id>" names an achievement, "achievement_<id>_how" says what
+// unlocks it, "leaderboard_<id>" names a board; the catalogue's titles where
+// there are no texts). The player stays signed in across runs of the game; a sign-out (asked for,
 // or with the screens' sign-out button) is kept until the next sign-in
 // (preference "GameServices_signed_in").
 // The tables live in the save database of the DataHelper on this object, and
@@ -21,6 +25,7 @@
 // of the SqliteManager on this object, through a connection of their own, or
 // in memory when there is no SqliteManager either.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Event.h"
 #include "Engine/Core/Routine.h"
 #include "Library/Common/IGameServicesPlugin.h"
 #include "Platform/GameServicesCatalog.h"
@@ -60,6 +65,12 @@ public:
 
     std::filesystem::path catalogFile;
     bool available = true;
+    // The game's figures that achievement goals count (GameServicesCatalog):
+    // the figure's value now, or nothing when the game has no such figure.
+    // Unset: no progress is shown.
+    std::function<std::optional<int64_t>(const std::string& figure)> figures;
+    // Rows on one page of the achievements screen.
+    static constexpr int AchievementsPerPage = 7;
 
     // "off", "0", "false" -> false; "on", "1", "true" -> true; anything else: empty.
     static std::optional<bool> ParseAvailability(std::string_view text);
@@ -78,10 +89,19 @@ public:
     int32_t GetStepsToComplete(const std::string& achievementId) override;
     void ReportProgress(const std::string& achievementId, double percent, ResultCompletion completion) override;
 
+    // Raised with the id when a report unlocks an achievement (once: the first time it unlocks).
+    Engine::Event<const std::string&> OnAchievementUnlocked;
+    // An achievement's name as the player's language says it (its id when the catalogue has no such one).
+    std::string AchievementName(const std::string& achievementId);
+
     // The catalogue, loaded on first use; nullptr when it cannot be read.
     const GameServicesCatalog* Catalog();
     // The screen being shown, if any.
     GameServicesScreen* OpenScreen() const { return _screen; }
+    bool IsScreenOpen() override { return _screen && !_screen->Closed(); }
+    void CloseScreen() override {
+        if (IsScreenOpen()) _screen->Close();
+    }
     // The stores, opened on first use. Throw when the database cannot be opened.
     LeaderboardStore& Leaderboards();
     AchievementStore& Achievements();
@@ -102,9 +122,9 @@ private:
     void SetSignedIn(bool signedIn, ResultCompletion completion);
     void OpenDatabase();
     StoreWriter Writer();
-    void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::Row> rows,
-                    CloseCompletion completion);
-    std::vector<GameServicesScreen::Row> LeaderboardRows(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
+    void ShowScreen(std::string title, std::string summary, std::vector<GameServicesScreen::ListPage> pages,
+                    int rowsPerPage, CloseCompletion completion);
+    std::vector<GameServicesScreen::ListPage> LeaderboardPages(const std::vector<const GameServicesCatalog::Leaderboard*>& boards);
 
     std::optional<GameServicesCatalog> _catalog;
     bool _catalogTried = false;

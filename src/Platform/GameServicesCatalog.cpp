@@ -74,6 +74,15 @@ GameServicesCatalog GameServicesCatalog::Parse(std::string_view text, const std:
                 Fail(source, where + ".steps must be a whole number from 1 to 2147483647");
             a.steps = static_cast<int32_t>(steps->get<int64_t>());
         }
+        if (auto goal = entry.find("goal"); goal != entry.end()) {
+            if (!goal->is_object()) Fail(source, where + ".goal must be an object");
+            a.goalFigure = TextOf(*goal, "figure", where + ".goal", source, false);
+            auto target = goal->find("target");
+            bool whole = target != goal->end() && (target->is_number_integer() || target->is_number_unsigned());
+            if (!whole || target->get<int64_t>() < 1)
+                Fail(source, where + ".goal.target must be a whole number from 1 up");
+            a.goalTarget = target->get<int64_t>();
+        }
         if (!ids.insert("a:" + a.id).second) Fail(source, "the achievement id '" + a.id + "' appears twice");
         catalog._achievements.push_back(std::move(a));
     }

@@ -3,8 +3,12 @@
 // leaderboards and its achievements with their titles and step counts, read
 // from a JSON file:
 //   { "leaderboards": [ { "id": "run", "title": "Best run" }, ... ],
-//     "achievements": [ { "id": "Achievement10Floors", "title": "...", "steps": 1 }, ... ] }
+//     "achievements": [ { "id": "Achievement10Floors", "title": "...", "steps": 1,
+//                         "goal": { "figure": "highscore", "target": 10 } }, ... ] }
 // Ids are unique and not empty; steps are whole numbers from 1 up (1 when left out).
+// A goal (optional) names the figure of the game the achievement counts
+// ("highscore", "height", "coins"...; a text that is not empty) and the number it
+// must pass (a whole number from 1 up), so that its progress can be shown.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +28,8 @@ public:
         std::string id;
         std::string title;
         int32_t steps = 1;
+        std::string goalFigure;    // empty: no goal
+        int64_t goalTarget = 0;
     };
 
     // Throws std::runtime_error naming the file and what is wrong.

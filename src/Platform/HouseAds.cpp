@@ -222,10 +222,6 @@ void HouseBanner::Fill(const HouseAd& ad) {
 HouseAds::HouseAds() = default;
 HouseAds::~HouseAds() = default;
 
-HouseAds::HouseAds(const HouseAds& other)
-    : Cloneable(other), inventoryFile(other.inventoryFile), enabled(other.enabled), filter(other.filter),
-      showAdvertised(other.showAdvertised) {}
-
 bool HouseAds::Enabled() {
     if (const char* env = std::getenv(EnabledVariable)) {
         auto parsed = ParseSwitch(env);

@@ -105,7 +105,7 @@ private:
     Engine::Connections _connections;
 };
 
-class HouseAds : public Engine::Cloneable<HouseAds>, public Library::Common::IAdsPlugin {
+class HouseAds : public Engine::Component, public Library::Common::IAdsPlugin {
 public:
     static constexpr const char* EnabledVariable = "SKYRUNG_ADS";
     static constexpr const char* DefaultInventoryAsset = "Ads/HouseAds.json";
@@ -115,8 +115,6 @@ public:
     static constexpr int BannerSortingLayer = 1000;
 
     HouseAds();
-    // A copy keeps the settings; it has no banner and starts uninitialised.
-    HouseAds(const HouseAds& other);
     ~HouseAds() override;
 
     std::string inventoryFile;

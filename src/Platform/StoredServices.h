@@ -21,11 +21,16 @@ template <class Services = GameServices> struct StoredServices {
     Services* platform = nullptr;
     Mossgard::Library::Common::ServicesHelper* helper = nullptr;
 
-    // `catalog`, when given, replaces the platform's list of leaderboards and achievements.
-    static StoredServices Add(Engine::GameObject& container, const std::filesystem::path& catalog = {}) {
+    // `catalog`, when given, replaces the platform's list of leaderboards and
+    // achievements; `dataFolder`, when given, is the save database's folder
+    // (else the running runtime's data folder).
+    static StoredServices Add(Engine::GameObject& container, const std::filesystem::path& catalog = {},
+                              const std::filesystem::path& dataFolder = {}) {
         StoredServices s;
         s.sqlite = &container.AddComponent<Mossgard::Library::Data::SqliteManager>();
+        s.sqlite->databaseFolder = dataFolder;
         s.data = &container.AddComponent<Mossgard::Library::Data::DataHelper>();
+        s.data->goOnAfterReset = true;   // an edited value is reset and reported; play goes on
         s.platform = &container.AddComponent<Services>();
         if (!catalog.empty()) s.platform->catalogFile = catalog;
         s.helper = &container.AddComponent<Mossgard::Library::Common::ServicesHelper>();

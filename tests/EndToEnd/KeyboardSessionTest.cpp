@@ -1,9 +1,11 @@
 // Whole sessions played with the keyboard alone and with a gamepad alone
 // (scripted keys, no taps), the language of a run, and the asset folder.
+#include "EndToEnd/WidgetList.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -89,6 +91,24 @@ TEST(KeyboardSessionTest, WithoutAKeyTheClimbNeverStarts) {
     EXPECT_EQ(Testing::Occurrences(log, "[StoryRun] paused"), 0u) << log;
 }
 
+TEST(KeyboardSessionTest, ThePauseKeyAndTheGamepadsStartLeaveTheShopAsItIs) {
+    for (const char* press : {"key p", "pad start"}) {
+        SCOPED_TRACE(press);
+        Testing::TempDir dir;
+        std::ofstream(dir / "s.txt") << "1 press main.shop\n2 " << press << "\n2.5 ui " << (dir / "after.json").string()
+                                     << "\n3 key escape\n3.5 ui " << (dir / "main.json").string() << "\n4 quit\n";
+        auto r = RunChild(Skyrung, {"--headless", "--seed", "5", "--data-dir", (dir / "data").string(), "--script",
+                                    (dir / "s.txt").string()},
+                          120);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto after = nlohmann::json::parse(ReadFile(dir / "after.json"));
+        EXPECT_NE(Testing::FindWidget(after, "shop.back"), nullptr);
+        EXPECT_EQ(Testing::FindWidget(after, "main.play"), nullptr);
+        // The back key still leaves it.
+        EXPECT_NE(Testing::FindWidget(nlohmann::json::parse(ReadFile(dir / "main.json")), "main.play"), nullptr);
+    }
+}
+
 TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) {
     struct Case {
         const char* name;
@@ -102,7 +122,8 @@ TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) 
         {"LC_ALL over both", {"LANG=en_US.UTF-8", "LC_MESSAGES=en_US.UTF-8", "LC_ALL=ru_RU.UTF-8"}, {}, "load: ru", false},
         {"--lang over the desktop", {"LC_ALL=en_US.UTF-8"}, {"--lang", "ru"}, "load: ru", false},
         {"an unknown language", {"LC_ALL=de_DE.UTF-8"}, {}, "load: en", true},
-        {"an unknown language asked for", {"LC_ALL=ru_RU.UTF-8"}, {"--lang", "de"}, "load: en", true},
+        // An unknown code asked for falls back to the desktop's language, not to English.
+        {"an unknown language asked for", {"LC_ALL=ru_RU.UTF-8"}, {"--lang", "de"}, "load: ru", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,9 +139,10 @@ TEST(KeyboardSessionTest, TheLanguageComesFromTheCommandLineElseFromTheDesktop) 
         ASSERT_EQ(r.status, 0) << r.err;
         std::string log = ReadFile(dir / "data" / "skyrung.log");
         EXPECT_NE(log.find(c.loaded), std::string::npos) << log;
-        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"),
+        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale : no texts in the language 'de'"),
                   c.fallback ? 1u : 0u)
             << log;
+        EXPECT_EQ(Testing::Occurrences(log, "[LocaleHelper] ApplyLocale :"), c.fallback ? 1u : 0u) << log;
     }
     for (const char* bad : {"", "r", "english", "ru/../x", "1"}) {
         auto r = RunChild(Skyrung, {"--lang", bad, "--headless", "--frames", "1"});

@@ -74,7 +74,7 @@ TEST(GameStatsTest, AValueThatFailsItsCheckIsResetLoggedAndTheOperationGoesOn) {
     EXPECT_NO_THROW(GameStats::SetHightcoreIfNeeded(3));
     EXPECT_EQ(GameStats::GetHighscore(), 3);   // reset to 0, then 3 is the better score
     EXPECT_EQ(GameStats::AppendMoney(1), 1);
-    EXPECT_EQ(log.Count("[GameStats] Value for '", Engine::LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count("[DataHelper] Value for '", Engine::LogLevel::Error), 2u);
     scene.Restart();
     EXPECT_EQ(GameStats::GetHighscore(), 3);
     EXPECT_EQ(GameStats::GetMoney(), 1);

@@ -137,6 +137,20 @@ TEST_F(MenuBackgroundsTest, ItTravelsWithTheCamera) {
     EXPECT_EQ(menu->Object().Position(), Engine::Vec3(1, 30, 5));
 }
 
+TEST_F(MenuBackgroundsTest, MovesBeyondTheLayoutLimitAreLoggedOnceUntilAGoodHeightComesBack) {
+    menu->Setup({Picture(12.8f), Picture(12.8f)});
+    run->Setup({Picture(12.8f)}, 0.5f);
+    Engine::LogCapture log;
+    for (float y : {2e6f, 2.5e6f, 3e6f}) camera->MoveCamera(y, 0);
+    EXPECT_EQ(log.Count("[MainMenuBackground] OnCameraPositionChanged : ", Engine::LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count("[RunBackground] OnCameraPositionChanged : ", Engine::LogLevel::Error), 1u);
+    camera->MoveCamera(5, 0);
+    camera->MoveCamera(4e6f, 0);
+    camera->MoveCamera(5e6f, 0);
+    EXPECT_EQ(log.Count("[MainMenuBackground] OnCameraPositionChanged : ", Engine::LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count("[RunBackground] OnCameraPositionChanged : ", Engine::LogLevel::Error), 2u);
+}
+
 TEST_F(MenuBackgroundsTest, NeverGivenPicturesTheOffsetStaysFiniteAndALaterSetupPlacesThePictures) {
     Frames(30);
     EXPECT_TRUE(std::isfinite(menu->MoveY()));

@@ -36,7 +36,7 @@ RulesFixture::RulesFixture(float worldHeight, uint64_t seed, bool withServices) 
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         auto& container = scene.CreateObject("StaticContainer");
         container.AddComponent<Data::SqliteManager>();
-        container.AddComponent<Data::DataHelper>();
+        container.AddComponent<Data::DataHelper>().goOnAfterReset = true;   // the game's rule for edited values
         if (withServices) {
             auto& services = container.AddComponent<Platform::GameServices>();
             container.AddComponent<Common::ServicesHelper>().plugin = &services;

@@ -38,7 +38,8 @@ private:
         _runtime->GetScene().Load([](Engine::Scene& scene) {
             auto& container = scene.CreateObject("StaticContainer");
             container.AddComponent<Vostrel::Mossgard::Library::Data::SqliteManager>();
-            container.AddComponent<Vostrel::Mossgard::Library::Data::DataHelper>();
+            // As in the game: an edited value is reset and reported, and play goes on.
+            container.AddComponent<Vostrel::Mossgard::Library::Data::DataHelper>().goOnAfterReset = true;
             container.AddComponent<Vostrel::Mossgard::Library::Common::StaticContainer>();
         });
     }

@@ -12,6 +12,7 @@
 #include "Engine/Ui/Canvas.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
+#include "Library/Common/ServicesHelper.h"
 #include "Platform/GameServices.h"
 #include "Support/TempDir.h"
 
@@ -122,4 +123,31 @@ TEST_F(GameServicesScreenTest, TheSignOutButtonSignsThePlayerOutAndClosesTheScre
     rt->Frame(1.0f / 60);
     EXPECT_EQ(error, std::nullopt);
     EXPECT_EQ(gameClicks, 0);
+}
+
+TEST_F(GameServicesScreenTest, TheLibrarysHelperSaysWhetherAScreenIsOpenAndClosesIt) {
+    Vostrel::Mossgard::Library::Common::ServicesHelper helper;
+    EXPECT_FALSE(helper.IsScreenOpen());   // no plug-in: nothing is open, and closing does nothing
+    helper.CloseScreen();
+    helper.plugin = platform;
+    EXPECT_FALSE(helper.IsScreenOpen());
+    helper.CloseScreen();
+
+    int closes = 0;
+    Error error = "not yet";
+    platform->ShowAchievementsScreen([&](const Error& e) {
+        ++closes;
+        error = e;
+    });
+    ASSERT_NE(platform->OpenScreen(), nullptr);
+    EXPECT_TRUE(helper.IsScreenOpen());
+    helper.CloseScreen();
+    EXPECT_FALSE(helper.IsScreenOpen());
+    EXPECT_EQ(platform->OpenScreen(), nullptr);
+    rt->Frame(1.0f / 60);
+    EXPECT_EQ(closes, 1);   // closed as its own button closes it
+    EXPECT_EQ(error, std::nullopt);
+    helper.CloseScreen();
+    rt->Frame(1.0f / 60);
+    EXPECT_EQ(closes, 1);
 }

@@ -113,11 +113,19 @@ TEST(AdsSettingsTest, TheGameFileHoldsIdsOfTheNetworksFormAndBadFilesAreRefusedC
         {R"({"iosAppId": "p~1", "bannerAdUnitId": "p/1"})", "\"androidAppId\" is missing"},
         {R"({"androidAppId": 5, "iosAppId": "p~1", "bannerAdUnitId": "p/1"})", "\"androidAppId\" is not a text"},
         {R"({"androidAppId": "p-1~", "iosAppId": "p~1", "bannerAdUnitId": "p/1"})", "'p-1~' is not an application id"},
-        {R"({"androidAppId": "p~1", "iosAppId": "p~1~2", "bannerAdUnitId": "p/1"})", "'p~1~2' is not an application id"},
         {R"({"androidAppId": "p~1", "iosAppId": "p~1", "bannerAdUnitId": "p~1"})", "'p~1' is not an ad unit id"},
         {R"({"androidAppId": "p~1", "iosAppId": "p~1", "bannerAdUnitId": "pub lisher/1"})", "is not an ad unit id"},
     };
     for (const auto& c : cases) ExpectError([&] { AdsSettings::Parse(c.text, "ads.json"); }, c.fragment);
+    // The unused iOS id never turns the banner off: a malformed or missing one is left empty.
+    for (const char* text : {R"({"androidAppId": "p~1", "iosAppId": "p~1~2", "bannerAdUnitId": "p/1"})",
+                             R"({"androidAppId": "p~1", "iosAppId": 7, "bannerAdUnitId": "p/1"})",
+                             R"({"androidAppId": "p~1", "bannerAdUnitId": "p/1"})"}) {
+        auto parsed = AdsSettings::Parse(text, "ads.json");
+        EXPECT_EQ(parsed.androidAppId, "p~1") << text;
+        EXPECT_EQ(parsed.iosAppId, "") << text;
+        EXPECT_EQ(parsed.bannerAdUnitId, "p/1") << text;
+    }
     ExpectError([] { AdsSettings::Load("/nonexistent/ads.json"); }, "/nonexistent/ads.json: the advertising settings cannot be read");
 }
 

@@ -33,9 +33,4 @@ void PageScrollRect::OnDisable() {
     if (dragging && Callback) Callback->OnScrollEnd();
 }
 
-void PageScrollRect::RemapReferences(const Engine::CloneMap& map) {
-    ScrollView::RemapReferences(map);
-    map.Remap(Callback);
-}
-
 } // namespace Vostrel::Skyrung::App::Shop

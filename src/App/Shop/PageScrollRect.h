@@ -10,13 +10,11 @@
 
 namespace Vostrel::Skyrung::App::Shop {
 
-class PageScrollRect : public Engine::Cloneable<PageScrollRect, Engine::ScrollView> {
+class PageScrollRect : public Engine::ScrollView {
 public:
     using IScrollCallback = Shop::IScrollCallback;
 
     PageScrollRect() = default;
-    // A copy notifies no one until a scroller registers itself with it.
-    PageScrollRect(const PageScrollRect& other) : Cloneable(other) {}
 
     // Who is told; none until a scroller registers itself.
     IScrollCallback* Callback = nullptr;
@@ -27,7 +25,6 @@ protected:
     void OnDisable() override;
     void BeginDrag(const Engine::UiPointerEvent& e) override;
     void EndDrag(const Engine::UiPointerEvent& e) override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Engine::Connections _connections;

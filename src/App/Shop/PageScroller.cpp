@@ -12,10 +12,6 @@
 
 namespace Vostrel::Skyrung::App::Shop {
 
-PageScroller::PageScroller(const PageScroller& other)
-    : Cloneable(other), _speed(other._speed), _maxScale(other._maxScale), _minScale(other._minScale),
-      _scalePointDist(other._scalePointDist), _scaleSpeed(other._scaleSpeed) {}
-
 void PageScroller::SetScales(float maxScale, float minScale, float scalePointDist, float scaleSpeed) {
     _maxScale = maxScale;
     _minScale = minScale;
@@ -28,11 +24,6 @@ void PageScroller::OnCreate() {
     if (!_transform) throw std::logic_error("[PageScroller] '" + Object().Name() + "' has no layout rectangle");
     _scrollRect = Object().GetComponentInParent<PageScrollRect>();
     if (_scrollRect) _scrollRect->Callback = this;
-}
-
-void PageScroller::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_transform);
-    map.Remap(_scrollRect);
 }
 
 float PageScroller::ContentX() const { return _transform->AnchoredPosition().x; }

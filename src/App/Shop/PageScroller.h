@@ -23,13 +23,11 @@ namespace Vostrel::Skyrung::App::Shop {
 
 class PageScrollRect;
 
-class PageScroller : public Engine::Cloneable<PageScroller>, public IScrollCallback {
+class PageScroller : public Engine::Component, public IScrollCallback {
 public:
     using PositionChangeHandler = Engine::Event<int>::Handler;
 
     PageScroller() = default;
-    // A copy keeps the settings and collects its own pages.
-    PageScroller(const PageScroller& other);
 
     // Designer settings.
     float Speed() const { return _speed; }
@@ -73,7 +71,6 @@ public:
 protected:
     void OnCreate() override;
     void OnPhysicsStep() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     float ContentX() const;

@@ -1,5 +1,6 @@
 #include "App/Shop/ShopMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "Game/Persons/Person.h"
 #include "Game/Persons/PersonUtils.h"
 #include "Game/Products/PersonShopItemsContainer.h"
@@ -31,18 +32,6 @@ using Game::Persons::Person;
 using Game::Persons::PersonUtils;
 using Game::Products::PersonShopItem;
 using Game::Products::ShopUtils;
-
-ShopMenuController::ShopMenuController(const ShopMenuController& other)
-    : Cloneable(other), _parts(other._parts), _backHandler(other._backHandler) {}
-
-void ShopMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_parts.backButton);
-    map.Remap(_parts.moneyText);
-    map.Remap(_parts.listView);
-    map.Remap(_parts.pageScroller);
-    map.Remap(_parts.leftButton);
-    map.Remap(_parts.rightButton);
-}
 
 void ShopMenuController::OnCreate() {
     if (!_parts.listView || !_parts.pageScroller)
@@ -113,8 +102,7 @@ void ShopMenuController::OnBackClicked() {
         _backHandler();
         return;
     }
-    auto* scene = GetScene();
-    if (auto* app = scene ? scene->FindComponent<Skyrung::App::AppController>() : nullptr) app->ShowMainMenu();
+    if (auto* app = FindAppController(*this)) app->ShowMainMenu();
     else Engine::Log::Warning("[ShopMenuController] OnBackClicked : no application controller to show the main menu");
 }
 
@@ -157,8 +145,7 @@ void ShopMenuController::HandleKeys() {
 }
 
 void ShopMenuController::ShowToast(const char* key) {
-    auto* scene = GetScene();
-    auto* dialogs = scene ? scene->FindComponent<Mossgard::Library::Dialogs::DialogsContainer>() : nullptr;
+    auto* dialogs = Mossgard::Library::Dialogs::DialogsContainer::In(GetScene());
     if (dialogs) dialogs->ShowToast(key);
     else Engine::Log::Warning(std::string("[ShopMenuController] ShowToast : no dialogs container for ") + key);
 }
@@ -193,8 +180,7 @@ void ShopMenuController::OnInactiveclicked(PersonShopItemView&, const PersonShop
     // the game's character changes at once.
     PersonUtils::SetCurrentPerson(item.Person);
     _parts.listView->OnItemsChanged();
-    auto* scene = GetScene();
-    if (auto* game = scene ? scene->FindComponent<Skyrung::Game::GameController>() : nullptr) game->SetPerson(item.Person);
+    if (auto* game = FindGameController(*this)) game->SetPerson(item.Person);
 }
 
 void ShopMenuController::OnActiveClicked(PersonShopItemView&, const PersonShopItem&) { ShowToast(ActiveToast); }

@@ -32,7 +32,7 @@ namespace Vostrel::Skyrung::App::Shop {
 class PageScroller;
 class PersonShopItemView;
 
-class ShopMenuController : public Engine::Cloneable<ShopMenuController>,
+class ShopMenuController : public Engine::Component,
                            public Ui::Menus::IMenuController,
                            public Mossgard::Library::View::ListView::IListAdapter,
                            public IProductViewCallback {
@@ -56,7 +56,6 @@ public:
 
     ShopMenuController() = default;
     explicit ShopMenuController(const Parts& parts) : _parts(parts) {}
-    ShopMenuController(const ShopMenuController& other);
 
     void SetBackHandler(BackHandler handler) { _backHandler = std::move(handler); }
 
@@ -91,7 +90,6 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void ShowToast(const char* key);

@@ -11,11 +11,9 @@ namespace Engine { class TextLabel; }
 
 namespace Vostrel::Skyrung::App::Ui {
 
-class BlinkingText : public Engine::Cloneable<BlinkingText> {
+class BlinkingText : public Engine::Component {
 public:
     explicit BlinkingText(float minOpaquity = 0.1f, float speed = 4.0f) : _minOpaquity(minOpaquity), _speed(speed) {}
-    BlinkingText(const BlinkingText& other)
-        : Cloneable(other), _minOpaquity(other._minOpaquity), _speed(other._speed) {}
 
     float Phase() const { return _timer; }
 

@@ -6,7 +6,7 @@
 
 namespace Vostrel::Skyrung::App::Ui {
 
-class PressBlocker : public Engine::Cloneable<PressBlocker, Engine::PointerWidget> {
+class PressBlocker : public Engine::PointerWidget {
 public:
     PressBlocker() = default;
 

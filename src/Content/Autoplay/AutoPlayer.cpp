@@ -95,11 +95,16 @@ float AutoPlayer::ProgressAt(float x, float side) {
     return 1 - std::sqrt(1 - u);
 }
 
-void AutoPlayer::Watch(const Game::Block& block, double now) {
+void AutoPlayer::Watch(const Game::Block& block, size_t tower, double now) {
     float x = block.Object().Position().x;
-    if (&block != _block) {
+    bool stopped = block.StopApplied();
+    // A stopped block never flies again: one in flight where it was is another.
+    bool same = &block == _block && tower == _blockTower && !(_blockStopped && !stopped);
+    _blockStopped = stopped;
+    if (!same) {
         if (_speed > 0) _previousSpeed = _speed;
         _block = &block;
+        _blockTower = tower;
         _side = x < 0 ? -1.0f : 1.0f;
         _speed = 0;
         _last = {now, x, ProgressAt(x, _side)};
@@ -144,7 +149,7 @@ void AutoPlayer::BeforeFrame(Engine::Runtime& runtime) {
     if (blocks.empty()) return;
     if (_runLength > 0 && StackedFloors() >= _runLength) return;   // this run has climbed its length
     const Game::Block& block = *blocks.back();
-    Watch(block, now);
+    Watch(block, blocks.size(), now);
     if (block.StopApplied() || !_personStill) return;
 
     // Where the block's leading edge meets the character's trigger.

@@ -62,7 +62,7 @@ private:
 
     bool FindScene(Engine::Runtime& runtime);
     void Tap(Engine::Runtime& runtime, double now);
-    void Watch(const Game::Block& block, double now);
+    void Watch(const Game::Block& block, size_t tower, double now);
     // The flight's progress (0 to 1) at this x, for a block flying in from `side` (-1 left, 1 right).
     static float ProgressAt(float x, float side);
     int StackedFloors() const;
@@ -73,7 +73,13 @@ private:
     Game::StackController* _stack = nullptr;
     Engine::Connection _sceneLoaded;
 
+    // The watched block. A new block can be made where a removed one was, so
+    // the tower's size and the stop tell it apart, not its address alone
+    // (addresses are reused as the allocator pleases, which would make a
+    // seeded run depend on it).
     const Game::Block* _block = nullptr;
+    size_t _blockTower = 0;      // the tower's size when it was first seen
+    bool _blockStopped = false;  // stopped when last seen
     float _side = 0;
     Sample _last;
     float _speed = 0;           // progress per second of the watched block, 0 until measured

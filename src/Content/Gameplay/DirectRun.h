@@ -14,7 +14,7 @@ namespace Vostrel::Skyrung::Game { class Block; }
 
 namespace Vostrel::Skyrung::Content::Gameplay {
 
-class DirectRun : public Engine::Cloneable<DirectRun> {
+class DirectRun : public Engine::Component {
 public:
     // Seconds between a break and the next run.
     static constexpr float RestartDelay = 2.0f;
@@ -22,7 +22,6 @@ public:
     static constexpr float CameraSpeed = 8.0f;
 
     DirectRun() = default;
-    DirectRun(const DirectRun& other) : Cloneable(other), _objects(other._objects) {}
 
     // Adds the run to the scene's gameplay objects.
     static DirectRun& Attach(Engine::Scene& scene, const GameplayObjects& objects);

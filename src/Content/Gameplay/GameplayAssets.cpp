@@ -4,6 +4,7 @@
 #include "Content/Gameplay/WorldCatalogue.h"
 #include "Engine/Animation/SkeletonData.h"
 #include "Engine/Assets/Assets.h"
+#include "Engine/Render/Camera.h"
 
 namespace Vostrel::Skyrung::Content::Gameplay {
 
@@ -11,7 +12,7 @@ namespace {
 // Particles are drawn at their own size by the particle system; the picture's size only sets its detail.
 constexpr Engine::Vec2 SparkSize{0.5f, 0.5f};
 // Backgrounds span the view's width; their height follows the picture (600 px = 9.6 units).
-constexpr float BackgroundWidth = 9.6f;
+constexpr float BackgroundWidth = Engine::Camera::ViewWidth;
 
 std::shared_ptr<Engine::Sprite> LoadBackground(const std::string& name) {
     auto size = Engine::Assets::PictureSize(name);

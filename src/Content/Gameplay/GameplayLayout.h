@@ -3,6 +3,7 @@
 // units (y up, x = 0 the centre line). At story height 0 the camera is at y = 0
 // and the top of the floor lies 3.4 below it.
 #include "Engine/Core/Math.h"
+#include "Engine/Render/Camera.h"
 
 namespace Vostrel::Skyrung::Content::Gameplay {
 
@@ -47,7 +48,7 @@ struct GameplayLayout {
     // Scrolling speeds of the menu backgrounds, units per second; the far one is slower.
     static constexpr float MenuNormalBackSpeed = 0.8f;
     static constexpr float MenuParallaxBackSpeed = 0.4f;
-    static constexpr Engine::Vec2 TouchArea{9.6f, 12.8f};
+    static constexpr Engine::Vec2 TouchArea{Engine::Camera::ViewWidth, Engine::Camera::ViewHeight};
 };
 
 } // namespace Vostrel::Skyrung::Content::Gameplay

@@ -123,6 +123,7 @@ void BuildTouchArea(Engine::Scene& scene, GameplayObjects& out) {
     area.SetPosition(Layout::Camera);
     out.touch = &area.AddComponent<Game::PersonTouch>();
     out.touch->SetCameraController(out.camera);
+    out.touch->SetPersonController(out.person);
     out.touch->SetSize(Layout::TouchArea);
 }
 

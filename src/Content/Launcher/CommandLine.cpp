@@ -49,6 +49,10 @@ LaunchOptions CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--frames") {
             o.frames = ParseCount(a, value());
         } else if (a == "--script") o.script = value();
+        else if (a == "--record") {
+            o.record = value();
+            if (o.record.empty()) throw UsageError("--record needs a file");
+        }
         else if (a == "--export-save") o.exportSave = value();
         else if (a == "--import-save") o.importSave = value();
         else throw UsageError("unknown option '" + a + "'");
@@ -75,6 +79,9 @@ std::string CommandLine::HelpText() {
            "                      '3 pad BUTTON' (a b start up down left right),\n"
            "                      '4 focus lost', '4.2 focus gained', '5 screenshot out.png',\n"
            "                      '6 press main.play', '7 ui widgets.json', '9 quit'\n"
+           "  --record FILE       write this session's input to FILE as a script that\n"
+           "                      --script FILE plays back (headless) to the same frames;\n"
+           "                      it begins with the seed, the version and the clock\n"
            "  --autoplay          a built-in player plays for you, through the menus too;\n"
            "                      each of its runs climbs 20 to 300 floors (drawn with\n"
            "                      the seed), then breaks\n"

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;
     std::optional<uint64_t> frames;
     std::filesystem::path script;
+    std::filesystem::path record;           // empty: the session's input is not recorded
     std::filesystem::path exportSave;
     std::filesystem::path importSave;
 };

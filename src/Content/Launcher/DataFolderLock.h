@@ -17,9 +17,12 @@ public:
 
 class DataFolderLock {
 public:
-    // Takes the lock on `lockFile` (made when missing, with its folder).
-    // Throws DataFolderBusy when another process holds it, and
-    // std::runtime_error when the file cannot be made or locked.
+    // Takes the lock on `lockFile` (made 0600 when missing, with its folder
+    // made private; never through a link). Throws DataFolderBusy when another
+    // process holds it, and std::runtime_error when the folder is refused or
+    // the file cannot be made or locked. On a read-only medium the existing
+    // lock file is locked as it is (or, without one, nothing is: no other
+    // process can write there either) and ReadOnly() says so.
     DataFolderLock(const std::filesystem::path& lockFile, const std::filesystem::path& dataDir);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
@@ -28,8 +31,12 @@ public:
     // The line that says why a second process cannot use the folder.
     static std::string BusyMessage(const std::filesystem::path& dataDir);
 
+    // Whether the data folder is on a medium that cannot be written.
+    bool ReadOnly() const { return _readOnly; }
+
 private:
     int _fd = -1;
+    bool _readOnly = false;
 };
 
 } // namespace Vostrel::Skyrung::Content

@@ -32,7 +32,9 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
         // The window's texts need the fonts: a missing one stops the start here, in one line.
         Engine::FontLibrary::Get(Engine::FontStyle::Regular, 16);
         Engine::FontLibrary::Get(Engine::FontStyle::Bold, 16);
-        Engine::Assets::SetPixelDensity(window->PixelDensity());
+        // Pictures are drawn once, at the density the window shows them at (not drawn again on the first frame).
+        Engine::Assets::SetPixelDensity(window->DrawDensity());
+        window->SetPictureDensity(window->DrawDensity());
         runtime.AddModule<Engine::WindowModule>(window);
     }
     // The keys: the menus' focus, or taps during play.
@@ -40,7 +42,7 @@ void EngineSetup::AddModules(Engine::Runtime& runtime, bool headless) {
     runtime.AddModule<Engine::InputRouter>();
 
     // Physics and audio: between input and rendering. Audio is silent headless;
-    // in the window a missing audio device throws Engine::AudioDeviceError.
+    // in the window without a sound device too, until one can be opened.
     runtime.AddModule<Engine::PhysicsWorld>();
     runtime.AddModule<Engine::AudioModule>(Engine::AudioModule::OpenOutput(headless));
 

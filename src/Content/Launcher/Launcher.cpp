@@ -15,6 +15,7 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Ui/UiInspector.h"
 #include "Library/L10n/DeviceLanguage.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #ifdef __EMSCRIPTEN__
@@ -71,6 +73,7 @@ void RemoveOldCache(const std::filesystem::path& dataDir) {
 int Launcher::Main(const std::vector<std::string>& args) {
     SKYRUNG_LOOP_STATE LaunchOptions options;
     std::vector<Engine::ScriptCommand> script;
+    Engine::RecordingHeader replay;   // what a recorded script says of its session
     try {
         options = CommandLine::Parse(args);
         if (options.help) {
@@ -81,13 +84,29 @@ int Launcher::Main(const std::vector<std::string>& args) {
             std::cout << "skyrung " << SKYRUNG_VERSION << "\n";
             return 0;
         }
-        if (!options.script.empty()) script = Engine::Script::Load(options.script);
+        if (!options.script.empty()) {
+            script = Engine::Script::Load(options.script);
+            replay = Engine::ScriptRecorder::ReadHeaderOf(options.script);
+        }
+        if (replay.recorded) {
+            if (replay.version != SKYRUNG_VERSION)
+                std::cerr << "skyrung: " << options.script.string() << " was recorded by version " << replay.version
+                          << " and this is version " << SKYRUNG_VERSION << ": it may play differently\n";
+            // The recording's seed unless another is asked for.
+            if (!options.seed) options.seed = replay.seed;
+        }
+        // A recorded session is seeded, so that its replay draws the same numbers.
+        if (!options.record.empty() && !options.seed) options.seed = std::random_device{}();
     } catch (const UsageError& e) {
         std::cerr << "skyrung: " << e.what() << " (see --help)\n";
         return 2;
     } catch (const Engine::ScriptError& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 2;
+    } catch (const std::exception& e) {
+        // Out of memory and the like: said, never an abort.
+        std::cerr << "skyrung: cannot start: " << e.what() << "\n";
+        return 1;
     }
 
     SKYRUNG_LOOP_STATE Engine::Paths paths("skyrung", options.dataDir);
@@ -110,18 +129,27 @@ int Launcher::Main(const std::vector<std::string>& args) {
         rto.headless = options.headless;
         SKYRUNG_LOOP_STATE Engine::Runtime runtime(rto);
         Engine::Log::SetFile(paths.LogFile());
-        // Headless, the clock moves with the frames (1/60 s each) from the moment
-        // of the start, so timed screens (the result menu's countdown) run as in play.
-        if (options.headless) {
-            int64_t start = Engine::Time::UtcNowTicks();
+        // Headless and while recording, the clock moves with the frames (1/60 s
+        // each), so timed screens (the result menu's countdown) run as in play.
+        // It starts where a replayed recording's did, at a fixed instant with a
+        // seed (so stored dates repeat), else at the moment of the start.
+        SKYRUNG_LOOP_STATE std::unique_ptr<Engine::ScriptRecorder> recorder;
+        if (options.headless || !options.record.empty()) {
+            int64_t start = replay.clock                            ? *replay.clock
+                            : options.headless && options.seed      ? Engine::SeededStartTicks
+                                                                    : Engine::Time::UtcNowTicks();
             Engine::Time::SetUtcClock([start] {
                 return start + static_cast<int64_t>(Engine::Time::UnscaledTime() * 10000000.0);
             });
+            if (!options.record.empty()) {
+                recorder = std::make_unique<Engine::ScriptRecorder>(
+                    options.record, Engine::RecordingHeader{true, SKYRUNG_VERSION, options.seed, start});
+                recorder->Attach(runtime);
+            }
         }
-        // The texts' language: the one asked for on the command line, else the desktop's.
-        runtime.deviceLanguageHandler = [language = options.language] {
-            return language.empty() ? Mossgard::Library::L10n::DeviceLanguage::FromEnvironment() : language;
-        };
+        // The texts' language: the one asked for on the command line, else the
+        // player's choice, else the desktop's (which a choice that cannot be used falls back to).
+        runtime.deviceLanguageHandler = [] { return Mossgard::Library::L10n::DeviceLanguage::FromEnvironment(); };
         Mossgard::Library::L10n::LocaleHelper::SetRunLanguage(options.language);
 
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
@@ -130,14 +158,15 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load([](Engine::Scene& scene) {
-            GameScene::Build(scene);
+        runtime.GetScene().Load([&paths](Engine::Scene& scene) {
+            GameScene::BuildIn(scene, paths.DataDir());
             StorageNotice::Attach(scene);
         });
 
         SKYRUNG_LOOP_STATE Engine::DriverOptions drive;
         drive.script = std::move(script);
         drive.maxFrames = options.frames;
+        drive.recorder = recorder.get();
         drive.widgetPressPoint = [](Engine::Runtime& rt, const std::string& name) {
             return Engine::UiInspector::PressPoint(rt.GetScene(), name);
         };
@@ -159,6 +188,17 @@ int Launcher::Main(const std::vector<std::string>& args) {
         auto finish = [&](const Engine::DriverResult& result) {
             Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
             int status = result.commandsOk ? 0 : 1;
+            if (recorder) {
+                try {
+                    recorder->Finish(result.frames);
+                    Engine::Log::Info("[Launcher] recorded " + std::to_string(result.frames) + " frames to " +
+                                      options.record.string());
+                } catch (const Engine::RecordingError& e) {
+                    std::cerr << "skyrung: " << e.what() << "\n";
+                    Engine::Log::Error(std::string("[Launcher] ") + e.what());
+                    status = 1;
+                }
+            }
             if (!result.stoppedBy.empty()) {
                 std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
                 status = 3;
@@ -185,6 +225,9 @@ int Launcher::Main(const std::vector<std::string>& args) {
 #else
         return finish(result);
 #endif
+    } catch (const Engine::RecordingError& e) {
+        std::cerr << "skyrung: " << e.what() << "\n";
+        return 1;
     } catch (const DataFolderBusy& e) {
         std::cerr << "skyrung: " << e.what() << "\n";
         return 1;

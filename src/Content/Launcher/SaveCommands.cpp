@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SafeFiles.h"
 #include "Engine/Core/Scene.h"
 #include "Library/Data/DataHelper.h"
 #include "Library/Data/JsonDataUtils.h"
@@ -37,9 +38,10 @@ public:
         // The store's own lines go to the log file only; the tool says what it did.
         Engine::Log::SetStderrLevel(Engine::LogLevel::Warning);
         Engine::Log::SetFile(paths.LogFile());
-        _runtime.GetScene().Load([this](Engine::Scene& scene) {
+        _runtime.GetScene().Load([this, &paths](Engine::Scene& scene) {
             auto& object = scene.CreateObject("SaveStore");
             _manager = &object.AddComponent<SqliteManager>();
+            _manager->databaseFolder = paths.DataDir();
             _data = &object.AddComponent<DataHelper>();
         });
     }
@@ -97,63 +99,37 @@ bool WriteInPlace(const std::filesystem::path& file, const std::string& text, st
     return true;
 }
 
-// A regular file is replaced in one step (written beside it, then renamed), so
-// an old snapshot is never left half overwritten. A link is followed to its
-// file; anything that is not a regular file (a pipe, a terminal) is written
-// to as it is.
+// A regular file is replaced in one step (written into a new file beside it,
+// then renamed), so an old snapshot is never left half overwritten; the new
+// file follows the umask but is never writable by others. A link the player
+// names is followed to its file; a pipe or a terminal is written to as it is.
 bool WriteFileAtomically(std::filesystem::path file, const std::string& text, std::string& error) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);   // of what a link points to
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (std::filesystem::is_directory(status)) {
+            error = "'" + file.string() + "' is a folder";
+            return false;
+        }
         return WriteInPlace(file, text, error);
+    }
     if (std::filesystem::is_symlink(file, ec)) {
         auto target = std::filesystem::canonical(file, ec);
         if (!ec) file = target;
     }
-    std::filesystem::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write '" + temp.string() + "': " + std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write '" + temp.string() + "'";
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace '" + file.string() + "': " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return Engine::SafeFiles::ReplaceFile(file, text, Engine::SafeFiles::SharedFileMode, error);
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open '" + file.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read '" + file.string() + "'";
-        return false;
-    }
-    text = buffer.str();
-    return true;
+    auto result = Engine::SafeFiles::ReadRegularFile(file, JsonDataUtils::MaxSnapshotBytes, text, error, true);
+    if (result == Engine::SafeFiles::ReadResult::Missing) error = "cannot open '" + file.string() + "': no such file";
+    return result == Engine::SafeFiles::ReadResult::Ok;
 }
 
 // The game services' tables, which travel in the snapshot beside the stored values.
 std::vector<SqlTable> ServiceTables() {
-    return {Platform::LeaderboardStore::Table(), Platform::AchievementStore::Table()};
+    return {Platform::LeaderboardStore::Table(), Platform::LeaderboardStore::TopTable(),
+            Platform::AchievementStore::Table()};
 }
 
 bool TableExists(SqliteDatabase& db, const std::string& name) {

@@ -1,5 +1,7 @@
 #include "Content/Launcher/StorageNotice.h"
 
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/RetryingAudioOutput.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
@@ -14,7 +16,7 @@ using Mossgard::Library::Dialogs::DialogsContainer;
 
 StorageNotice& StorageNotice::Attach(Engine::Scene& scene) {
     auto& object = scene.CreateObject("StorageNotice");
-    if (!scene.FindComponent<DialogsContainer>()) {
+    if (!DialogsContainer::In(&scene)) {
         auto& toast = scene.KeepTemplate(Mossgard::Library::Dialogs::DialogTemplates::Toast());
         object.AddComponent<DialogsContainer>(nullptr, nullptr, &toast);
     }
@@ -22,6 +24,15 @@ StorageNotice& StorageNotice::Attach(Engine::Scene& scene) {
 }
 
 void StorageNotice::OnUpdate() {
+    if (!_toldSoundMissing) {
+        auto* audio = Engine::AudioModule::Current();
+        auto* retrying = audio ? dynamic_cast<Engine::RetryingAudioOutput*>(&audio->Output()) : nullptr;
+        if (retrying && retrying->Silent()) {
+            _toldSoundMissing = true;
+            Tell(SoundMissingKey);
+            return;
+        }
+    }
     auto* data = Mossgard::Library::Common::StaticContainer::DataHelper();
     if (!data) data = GetScene()->FindComponent<Mossgard::Library::Data::DataHelper>();
     if (!data) return;
@@ -36,7 +47,7 @@ void StorageNotice::OnUpdate() {
 
 void StorageNotice::Tell(const char* textKey) {
     Engine::Log::Info(std::string("[StorageNotice] the player is told : ") + textKey);
-    auto* dialogs = GetScene()->FindComponent<DialogsContainer>();
+    auto* dialogs = DialogsContainer::In(GetScene());
     if (!dialogs) return;
     try {
         dialogs->ShowToast(textKey);

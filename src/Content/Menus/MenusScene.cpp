@@ -2,6 +2,7 @@
 
 #include "Game/Persons/Person.h"
 #include "App/Shop/ShopMenuController.h"
+#include "App/Ui/AchievementToast.h"
 #include "App/Ui/BlinkingText.h"
 #include "App/Ui/Menus/GameMenuController.h"
 #include "App/Ui/Menus/MainMenuController.h"
@@ -9,9 +10,12 @@
 #include "App/Ui/Menus/PauseMenuController.h"
 #include "App/Ui/Menus/RateMenuController.h"
 #include "App/Ui/Menus/ResultMenuController.h"
+#include "App/Ui/Menus/SettingsMenuController.h"
 #include "App/Ui/MovingEffect.h"
 #include "App/Ui/PressBlocker.h"
 #include "App/Ui/PressedLook.h"
+#include "App/Ui/ScalePop.h"
+#include "App/Ui/Sparkles.h"
 #include "App/Ui/SoundButton.h"
 #include "Engine/Assets/Assets.h"
 #include "Engine/Core/Scene.h"
@@ -250,6 +254,7 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLink
     }
     w.vkButton = &RoundButton(*view, art, "Social1", "main.social_1", 56, At(46, 708), Look::Violet, "social_1");
     w.fbButton = &RoundButton(*view, art, "Social2", "main.social_2", 56, At(112, 708), Look::Violet, "social_2");
+    w.settingsButton = &RoundButton(*view, art, "Settings", "main.settings", 56, At(488, 708), Look::Blue, "gear");
     auto& sound = RoundButton(*view, art, "Sound", "main.sound", 56, At(554, 708), Look::Blue, "");
     auto& on = Picture(sound.Object(), art, "On", "icon_sound_on.svg", Px(30, 30), {0, Px(0, 2).y});
     auto& off = Picture(sound.Object(), art, "Off", "icon_sound_off.svg", Px(30, 30), {0, Px(0, 2).y});
@@ -298,6 +303,14 @@ GameMenuController& BuildGamePanel(GameObject& root, Art& art) {
     bonusLabel.SetEffect(Engine::TextEffect::Outline, Look::Outline, Look::OutlineWidth);
     w.bonus = &bonusObject.AddComponent<App::Ui::MovingEffect>(0.6f);
 
+    // An achievement unlocked during the run: a card under the panel, well above the character.
+    auto& toastPlace = FullView(*view, "AchievementToast");
+    auto& toastCard = Picture(toastPlace, art, "Card", "card_toast.svg", Px(420, 72), At(300, 196)).Object();
+    Name(toastCard, "achievement.toast");
+    Picture(toastCard, art, "Trophy", "icon_trophy.svg", Px(46, 46), Px(-168, 2));
+    auto& toastText = Text(toastCard, "Text", "", Px(330, 44), Px(28, 2), 0.32f, Look::Ink);
+    toastPlace.AddComponent<App::Ui::AchievementToast>(toastCard.GetComponent<LayoutRect>(), &toastText);
+
     auto& panel = place.AddComponent<GameMenuController>();
     panel.SetWidgets(w);
     return panel;
@@ -337,30 +350,51 @@ ResultMenuController& BuildResultMenu(GameObject& root, Art& art) {
     GameObject* view = nullptr;
     auto& place = MenuPlace(root, "ResultMenu", view);
     Backdrop(*view);
+    // The dimming comes in over the break's splash instead of hiding it at once.
+    view->FindChild("Backdrop")->AddComponent<App::Ui::FadeIn>(0.4f);
     ResultMenuController::Widgets w;
     w.view = view;
     // The card: 460 x 500 around (300, 385); its own y runs from +250 to -250.
+    // It slides down from above the view, so that the break's splash is seen first.
     auto& card = Card(*view, art, "card_result.svg", {460, 500}, At(300, 385));
+    card.AddComponent<App::Ui::SlideIn>(Px(0, 200), 0.45f);
     Text(card, "Title", "result_title", Px(400, 56), Px(0, 196), Look::Title, Look::Ink);
-    auto& badge = Picture(card, art, "NewBest", "badge_new_best.svg", Px(250, 42), Px(0, 146));
-    Name(badge.Object(), "result.new_best");
-    Text(badge.Object(), "Text", "result_new_best", Px(200, 30), {0, 0}, Look::Caption, Look::Ink);
-    badge.Object().SetActive(false);
-    w.newBest = &badge.Object();
-    w.scoreText = &Stat(card, "Score", "result_score", 146, 250, "result.score");
-    w.progressText = &Stat(card, "Progress", "result_progress", 226, 250, "result.progress");
+    // The run's score beside the best one.
+    Text(card, "ScoreCaption", "result_score", Px(200, 28), Px(-105, 142), Look::Caption, Look::Soft);
+    w.scoreText = &Label(card, "Score", Px(200, 50), Px(-105, 104), Look::Figure, Look::Ink);
+    Name(w.scoreText->Object(), "result.score");
+    Text(card, "BestCaption", "result_best", Px(200, 28), Px(105, 142), Look::Caption, Look::Soft);
+    w.bestText = &Label(card, "Best", Px(200, 50), Px(105, 104), Look::Figure, Look::Soft);
+    Name(w.bestText->Object(), "result.best");
+    // The height, the coins earned and the way to the next save point.
+    w.progressText = &Stat(card, "Progress", "result_progress", 190, 250, "result.progress");
+    Picture(card, art, "CoinIcon", "coin.svg", Px(30, 30), Px(-36, -24));
+    w.earnedText = &Label(card, "Earned", Px(120, 34), Px(30, -24), 0.42f, Look::Ink, HorizontalAlign::Left);
+    Name(w.earnedText->Object(), "result.earned");
+    w.nextSaveText = &Text(card, "NextSave", "", Px(400, 26), Px(0, -58), Look::Caption, Look::Soft);
+    Name(w.nextSaveText->Object(), "result.next_save");
 
-    w.exitButton = &RoundButton(card, art, "Exit", "result.exit", 96, Px(-95, -140), Look::Blue, "exit");
-    Text(card, "ExitText", "result_exit", Px(150, 28), Px(-95, -212), Look::Caption, Look::Soft);
-    w.restartButton = &RoundButton(card, art, "Restart", "result.restart", 124, Px(80, -128), Look::Green, "restart");
-    Text(card, "RestartText", "result_restart", Px(170, 28), Px(80, -212), Look::Caption, Look::Soft);
+    w.exitButton = &RoundButton(card, art, "Exit", "result.exit", 96, Px(-95, -148), Look::Blue, "exit");
+    Text(card, "ExitText", "result_exit", Px(150, 28), Px(-95, -220), Look::Caption, Look::Soft);
+    w.restartButton = &RoundButton(card, art, "Restart", "result.restart", 124, Px(80, -138), Look::Green, "restart");
+    Text(card, "RestartText", "result_restart", Px(170, 28), Px(80, -220), Look::Caption, Look::Soft);
     // The seconds left before the restart unlocks, on a badge over the button.
-    auto& lockBadge = Picture(card, art, "Countdown", "badge_countdown.svg", Px(56, 56), Px(140, -78));
+    auto& lockBadge = Picture(card, art, "Countdown", "badge_countdown.svg", Px(56, 56), Px(140, -88));
     auto& seconds = lockBadge.Object().AddComponent<TextLabel>("", 0.5f, FontStyle::Bold);
     seconds.SetColor(Look::Ink);
     seconds.SetRaycastTarget(false);
     Name(lockBadge.Object(), "result.countdown");
     w.restartCountdown = &lockBadge.Object().AddComponent<Mossgard::Library::View::CountdownTimer>();
+    // "New best" as a ribbon across the card's top edge: it pops in with sparkles.
+    auto& badge = Picture(card, art, "NewBest", "badge_new_best.svg", Px(250, 42), Px(0, 246));
+    Name(badge.Object(), "result.new_best");
+    for (int i = 0; i < 10; ++i)
+        Picture(badge.Object(), art, "Spark " + std::to_string(i + 1), "icon_star.svg", Px(22, 22), {0, 0}, Look::Gold);
+    Text(badge.Object(), "Text", "result_new_best", Px(200, 30), {0, 0}, Look::Caption, Look::Ink);
+    badge.Object().AddComponent<App::Ui::ScalePop>(0.3f, 0.45f);
+    badge.Object().AddComponent<App::Ui::Sparkles>(Px(190, 0).x, 0.9f);
+    badge.Object().SetActive(false);
+    w.newBest = &badge.Object();
     // The focus starts on play again; while that is locked it waits on the exit.
     w.navigator = &view->AddComponent<Engine::FocusNavigator>();
     w.navigator->SetDefaultFocus(w.restartButton);
@@ -395,6 +429,88 @@ RateMenuController& BuildRateMenu(GameObject& root, Art& art, const App::AppLink
     return menu;
 }
 
+// A switch: a candy track that sinks when pressed, green with the knob on the
+// right when on, grey with the knob on the left when off.
+Mossgard::Library::View::ToggleImageButton& Switch(GameObject& parent, Art& art, const std::string& name,
+                                                   const std::string& widgetName, Vec2 centre) {
+    Vec2 size = Px(100, 54);
+    auto& o = Element(parent, name, size, centre);
+    Name(o, widgetName);
+    auto normal = art.Get("switch_base.svg", size);
+    auto pressed = art.Get("switch_base_pressed.svg", size);
+    o.AddComponent<Engine::Image>(normal);
+    auto& button = o.AddComponent<Engine::Button>();
+    button.SetTints(Color::White(), {0.92f, 0.92f, 0.92f, 1}, {0.72f, 0.72f, 0.74f, 0.75f});
+    o.AddComponent<App::Ui::PressedLook>(normal, pressed, size.y * 0.07f);
+    o.AddComponent<App::Ui::SoundButton>();
+    auto& on = Picture(o, art, "On", "switch_on.svg", Px(100, 50), {0, Px(0, 2).y});
+    auto& off = Picture(o, art, "Off", "switch_off.svg", Px(100, 50), {0, Px(0, 2).y});
+    off.Object().SetActive(false);   // starts on, as the toggle does
+    return o.AddComponent<Mossgard::Library::View::ToggleImageButton>(&button, &on, &off, true);
+}
+
+SettingsMenuController& BuildSettingsMenu(GameObject& root, Art& art) {
+    GameObject* view = nullptr;
+    auto& place = MenuPlace(root, "SettingsMenu", view);
+    Backdrop(*view);
+    SettingsMenuController::Widgets w;
+    w.view = view;
+    // The card: 500 x 650 around (300, 388), above the banner; its children are
+    // placed by view pixels through InCard.
+    constexpr float cardY = 388;
+    auto& card = Card(*view, art, "card_settings.svg", {500, 650}, At(300, cardY));
+    auto InCard = [&](float x, float y) { return Px(x - 300, cardY - y); };
+    Text(card, "Title", "settings_title", Px(420, 56), InCard(300, 113), Look::Title, Look::Ink);
+
+    struct Row {
+        const char* name;
+        const char* widget;
+        const char* key;
+        Mossgard::Library::View::ToggleImageButton** toggle;
+    };
+    const Row rows[] = {{"Music", "settings.music", "settings_music", &w.music},
+                        {"Sound", "settings.sound", "settings_sound", &w.sound},
+                        {"Shake", "settings.shake", "settings_shake", &w.shake},
+                        {"Fullscreen", "settings.fullscreen", "settings_fullscreen", &w.fullscreen}};
+    float y = 178;
+    for (const auto& r : rows) {
+        auto& label = Text(card, std::string(r.name) + "Text", r.key, Px(260, 40), InCard(205, y), 0.4f, Look::Ink);
+        label.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+        *r.toggle = &Switch(card, art, r.name, r.widget, InCard(462, y));
+        y += 58;
+    }
+    auto& languageText = Text(card, "LanguageText", "menu_language", Px(200, 40), InCard(175, y), 0.4f, Look::Ink);
+    languageText.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+    w.languageButton = &PillButton(card, art, "Language", "settings.language", {190, 56}, InCard(427, y), Look::Blue,
+                                   "", SettingsMenuController::LanguageNameKey);
+
+    // The keys and the gamepad's buttons, one action a line.
+    Text(card, "KeysTitle", "settings_keys", Px(420, 30), InCard(300, 462), Look::Caption, Look::Ink);
+    const char* keys[][2] = {{"settings_keys_jump_keys", "settings_keys_jump"},
+                             {"settings_keys_focus_keys", "settings_keys_focus"},
+                             {"settings_keys_press_keys", "settings_keys_press"},
+                             {"settings_keys_back_keys", "settings_keys_back"},
+                             {"settings_keys_pause_keys", "settings_keys_pause"},
+                             {"settings_keys_sound_keys", "settings_keys_sound"},
+                             {"settings_keys_screen_keys", "settings_keys_screen"}};
+    y = 490;
+    int line = 0;
+    for (const auto& k : keys) {
+        std::string n = "Keys" + std::to_string(line++);
+        auto& which = Text(card, n + "Keys", k[0], Px(222, 22), InCard(174, y), 0.27f, Look::Ink);
+        which.Label()->SetAlignment(HorizontalAlign::Right, Engine::VerticalAlign::Middle);
+        auto& what = Text(card, n + "Action", k[1], Px(230, 22), InCard(409, y), 0.27f, Look::Soft);
+        what.Label()->SetAlignment(HorizontalAlign::Left, Engine::VerticalAlign::Middle);
+        y += 21;
+    }
+    w.backButton = &PillButton(card, art, "Back", "settings.back", {300, 62}, InCard(300, 662), Look::Green, "exit",
+                               "settings_back");
+    view->AddComponent<Engine::FocusNavigator>().SetDefaultFocus(w.music->Object().GetComponent<Engine::Button>());
+    auto& menu = place.AddComponent<SettingsMenuController>();
+    menu.SetWidgets(w);
+    return menu;
+}
+
 } // namespace
 
 MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObjects& gameplay) {
@@ -416,6 +532,7 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.pauseMenu = &BuildPauseMenu(root, art);
     out.resultMenu = &BuildResultMenu(root, art);
     out.rateMenu = &BuildRateMenu(root, art, links);
+    out.settingsMenu = &BuildSettingsMenu(root, art);
     // While no menu is current (the camera on its way to the climb) a press reaches nothing.
     auto& blocker = FullView(root, "NoMenu");
     blocker.AddComponent<App::Ui::PressBlocker>();
@@ -423,10 +540,12 @@ MenusObjects MenusScene::Build(Engine::Scene& scene, const Gameplay::GameplayObj
     out.menus = &gameObject.AddComponent<MenusController>();
     out.menus->SetMenus(out.mainMenu, nullptr, out.gameMenu, out.pauseMenu, out.resultMenu, out.rateMenu);
     out.menus->SetNoMenuBlocker(&blocker);
+    out.menus->SetSettingsMenu(out.settingsMenu);
 
     auto& appObject = scene.CreateObject("App");
     out.app = &appObject.AddComponent<App::AppController>();
     out.app->SetComponents(out.game, gameplay.camera, gameplay.skins, out.canvas);
+    out.app->SetMenus(out.menus);
     out.app->SetBackgrounds(gameplay.storyNormalBack, gameplay.storyFarBack, gameplay.menuNormalBack,
                             gameplay.menuParallaxBack);
     out.skins = gameplay.skins;

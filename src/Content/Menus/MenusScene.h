@@ -1,7 +1,7 @@
 #pragma once
 // The menus of the scene, built in code over the gameplay objects: the
 // canvas every menu is drawn on (it travels with the camera), the six menu
-// places with the main menu, the game panel, the pause and result menus and
+// places with the main menu, the settings, the game panel, the pause and result menus and
 // the rate prompt in them (the shop's place is filled through SetShopMenu),
 // the menu switcher, the game controller and the application controller.
 // Every menu starts hidden; the application controller shows the main menu
@@ -28,6 +28,7 @@ class MenusController;
 class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
+class SettingsMenuController;
 } // namespace Vostrel::Skyrung::App::Ui::Menus
 
 namespace Vostrel::Skyrung::Content::Menus {
@@ -42,6 +43,7 @@ struct MenusObjects {
     App::Ui::Menus::PauseMenuController* pauseMenu = nullptr;
     App::Ui::Menus::ResultMenuController* resultMenu = nullptr;
     App::Ui::Menus::RateMenuController* rateMenu = nullptr;
+    App::Ui::Menus::SettingsMenuController* settingsMenu = nullptr;
     // The place for the shop's own objects: a full-view element of the canvas, below the other menus.
     Engine::GameObject* shopPlace = nullptr;
     Game::SkinsContainer* skins = nullptr;

@@ -4,6 +4,7 @@
 // sizes and colours (the menus' look: candy buttons, cream type, gold coins),
 // and the paging settings.
 #include "Engine/Core/Math.h"
+#include "Engine/Render/Camera.h"
 
 namespace Vostrel::Skyrung::Content::Shop {
 
@@ -13,7 +14,7 @@ struct ShopLayout {
     static constexpr Engine::Vec2 At(float x, float y) { return {(x - 300) / PixelsPerUnit, (400 - y) / PixelsPerUnit}; }
     static constexpr Engine::Vec2 Px(float w, float h) { return {w / PixelsPerUnit, h / PixelsPerUnit}; }
 
-    static constexpr Engine::Vec2 ScreenSize{9.6f, 12.8f};
+    static constexpr Engine::Vec2 ScreenSize{Engine::Camera::ViewWidth, Engine::Camera::ViewHeight};
 
     // The top bar: back, title, the coin counter (as on the game panel).
     static constexpr float BackDiameter = 70;
@@ -38,7 +39,7 @@ struct ShopLayout {
     static constexpr Engine::Vec2 RoundIconSize{35 / PixelsPerUnit, 35 / PixelsPerUnit};
 
     // The pages: one a screen wide, side by side, in a view centred a little below the middle.
-    static constexpr Engine::Vec2 PageSize{9.6f, 8.6f};
+    static constexpr Engine::Vec2 PageSize{Engine::Camera::ViewWidth, 8.6f};
     static constexpr float PagerY = -0.2f;
     // Inside a page (its centre at 0, y up).
     static constexpr Engine::Vec2 SpotlightSize{4.6f, 4.6f};

@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -21,8 +22,23 @@
 namespace Engine {
 namespace {
 
+// Bytes of pixels read ahead from the raster cache that no texture took yet:
+// past ReadAheadBytes, pictures are read when first drawn.
+std::atomic<size_t> PicturesReadAhead{0};
+
 // One picture to draw (or take from the raster cache), on a worker or in place.
 struct PictureJob {
+    PictureJob() = default;
+    PictureJob(const PictureJob&) = delete;
+    PictureJob& operator=(const PictureJob&) = delete;
+    ~PictureJob() { ReleaseAhead(); }
+    // What this job counts in PicturesReadAhead, given back once its pixels are taken (or it goes).
+    size_t heldAhead = 0;
+    void ReleaseAhead() {
+        PicturesReadAhead -= heldAhead;
+        heldAhead = 0;
+    }
+
     std::string key;                           // file and request, as in AssetState::textures
     std::string file, name, request;
     std::shared_ptr<const std::string> bytes;
@@ -106,6 +122,12 @@ std::filesystem::path PictureFile(const std::string& name) {
     if (Lower(file.extension().string()) != ".svg") throw AssetError(file.string() + " is not an SVG picture");
     return file;
 }
+
+// At most this many bytes of pixels (times the density) are read
+// ahead and not yet taken: about the first screen's pictures are read side by
+// side, while pictures loaded but not shown for a long time (another
+// screen's, the shop's) are read when first drawn instead of sitting in memory.
+constexpr size_t ReadAheadBytes = 8u << 20;
 
 int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
@@ -210,6 +232,121 @@ std::shared_ptr<PictureJob> MakeJob(const std::filesystem::path& file, const std
     return job;
 }
 
+// A picture that was being read ahead (Prefetch): of a known size and still
+// being drawn, it is kept at once and its pixels are waited for when first
+// needed (the texture is returned); otherwise the drawing is waited for now and
+// null is returned, with `job` holding the result.
+std::shared_ptr<Texture> TakeReadAhead(AssetState& s, const std::string& key, const std::string& name,
+                                       std::shared_ptr<PictureJob>& job) {
+    auto it = s.pending.find(key);
+    job = it->second;
+    s.pending.erase(it);
+    bool finished = false;
+    {
+        std::lock_guard lock(s.jobMutex);
+        finished = job->done;
+    }
+    if (job->width > 0 && job->height > 0 && !finished) {
+        // Of a known size and still being drawn: its pixels are waited for when first needed.
+        auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+            Await(S(), *job);
+            if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+            else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+            job->texture.reset();
+        });
+        SetRedraw(*texture, *job);
+        s.textures[key] = texture;
+        return texture;
+    }
+    Await(s, *job);
+    return nullptr;
+}
+
+// Drawn on demand (headless), of a size known without parsing: when its pixels
+// are first read they are taken from the cache, or else drawn (and kept
+// there); a picture that cannot be drawn then is logged and stays clear.
+// Nothing is opened before. Null when the size is not known that way.
+std::shared_ptr<Texture> DeferToFirstRead(AssetState& s, const std::string& key, const std::string& name,
+                                          const std::shared_ptr<PictureJob>& job) {
+    std::optional<Vec2> declared;
+    if (s.drawOnDemand) declared = SvgRasterizer::DeclaredSize(*job->bytes);
+    if (!declared && !(s.drawOnDemand && job->width > 0 && job->height > 0)) return nullptr;
+    if (declared) job->intrinsicSize = *declared;
+    if (job->width <= 0 || job->height <= 0) {
+        job->width = PixelsFor(declared->x * job->density);
+        job->height = PixelsFor(declared->y * job->density);
+    }
+    auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
+        const RasterCache cache(job->cacheFolder);
+        if (auto kept = cache.FindHeader(*job->bytes, job->request);
+            kept && kept->width == job->width && kept->height == job->height &&
+            cache.ReadPixels(*job->bytes, job->request, px))
+            return;
+        RunJob(*job);
+        if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
+        else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
+        job->texture.reset();
+    });
+    SetRedraw(*texture, *job);
+    if (declared) s.pictureSizes[job->file] = *declared;
+    s.textures[key] = texture;
+    return texture;
+}
+
+// Kept whole in the raster cache: `job` gets a texture whose pixels are read
+// when first needed, or (pictures loaded in the window are drawn soon) on a
+// worker from now on, so that the first frame's pictures are read side by
+// side. False when the cache does not hold the picture at this size.
+bool ReadFromRasterCache(AssetState& s, const std::string& name, const std::string& request, PictureJob& job) {
+    auto kept = RasterCache(s.cacheFolder).FindHeader(*job.bytes, request);
+    if (!kept) return false;
+    job.intrinsicSize = kept->intrinsicSize;
+    const int w = kept->width, h = kept->height;
+    std::shared_ptr<PictureJob> read;
+    const size_t readBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
+    const auto budget = static_cast<size_t>(static_cast<double>(ReadAheadBytes) * s.density);
+    if (!s.drawOnDemand && PicturesReadAhead.load() + readBytes <= budget) {
+        read = std::make_shared<PictureJob>();
+        read->heldAhead = readBytes;
+        PicturesReadAhead += readBytes;
+        read->file = job.file;
+        read->bytes = job.bytes;
+        read->request = request;
+        read->width = w;
+        read->height = h;
+        read->cacheFolder = job.cacheFolder;
+        read->readOnly = true;
+        StartWorkers(s);
+        {
+            std::lock_guard lock(s.jobMutex);
+            s.queue.push_back(read);
+        }
+        s.jobAdded.notify_one();
+    }
+    job.texture = Texture::Deferred(
+        w, h, name,
+        [bytes = job.bytes, file = job.file, name = job.name, request = job.request, folder = job.cacheFolder, w, h,
+         read](std::vector<uint32_t>& px) {
+            if (read) {
+                Await(S(), *read);
+                read->ReleaseAhead();
+                if (read->read && read->pixels.size() == px.size()) {
+                    px = std::move(read->pixels);
+                    return;
+                }
+            } else if (RasterCache(folder).ReadPixels(*bytes, request, px)) {
+                return;
+            }
+            Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
+            try {
+                px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
+            } catch (const std::exception& e) {
+                Log::Error("[Assets] cannot draw " + file + ": " + e.what());
+            }
+        });
+    return true;
+}
+
 // Loads (or finds) the picture `name` at `width` x `height` pixels (0: its own
 // size times the density); `request` names that size for the raster cache.
 std::shared_ptr<Texture> Picture(const std::string& name, const std::string& request, int width, int height) {
@@ -219,102 +356,12 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
     if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
 
     std::shared_ptr<PictureJob> job;
-    if (auto it = s.pending.find(key); it != s.pending.end()) {
-        job = it->second;
-        s.pending.erase(it);
-        bool finished = false;
-        {
-            std::lock_guard lock(s.jobMutex);
-            finished = job->done;
-        }
-        if (job->width > 0 && job->height > 0 && !finished) {
-            // Of a known size and still being drawn: its pixels are waited for when first needed.
-            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
-                Await(S(), *job);
-                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
-                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
-                job->texture.reset();
-            });
-            SetRedraw(*texture, *job);
-            s.textures[key] = texture;
-            return texture;
-        }
-        Await(s, *job);
+    if (s.pending.count(key)) {
+        if (auto texture = TakeReadAhead(s, key, name, job)) return texture;
     } else {
         job = MakeJob(file, name, request, width, height);
-        std::optional<Vec2> declared;
-        if (s.drawOnDemand) declared = SvgRasterizer::DeclaredSize(*job->bytes);
-        if (declared || (s.drawOnDemand && job->width > 0 && job->height > 0)) {
-            // Drawn on demand, of a size known without parsing: when its pixels
-            // are first read they are taken from the cache, or else drawn (and
-            // kept there); a picture that cannot be drawn then is logged and
-            // stays clear. Nothing is opened before.
-            if (declared) job->intrinsicSize = *declared;
-            if (job->width <= 0 || job->height <= 0) {
-                job->width = PixelsFor(declared->x * job->density);
-                job->height = PixelsFor(declared->y * job->density);
-            }
-            auto texture = Texture::Deferred(job->width, job->height, name, [job](std::vector<uint32_t>& px) {
-                const RasterCache cache(job->cacheFolder);
-                if (auto kept = cache.FindHeader(*job->bytes, job->request);
-                    kept && kept->width == job->width && kept->height == job->height &&
-                    cache.ReadPixels(*job->bytes, job->request, px))
-                    return;
-                RunJob(*job);
-                if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
-                else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
-                job->texture.reset();
-            });
-            SetRedraw(*texture, *job);
-            if (declared) s.pictureSizes[job->file] = *declared;
-            s.textures[key] = texture;
-            return texture;
-        } else if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) {
-            // Kept whole in the cache: its pixels are read when first needed,
-            // or (pictures loaded in the window are drawn soon) on a worker
-            // from now on, so that the first frame's pictures are read side by side.
-            job->intrinsicSize = kept->intrinsicSize;
-            const int w = kept->width, h = kept->height;
-            std::shared_ptr<PictureJob> read;
-            if (!s.drawOnDemand) {
-                read = std::make_shared<PictureJob>();
-                read->file = job->file;
-                read->bytes = job->bytes;
-                read->request = request;
-                read->width = w;
-                read->height = h;
-                read->cacheFolder = job->cacheFolder;
-                read->readOnly = true;
-                StartWorkers(s);
-                {
-                    std::lock_guard lock(s.jobMutex);
-                    s.queue.push_back(read);
-                }
-                s.jobAdded.notify_one();
-            }
-            job->texture = Texture::Deferred(
-                w, h, name,
-                [bytes = job->bytes, file = job->file, name = job->name, request = job->request,
-                 folder = job->cacheFolder, w, h, read](std::vector<uint32_t>& px) {
-                    if (read) {
-                        Await(S(), *read);
-                        if (read->read && read->pixels.size() == px.size()) {
-                            px = std::move(read->pixels);
-                            return;
-                        }
-                    } else if (RasterCache(folder).ReadPixels(*bytes, request, px)) {
-                        return;
-                    }
-                    Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
-                    try {
-                        px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
-                    } catch (const std::exception& e) {
-                        Log::Error("[Assets] cannot draw " + file + ": " + e.what());
-                    }
-                });
-        } else {
-            RunJob(*job);
-        }
+        if (auto texture = DeferToFirstRead(s, key, name, job)) return texture;
+        if (!ReadFromRasterCache(s, name, request, *job)) RunJob(*job);
     }
     if (!job->texture) throw AssetError(job->error);
     SetRedraw(*job->texture, *job);
@@ -325,7 +372,7 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
 
 std::string DensityRequest() {
     char text[32];
-    std::snprintf(text, sizeof text, "own@%.4g", static_cast<double>(S().density));
+    std::snprintf(text, sizeof text, "own@%.6g", static_cast<double>(S().density));
     return text;
 }
 
@@ -364,6 +411,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name) {
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = LoadTexture(name);
     Vec2 size = PictureSize(name);
+    texture->SetExactSize(size.x * s.density, size.y * s.density);
     auto sprite = Sprite::FromTexture(texture, size / ReferencePixelsPerUnit, name);
     s.sprites[key] = sprite;
     return sprite;
@@ -382,6 +430,8 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& name, Vec2 worldSi
     const std::string key = PictureFile(name).string() + sizeText + "@" + request;
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     auto texture = Picture(name, request, w, h);
+    // Drawn again for another density, it is made for the world size itself, not the rounded texels.
+    texture->SetExactSize(worldSize.x * perUnit, worldSize.y * perUnit);
     auto sprite = Sprite::FromTexture(texture, worldSize, name);
     s.sprites[key] = sprite;
     return sprite;

@@ -1,6 +1,7 @@
 #include "Engine/Assets/RasterCache.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFiles.h"
 
 #ifndef __EMSCRIPTEN__
 #include <librsvg/rsvg.h>   // its version names the entries (the browser build is given the host's)
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <sys/statvfs.h>
 #include <ctime>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -125,6 +128,35 @@ bool ValidHeader(const FileHeader& h, std::string_view svg) {
 
 } // namespace
 
+namespace {
+
+// A cached entry is opened only as a regular file of its own, never through a link.
+FILE* OpenCachedEntry(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+// A new private file for an entry being written: made here, never an existing one.
+FILE* CreateCachedEntry(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    SafeFiles::PrivateFileMode);
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, SafeFiles::PrivateFileMode);
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+} // namespace
+
 #ifdef __EMSCRIPTEN__
 namespace {
 
@@ -203,7 +235,7 @@ std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::st
 std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg, const std::string& request) const {
     if (!Enabled()) return std::nullopt;
     auto path = EntryPath(svg, request);
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenCachedEntry(path);
     if (!f) return std::nullopt;
     FileHeader h{};
     std::optional<Header> found;
@@ -228,7 +260,7 @@ std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg,
 bool RasterCache::ReadPixels(std::string_view svg, const std::string& request, std::vector<uint32_t>& pixels) const {
     if (!Enabled()) return false;
     auto path = EntryPath(svg, request);
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenCachedEntry(path);
     if (!f) return false;
     FileHeader h{};
     bool ok = std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg) &&
@@ -247,7 +279,7 @@ std::optional<Vec2> RasterCache::FindIntrinsicSize(std::string_view svg) const {
         if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
             name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
             continue;
-        FILE* f = std::fopen(it->path().c_str(), "rb");
+        FILE* f = OpenCachedEntry(it->path());
         if (!f) continue;
         FileHeader h{};
         const bool ok = std::fread(&h, sizeof h, 1, f) == 1 && ValidHeader(h, svg) && h.intrinsicWidth > 0 &&
@@ -262,7 +294,7 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
                                                     const std::string& textureName) const {
     if (!Enabled()) return std::nullopt;
     auto path = EntryPath(svg, request);
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenCachedEntry(path);
     if (!f) return std::nullopt;
     FileHeader h{};
     std::optional<Entry> entry;
@@ -294,7 +326,8 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
     return false;
 #endif
     std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
+    std::string folderError;
+    if (!SafeFiles::MakePrivateFolder(_folder, folderError)) ec = std::make_error_code(std::errc::permission_denied);
     auto path = EntryPath(svg, request);
     uint64_t bytes = sizeof(FileHeader) + static_cast<uint64_t>(texture.Pixels().size()) * sizeof(uint32_t);
     if (!ec && !MakeRoom(bytes)) {
@@ -303,11 +336,11 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
         return false;
     }
     auto temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    FILE* f = ec ? nullptr : std::fopen(temp.c_str(), "wb");
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    FILE* f = ec ? nullptr : CreateCachedEntry(temp);
     if (!f) {
         Log::Warning("[Assets] cannot keep a raster in " + _folder.string() + ": " +
-                     (ec ? ec.message() : std::string(std::strerror(errno))));
+                     (ec ? folderError : std::string(std::strerror(errno))));
         return false;
     }
     FileHeader h{};

@@ -27,7 +27,8 @@ public:
         Vec2 intrinsicSize;   // the picture's own size in pixels
     };
 
-    static constexpr uint64_t DefaultMaxBytes = 128ull * 1024 * 1024;
+    // Room for every picture of the game at a 1200 x 1600 window's density, and some at another size.
+    static constexpr uint64_t DefaultMaxBytes = 256ull * 1024 * 1024;
     static constexpr uint64_t DefaultKeepFreeBytes = 256ull * 1024 * 1024;
 
     // An empty folder turns the cache off.

@@ -3,6 +3,7 @@
 #include "Engine/Audio/AudioDeviceError.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/MixerAudioOutput.h"
+#include "Engine/Audio/RetryingAudioOutput.h"
 #include "Engine/Audio/SilentAudioOutput.h"
 #include "Engine/Core/Log.h"
 
@@ -33,17 +34,8 @@ AudioModule::~AudioModule() {
 
 std::unique_ptr<AudioOutput> AudioModule::OpenOutput(bool headless, const std::string& driver) {
     if (headless) return std::make_unique<SilentAudioOutput>();
-#ifdef __EMSCRIPTEN__
-    // A page is still played without sound (a browser that gives it no audio), said in the log.
-    try {
-        return std::make_unique<MixerAudioOutput>(driver);
-    } catch (const AudioDeviceError& e) {
-        Log::Warning(std::string("[Audio] playing without sound: ") + e.what());
-        return std::make_unique<SilentAudioOutput>();
-    }
-#else
-    return std::make_unique<MixerAudioOutput>(driver);
-#endif
+    // Without a sound device the game plays silently and keeps trying.
+    return std::make_unique<RetryingAudioOutput>([driver] { return std::make_unique<MixerAudioOutput>(driver); });
 }
 
 AudioModule* AudioModule::Current() { return g_current; }

@@ -23,8 +23,8 @@ public:
     AudioModule& operator=(const AudioModule&) = delete;
 
     // The output for a run: silent when headless, else the audio device through
-    // SDL2_mixer (`driver`: an SDL audio driver, empty for SDL's choice).
-    // Throws AudioDeviceError when the device cannot be opened.
+    // SDL2_mixer (`driver`: an SDL audio driver, empty for SDL's choice); when
+    // the device cannot be opened, silent until it can (RetryingAudioOutput).
     static std::unique_ptr<AudioOutput> OpenOutput(bool headless, const std::string& driver = "");
 
     // The live module, or nullptr (sources then keep time and play nothing).

@@ -9,9 +9,6 @@
 
 namespace Engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Cloneable(other), _clip(other._clip), _loop(other._loop), _volume(other._volume) {}
-
 AudioSource::~AudioSource() { Stop(); }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {

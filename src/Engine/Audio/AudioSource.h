@@ -14,11 +14,9 @@ namespace Engine {
 class AudioClip;
 class AudioModule;
 
-class AudioSource : public Cloneable<AudioSource> {
+class AudioSource : public Component {
 public:
     AudioSource() = default;
-    // A copy keeps clip, loop and volume; it does not play.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& Clip() const { return _clip; }

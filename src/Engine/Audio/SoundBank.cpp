@@ -2,6 +2,7 @@
 
 #include "Engine/Assets/AssetError.h"
 #include "Engine/Assets/Assets.h"
+#include "Engine/Audio/SoundCache.h"
 #include "Engine/Audio/SoundRecipe.h"
 #include "Engine/Audio/SoundRecipeError.h"
 #include "Engine/Audio/Synth.h"
@@ -13,6 +14,18 @@
 #include <sstream>
 
 namespace Engine {
+namespace {
+
+// What a long clip's kept samples are found by: the recipe (its keys in order)
+// and the synthesiser's edition, raised whenever a recipe comes to sound
+// different, so that samples made before are not taken for new ones.
+constexpr int SynthEdition = 1;
+
+std::string CacheKey(const nlohmann::json& recipe) {
+    return "synth " + std::to_string(SynthEdition) + " " + recipe.dump();
+}
+
+} // namespace
 
 std::vector<std::shared_ptr<AudioClip>> SoundBank::Parse(const std::string& text, const std::string& source) {
     nlohmann::ordered_json doc;
@@ -53,9 +66,23 @@ std::vector<std::shared_ptr<AudioClip>> SoundBank::Parse(const std::string& text
         nlohmann::json plain = nlohmann::json::parse(recipeJson.dump());
         auto recipe = std::make_shared<SoundRecipe>(SoundRecipe::FromJson(name, plain, source + ": sound '" + name + "'"));
         size_t frames = Synth::FrameCount(*recipe, rate);
+        if (static_cast<double>(frames) / rate < SoundCache::LongClipSeconds || Assets::CacheFolder().empty()) {
+            clips.push_back(std::make_shared<AudioClip>(
+                name, rate, frames,
+                AudioClip::StoppableRender([recipe, rate](const std::atomic<bool>& stop) { return Synth::Render(*recipe, rate, &stop); })));
+            continue;
+        }
+        // A long clip (music): its samples are kept in the cache folder, keyed by the recipe.
         clips.push_back(std::make_shared<AudioClip>(
             name, rate, frames,
-            AudioClip::StoppableRender([recipe, rate](const std::atomic<bool>& stop) { return Synth::Render(*recipe, rate, &stop); })));
+            AudioClip::StoppableRender([recipe, rate, frames, key = CacheKey(plain), folder = Assets::CacheFolder()](
+                                           const std::atomic<bool>& stop) {
+                const SoundCache cache(folder);
+                if (auto kept = cache.Find(key, rate, frames)) return std::move(*kept);
+                auto samples = Synth::Render(*recipe, rate, &stop);
+                if (!stop.load() && samples.size() == frames) cache.Store(key, rate, samples);
+                return samples;
+            })));
     }
     return clips;
 }

@@ -2,7 +2,10 @@
 // A file of sound recipes, read into named clips:
 //   { "sampleRate": 44100, "sounds": { "jump": <recipe>, "coin": <recipe>, ... } }
 // (recipes: see SoundRecipe.h). Each clip knows its length at once and is
-// synthesised the first time an output plays it.
+// synthesised the first time an output plays it. Long clips (music, at least
+// SoundCache::LongClipSeconds) are kept in the asset catalogue's cache folder
+// (Assets::CacheFolder) once synthesised, keyed by their recipe, and read
+// from there by later runs.
 #include "Engine/Audio/AudioClip.h"
 
 #include <filesystem>

@@ -30,6 +30,12 @@ std::string Component::TypeName() const {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+std::unique_ptr<Component> Component::Clone() const {
+    std::string where = _object ? " (on '" + _object->Name() + "')" : "";
+    throw std::logic_error("the component " + TypeName() + where +
+                           " cannot be copied: it has no clone, as it is not made to be part of a template");
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -48,8 +48,10 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-    // A deep copy for instantiate; concrete components get it from Cloneable<>.
-    virtual std::unique_ptr<Component> Clone() const = 0;
+    // A deep copy for instantiate. Only the components that templates carry
+    // have one, from Cloneable<>; for any other this throws std::logic_error
+    // naming the class, since nothing made it to be copied.
+    virtual std::unique_ptr<Component> Clone() const;
 
     // A resting component gets no physics-step, update or late-update calls
     // until it rests no more, and costs the frame nothing meanwhile (a block

@@ -2,8 +2,10 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -97,16 +99,22 @@ private:
     std::string _stoppedBy;
 };
 
+// Where frame `frame` begins on the script's clock: exactly frame/60 s, so
+// that the times of a long run do not drift from the frames they name.
+double FrameStart(uint64_t frame) { return static_cast<double>(frame) / 60.0; }
+
 } // namespace
 
 DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options) {
     ScriptFeed feed(options);
     DriverResult result;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
-        double now = static_cast<double>(result.frames) * HeadlessFrameTime;
+        double now = FrameStart(result.frames);
+        if (options.recorder) options.recorder->BeginFrame(result.frames);
         feed.Before(runtime, now);
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
+        if (options.recorder) options.recorder->EnterFrame();
         runtime.Frame(HeadlessFrameTime);
         feed.After(runtime);
         ++result.frames;
@@ -114,6 +122,27 @@ DriverResult Driver::RunHeadless(Runtime& runtime, const DriverOptions& options)
     result.commandsOk = feed.Ok();
     result.stoppedBy = feed.StoppedBy();
     return result;
+}
+
+namespace {
+std::atomic<bool> FramesPacedByDisplay{false};
+} // namespace
+
+void Driver::SetDisplayPaced(bool paced) { FramesPacedByDisplay = paced; }
+bool Driver::DisplayPaced() { return FramesPacedByDisplay; }
+
+std::chrono::steady_clock::time_point Driver::NextDeadline(std::chrono::steady_clock::time_point previous,
+                                                           std::chrono::steady_clock::time_point now) {
+    using Clock = std::chrono::steady_clock;
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // Each deadline one period after the last, so that a sleep that ends late
+    // does not make the next frame late too; after a stall longer than a few
+    // frames (a dragged window, a debugger) the count starts again from now
+    // rather than rushing frames out to catch up.
+    const auto next = previous + period;
+    if (now - next > StallFrames * period) return now + period;
+    return next;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -179,15 +208,22 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
     DriverResult result;
     auto start = Clock::now();
     auto last = start;
+    auto deadline = start;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;   // a stall (a debugger, a dragged window) is not game time
-        feed.Before(runtime, std::chrono::duration<double>(now - start).count());
+        if (options.recorder) {
+            options.recorder->BeginFrame(result.frames);
+            feed.Before(runtime, FrameStart(result.frames));
+        } else {
+            feed.Before(runtime, std::chrono::duration<double>(now - start).count());
+        }
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
-        runtime.Frame(result.frames == 0 ? HeadlessFrameTime : dt);
+        if (options.recorder) options.recorder->EnterFrame();
+        runtime.Frame(result.frames == 0 || options.recorder ? HeadlessFrameTime : dt);
         if (result.frames == 0) {
             // When the first frame was shown, on the system clock, so that a bench can tell how long the start took.
             const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -200,9 +236,12 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         ++result.frames;
         // No wait after the last frame.
         if (runtime.QuitRequested() || (options.maxFrames && result.frames >= *options.maxFrames)) break;
-        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-        auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(frameEnd);
+        if (DisplayPaced()) {
+            deadline = Clock::now();   // the present waited for the display
+            continue;
+        }
+        deadline = NextDeadline(deadline, Clock::now());
+        std::this_thread::sleep_until(deadline);
     }
     result.commandsOk = feed.Ok();
     result.stoppedBy = feed.StoppedBy();

@@ -5,6 +5,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 namespace Engine {
 
 struct DriverResult;
+class ScriptRecorder;
 
 struct DriverOptions {
     std::vector<ScriptCommand> script;
@@ -29,6 +31,10 @@ struct DriverOptions {
     // The browser build's real-time loop returns at once (the page calls
     // each frame); this is called with its report when it ends.
     std::function<void(const DriverResult&)> finished;
+    // Told where each frame begins; a recorded session in real time runs
+    // 1/60 s of game time a frame (paced by the clock) and reads the script's
+    // times by frame, so that a headless replay runs the same frames.
+    ScriptRecorder* recorder = nullptr;
 };
 
 // What a finished loop reports: how many frames ran and whether every script
@@ -47,6 +53,18 @@ public:
     // In the browser this hands the frames to the page and does not return
     // (options.finished is called when the loop ends); the caller's objects stay.
     static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
+    // The real-time loop's next frame deadline after `previous`: one frame
+    // period of the target rate later, or one period after `now` when `now`
+    // lies more than StallFrames periods past that (a long stall).
+    static constexpr int StallFrames = 4;
+    // Set by a window whose frames wait for the display's refresh (vsync) at
+    // about the target rate: the real-time loop then leaves the pacing to the
+    // display instead of sleeping to deadlines of its own, which would drift
+    // against the refresh and now and then miss one.
+    static void SetDisplayPaced(bool paced);
+    static bool DisplayPaced();
+    static std::chrono::steady_clock::time_point NextDeadline(std::chrono::steady_clock::time_point previous,
+                                                              std::chrono::steady_clock::time_point now);
 };
 
 } // namespace Engine

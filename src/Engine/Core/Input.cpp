@@ -19,17 +19,31 @@ InputState& S() {
     return state;
 }
 
+std::function<void(const PushedInput&)>& PushObserver() {
+    static std::function<void(const PushedInput&)> observer;
+    return observer;
+}
+
 } // namespace
 
+void Input::SetPushObserver(std::function<void(const PushedInput&)> observer) { PushObserver() = std::move(observer); }
+
 void Input::PushPointer(PointerPhase phase, Vec2 screen, int id) {
+    if (PushObserver()) PushObserver()({PushedInput::Kind::Pointer, phase, screen, Key::Other});
     S().pointers.push_back({phase, screen, id});
     S().last = screen;
     if (phase == PointerPhase::Down) S().held = true;
     if (phase == PointerPhase::Up) S().held = false;
 }
 
-void Input::PushKeyReleased(Key key) { S().released.push_back(key); }
-void Input::PushKeyPressed(Key key) { S().pressed.push_back(key); }
+void Input::PushKeyReleased(Key key) {
+    if (PushObserver()) PushObserver()({PushedInput::Kind::KeyReleased, PointerPhase::Down, {}, key});
+    S().released.push_back(key);
+}
+void Input::PushKeyPressed(Key key) {
+    if (PushObserver()) PushObserver()({PushedInput::Kind::KeyPressed, PointerPhase::Down, {}, key});
+    S().pressed.push_back(key);
+}
 bool Input::KeyPressed(Key key) {
     auto& p = S().pressed;
     return std::find(p.begin(), p.end(), key) != p.end();

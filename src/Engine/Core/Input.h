@@ -8,6 +8,7 @@
 // per press; a key held down is not repeated.
 #include "Engine/Core/Math.h"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -34,6 +35,15 @@ struct PointerInput {
     PointerPhase phase;
     Vec2 screen;   // view pixels, y down
     int id = 0;
+};
+
+// One input as a driver pushed it (what a session's recording sees).
+struct PushedInput {
+    enum class Kind { Pointer, KeyPressed, KeyReleased };
+    Kind kind = Kind::Pointer;
+    PointerPhase phase = PointerPhase::Down;   // pointers
+    Vec2 screen;                               // pointers
+    Key key = Key::Other;                      // keys
 };
 
 // A pointer event as a component receives it.
@@ -74,6 +84,10 @@ public:
     // Whether a pointer is held down, and where it was last seen.
     static bool PointerHeld();
     static Vec2 LastPointer();
+
+    // Called with every input pushed from now on; an empty function stops it.
+    // (Kept across Reset: a recording outlives the runtime's start.)
+    static void SetPushObserver(std::function<void(const PushedInput&)> observer);
 
     // Forget this frame's input (end of frame).
     static void EndFrame();

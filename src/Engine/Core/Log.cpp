@@ -1,8 +1,12 @@
 #include "Engine/Core/Log.h"
 
+#include "Engine/Core/SafeFiles.h"
+
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -10,7 +14,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogLevel stderrLevel = LogLevel::Info;
-    std::ofstream file;
+    int fd = -1;            // the open log file, or -1
     std::filesystem::path path;
     uint64_t maxBytes = Log::DefaultMaxFileBytes;
     uint64_t written = 0;   // bytes in the open file
@@ -27,17 +31,33 @@ LogState& State() {
 
 // Moves a full log file aside (replacing the older one) and opens a new one;
 // the caller holds the state's mutex.
-bool OpenFile(LogState& s, bool rotateWhenFull) {
-    std::error_code ec;
-    uint64_t size = std::filesystem::exists(s.path, ec) ? std::filesystem::file_size(s.path, ec) : 0;
-    if (ec) size = 0;
+// The file is the game's own: never reached through a link, never a pipe that
+// would block the game, private to the user.
+bool OpenFile(LogState& s, bool rotateWhenFull, std::string& error) {
+    struct stat st {};
+    uint64_t size = ::lstat(s.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
     if (rotateWhenFull && size >= s.maxBytes) {
+        std::error_code ec;
         std::filesystem::rename(s.path, Log::RotatedFile(s.path), ec);
         if (!ec) size = 0;
     }
-    s.file.open(s.path, std::ios::app);
+    s.fd = SafeFiles::OpenRegularForWrite(s.path, O_APPEND, SafeFiles::PrivateFileMode, error);
     s.written = size;
-    return s.file.is_open();
+    return s.fd >= 0;
+}
+
+void CloseFile(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
+
+void WriteLine(int fd, const std::string& line) {
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n <= 0) return;   // a full disk: the line is lost, the game goes on
+        done += static_cast<size_t>(n);
+    }
 }
 
 } // namespace
@@ -61,16 +81,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level >= s.stderrLevel) {
         std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file.is_open()) {
+    if (s.fd >= 0) {
         if (s.written >= s.maxBytes) {
-            s.file.close();
-            OpenFile(s, true);
+            CloseFile(s);
+            std::string ignored;
+            OpenFile(s, true, ignored);
         }
-        if (s.file.is_open()) {
-            const char* name = LogLevelName(level);
-            s.file << name << ": " << text << '\n';
-            s.file.flush();
-            s.written += std::char_traits<char>::length(name) + 3 + text.size();
+        if (s.fd >= 0) {
+            std::string line = std::string(LogLevelName(level)) + ": ";
+            line.append(text);
+            line += '\n';
+            WriteLine(s.fd, line);
+            s.written += line.size();
         }
     }
     if (s.capturing) s.captured.push_back({level, std::string(text)});
@@ -84,13 +106,14 @@ void Log::SetStderrLevel(LogLevel level) {
 bool Log::SetFile(const std::filesystem::path& path, uint64_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    CloseFile(s);
     s.path = path;
     s.maxBytes = maxBytes > 0 ? maxBytes : 1;
     s.written = 0;
     if (path.empty()) return true;
-    if (!OpenFile(s, true)) {
-        std::fprintf(stderr, "error: cannot open the log file %s\n", path.string().c_str());
+    std::string error;
+    if (!OpenFile(s, true, error)) {
+        std::fprintf(stderr, "error: the log file is not written: %s\n", error.c_str());
         return false;
     }
     return true;

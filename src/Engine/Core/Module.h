@@ -9,13 +9,14 @@ namespace Engine {
 class Module {
 public:
     virtual ~Module() = default;
-    // Step 1: turn this frame's raw input into events for components.
+    // First in the frame, after focus and pause changes: turns this frame's
+    // raw input into events for components.
     virtual void ProcessInput() {}
-    // Step 2, for every fixed step, after the components' physics-step calls.
+    // Once per fixed physics step, after the components' physics-step calls.
     virtual void PhysicsStep(float /*dt*/) {}
-    // After the after-update calls, before destroyed objects are removed.
+    // After the components' late updates, before destroyed objects are removed.
     virtual void AfterLateUpdate() {}
-    // Step 7.
+    // Last in the frame: draws the frame's picture.
     virtual void Render() {}
     // Writes the current frame as PNG; false with `error` set when it cannot.
     virtual bool Screenshot(const std::filesystem::path& /*file*/, std::string& error) {

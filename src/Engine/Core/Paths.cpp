@@ -1,5 +1,6 @@
 #include "Engine/Core/Paths.h"
 
+#include "Engine/Core/SafeFiles.h"
 #include "Engine/Core/Time.h"
 
 #include <cstdio>
@@ -14,8 +15,9 @@ namespace {
 std::filesystem::path DesktopFolder(const char* variable, const char* fallback, const std::string& appName) {
     if (const char* base = std::getenv(variable); base && *base && std::filesystem::path(base).is_absolute())
         return std::filesystem::path(base) / appName;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / appName;
-    // No home folder at all (a bare service account): the system's temporary folder.
+    if (auto home = SafeFiles::HomeFolder(); !home.empty()) return home / fallback / appName;
+    // No home folder at all (a bare service account): a folder of the user's own in
+    // the system's temporary folder, made 0700 and refused when another user made it.
     std::error_code ec;
     auto temp = std::filesystem::temp_directory_path(ec);
     return (ec ? std::filesystem::path("/tmp") : temp) / (appName + "-" + std::to_string(::getuid())) / fallback;

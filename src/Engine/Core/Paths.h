@@ -45,6 +45,13 @@ public:
     // with "-2", "-3", ... added when that name (or its "-wal" file) is taken.
     static std::filesystem::path KeptAsideName(const std::filesystem::path& file, std::string_view why);
 
+    // The files of the data folder: the save database and the preference store.
+    static constexpr const char* DatabaseFileName = "save.db";
+    static constexpr const char* PreferencesFileName = "preferences.json";
+    // A window screenshot: "<prefix><local time stamp>[-<n>]<extension>".
+    static constexpr const char* ScreenshotPrefix = "screenshot-";
+    static constexpr const char* ScreenshotExtension = ".png";
+
     // The cache folder's name under the data folder in earlier versions; it is
     // removed at start, since the cache now lives in the cache folder.
     static constexpr const char* OldCacheFolderName = "cache";

@@ -2,11 +2,14 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/JsonShape.h"
+#include "Engine/Core/SafeFiles.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -28,6 +31,7 @@ struct Store {
     std::mutex mutex;
     bool loaded = false;
     std::filesystem::path folder;        // empty: memory only
+    std::filesystem::path givenFolder;   // the runtime's data folder, as it gave it
     std::map<std::string, Value> values;
     bool dirty = false;
     bool blocked = false;                // an unreadable file is still in the way: never overwrite it
@@ -46,21 +50,55 @@ std::filesystem::path FileIn(const std::filesystem::path& folder) {
 // wrote. A setting of a kind the store does not keep (a boolean, a fraction, a
 // list) is left out with a line in the log, so that it alone goes back to its
 // default and every other setting is kept.
+// The text with every number too large for any reader (1e400) written as
+// null, so that the setting holding it alone goes back to its default instead
+// of the whole file being refused. Strings are stepped over as they are.
+void WriteHugeNumbersAsNull(std::string& text) {
+    std::string out;
+    size_t copied = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) && text[end] != '\0') ++end;
+        std::string number = text.substr(i, end - i);
+        if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+            out.append(text, copied, i - copied);
+            out += "null";
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0) return;   // the usual case: the text is left as it is, uncopied
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+}
+
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, Value>& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
+    std::string text;
+    if (SafeFiles::ReadRegularFile(file, Preferences::MaxFileBytes, text, why) != SafeFiles::ReadResult::Ok) {
+        if (why.empty()) why = "cannot be opened: it is gone";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        why = "cannot be read";
+    WriteHugeNumbersAsNull(text);
+    // Checked before anything is built: too deep a nesting is refused at its 65th level.
+    if (std::string shape = JsonShape::Check(text, JsonShape::DefaultMaxDepth, false); !shape.empty()) {
+        why = shape;
         return false;
     }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str());
+        root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         why = std::string("not valid JSON: ") + e.what();
         return false;
@@ -95,9 +133,10 @@ void Load(Store& s, const std::filesystem::path& folder) {
     if (folder.empty()) return;
     std::filesystem::path file = FileIn(folder);
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        if (ec) {
-            Log::Error("[Preferences] Load : cannot look for '" + file.string() + "': " + ec.message() +
+    std::string lookError;
+    if (!SafeFiles::Exists(file, lookError)) {
+        if (!lookError.empty()) {
+            Log::Error("[Preferences] Load : " + lookError +
                        "; the defaults are used and the file is not written");
             s.blocked = true;
         }
@@ -126,26 +165,12 @@ bool SaveLocked(Store& s);
 
 Store& Ready() {
     Store& s = TheStore();
-    std::filesystem::path folder;
-    if (auto* runtime = Runtime::Current()) folder = runtime->DataDir();
+    const std::filesystem::path& folder = s.givenFolder;
     if (!s.loaded || s.folder != folder) {
         if (s.loaded && s.dirty) SaveLocked(s);
         Load(s, folder);
     }
     return s;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 bool SaveLocked(Store& s) {
@@ -172,36 +197,10 @@ bool SaveLocked(Store& s) {
                    "); the preferences were not saved");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(s.folder, ec);
-    std::filesystem::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("[Preferences] Save : cannot write '" + temp.string() + "': " + std::strerror(errno));
+    std::string error;
+    if (!SafeFiles::MakePrivateFolder(s.folder, error) || !SafeFiles::ReplaceFile(file, text, SafeFiles::PrivateFileMode, error)) {
+        Log::Error("[Preferences] Save : " + error);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int writeError = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    if (!ok) {
-        Log::Error("[Preferences] Save : cannot write '" + temp.string() + "': " + std::strerror(writeError));
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::Error("[Preferences] Save : cannot replace '" + file.string() + "': " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(s.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     s.dirty = false;
     return true;
@@ -267,6 +266,11 @@ bool Preferences::Save() {
 std::filesystem::path Preferences::FilePath() {
     std::lock_guard lock(TheStore().mutex);
     return FileIn(Ready().folder);
+}
+
+void Preferences::UseFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(TheStore().mutex);
+    TheStore().givenFolder = folder;
 }
 
 void Preferences::Close() {

@@ -1,5 +1,7 @@
 #include "Engine/Core/Runtime.h"
 
+#include "Engine/Core/SafeFiles.h"
+
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
@@ -25,24 +27,31 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
     Random::Seed(_options.seed ? *_options.seed
                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!_options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(_options.dataDir, ec);
-        if (ec) throw std::runtime_error("cannot create the data folder " + _options.dataDir.string() + ": " + ec.message());
+        std::string error;
+        if (!SafeFiles::MakePrivateFolder(_options.dataDir, error)) throw std::runtime_error(error);
     }
+    Preferences::UseFolder(_options.dataDir);
 }
 
 Runtime::~Runtime() {
     _scene.Clear();
     _modules.clear();
     Preferences::Close();   // unsaved preference changes go to this runtime's data folder
+    Preferences::UseFolder({});
     Time::SetTimeScale(1);
     g_current = nullptr;
 }
 
 Runtime* Runtime::Current() { return g_current; }
 
-void Runtime::SetFocus(bool focused) { _pendingFocus.push_back({true, focused}); }
-void Runtime::SetPaused(bool paused) { _pendingFocus.push_back({false, paused}); }
+void Runtime::SetFocus(bool focused) {
+    if (focusObserver) focusObserver(true, focused);
+    _pendingFocus.push_back({true, focused});
+}
+void Runtime::SetPaused(bool paused) {
+    if (focusObserver) focusObserver(false, paused);
+    _pendingFocus.push_back({false, paused});
+}
 
 void Runtime::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
@@ -95,6 +104,12 @@ bool Runtime::Screenshot(const std::filesystem::path& file, std::string& error) 
 void Runtime::OpenUrl(const std::string& url) {
     if (openUrlHandler) openUrlHandler(url);
     else Log::Info("[Application] OpenUrl : " + url);
+}
+
+void Runtime::SetFullscreen(bool fullscreen) {
+    _fullscreen = fullscreen;
+    if (fullscreenHandler) fullscreenHandler(fullscreen);
+    else Log::Info(std::string("[Application] fullscreen : ") + (fullscreen ? "on" : "off"));
 }
 
 std::string Runtime::DeviceLanguage() const {

@@ -61,6 +61,8 @@ public:
     // Delivered to the components at the start of the next frame.
     void SetFocus(bool focused);
     void SetPaused(bool paused);
+    // Told of each focus (isFocus) or pause change as it is asked for (a session's recording).
+    std::function<void(bool isFocus, bool value)> focusObserver;
 
     // Writes a PNG of the current frame through the module that renders.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
@@ -76,6 +78,12 @@ public:
     // The device's language as an ISO 639-1 code ("en", "ru"); "en" when unknown.
     std::string DeviceLanguage() const;
     std::function<std::string()> deviceLanguageHandler;   // set by the window driver
+    // Fullscreen on or off, through the window while there is one (the window
+    // driver sets the two handlers); without a window only remembered.
+    bool Fullscreen() const { return fullscreenQuery ? fullscreenQuery() : _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+    std::function<bool()> fullscreenQuery;
+    std::function<void(bool)> fullscreenHandler;
     // Asks the engine to drop cached assets that nothing uses (no-op where nothing is cached).
     std::function<void()> releaseUnusedAssetsHandler;
     void ReleaseUnusedAssets();
@@ -90,6 +98,7 @@ private:
     std::vector<std::pair<bool, bool>> _pendingFocus;   // (is focus, value)
     bool _quit = false;
     int _sleepTimeout = 0;
+    bool _fullscreen = false;
 };
 
 } // namespace Engine

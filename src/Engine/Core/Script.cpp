@@ -4,9 +4,12 @@
 #include "Engine/Core/StdCompat.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace Engine {
 namespace {
@@ -151,14 +154,29 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
 }
 
 std::vector<ScriptCommand> Script::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw ScriptError(file.string() + ": is a folder, not a script file");
+    // The player's own file, so a link is followed; a folder or a device
+    // (/dev/zero, a terminal) is refused, and so is a text beyond the limit.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        throw ScriptError(file.string() + ": cannot read the script: " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw ScriptError(file.string() + ": is a folder, not a script file");
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        throw ScriptError(file.string() + ": is a device or a socket, not a script file");
+    if (static_cast<uint64_t>(st.st_size) > MaxFileBytes) throw ScriptError(file.string() + ": " + TooLarge());
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot read the script");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > MaxFileBytes) throw ScriptError(file.string() + ": " + TooLarge());
+    }
     if (in.bad()) throw ScriptError(file.string() + ": cannot read the script");
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
+}
+
+std::string Script::TooLarge() {
+    return "the script is larger than " + std::to_string(MaxFileBytes >> 20) + " MB; it is not read";
 }
 
 } // namespace Engine

@@ -17,6 +17,7 @@
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -51,10 +52,16 @@ class Script {
 public:
     // Commands sorted by time (stable, so equal times keep their order).
     static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& sourceName);
+    // Reads a script file (or pipe) of at most MaxFileBytes; a folder, a device
+    // or a longer text is refused with a ScriptError.
     static std::vector<ScriptCommand> Load(const std::filesystem::path& file);
+    static constexpr uint64_t MaxFileBytes = 16ull << 20;
     // The key names of `key NAME` and the button names of `pad BUTTON`, in the order the help lists them.
     static std::vector<std::string> KeyNames();
     static std::vector<std::string> PadNames();
+
+private:
+    static std::string TooLarge();
 };
 
 } // namespace Engine

@@ -40,5 +40,8 @@ public:
 
 // Ticks of 100 ns from 1 January of the year 1 to the Unix epoch.
 inline constexpr int64_t UnixEpochTicks = 621355968000000000LL;
+// Where a seeded headless run's clock starts (1 January 2026, 00:00 UTC), so
+// that the dates it stores are the same in every run.
+inline constexpr int64_t SeededStartTicks = UnixEpochTicks + 1767225600LL * 10000000LL;
 
 } // namespace Engine

@@ -10,8 +10,27 @@
 namespace Engine {
 namespace {
 
-float Variation(float v) { return 1.0f - std::clamp(v, 0.0f, 1.0f) * static_cast<float>(Random::NextDouble()); }
+float Variation(float v, double unit) { return 1.0f - std::clamp(v, 0.0f, 1.0f) * static_cast<float>(unit); }
 } // namespace
+
+double ParticleSystem::NextUnit() {
+    if (_settings.ownRandomSeed == 0) return Random::NextDouble();
+    if (!_ownSeeded) {
+        _ownState = _settings.ownRandomSeed;
+        _ownSeeded = true;
+    }
+    // splitmix64: small, fast and good enough for where a spark flies.
+    uint64_t z = (_ownState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+float ParticleSystem::RangeOf(float min, float max) {
+    if (_settings.ownRandomSeed == 0) return Random::Range(min, max);
+    return min + (max - min) * static_cast<float>(NextUnit());
+}
 
 void ParticleSystem::Play() { Emit(_settings.burstCount); }
 
@@ -21,20 +40,20 @@ void ParticleSystem::Emit(int count) {
     _particles.reserve(_particles.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Particle p;
-        float angle = (_settings.directionDegrees + Random::Range(-0.5f, 0.5f) * _settings.spreadDegrees) * DegToRad;
-        float speed = Random::Range(_settings.speedMin, _settings.speedMax);
+        float angle = (_settings.directionDegrees + RangeOf(-0.5f, 0.5f) * _settings.spreadDegrees) * DegToRad;
+        float speed = RangeOf(_settings.speedMin, _settings.speedMax);
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.position = origin.XY();
         if (_settings.spawnRadius > 0) {
             // Uniform over the disc: the square root keeps the centre from crowding.
-            float r = _settings.spawnRadius * std::sqrt(static_cast<float>(Random::NextDouble()));
-            float a = Random::Range(0.0f, 360.0f) * DegToRad;
+            float r = _settings.spawnRadius * std::sqrt(static_cast<float>(NextUnit()));
+            float a = RangeOf(0.0f, 360.0f) * DegToRad;
             p.position += Vec2{std::cos(a) * r, std::sin(a) * r};
         }
-        p.lifetime = std::max(_settings.lifetime * Variation(_settings.lifetimeVariation), 1e-4f);
-        p.sizeFactor = Variation(_settings.sizeVariation);
-        p.spin = Random::Range(_settings.spinMin, _settings.spinMax);
-        p.rotation = p.spin != 0 ? Random::Range(0.0f, 360.0f) : 0.0f;
+        p.lifetime = std::max(_settings.lifetime * Variation(_settings.lifetimeVariation, NextUnit()), 1e-4f);
+        p.sizeFactor = Variation(_settings.sizeVariation, NextUnit());
+        p.spin = RangeOf(_settings.spinMin, _settings.spinMax);
+        p.rotation = p.spin != 0 ? RangeOf(0.0f, 360.0f) : 0.0f;
         _particles.push_back(p);
     }
 }

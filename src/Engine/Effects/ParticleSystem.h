@@ -8,6 +8,7 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Render/Drawable.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ParticleSettings {
     float drag = 0;                     // share of the velocity lost per second (0: none)
     int burstCount = 20;                // particles emitted by Play()
     bool useScaledTime = true;
+    // 0: the particles draw on the engine's shared random source. Any other
+    // value gives the system a generator of its own seeded with it, so that a
+    // purely visual burst never moves the sequence the game's rules draw from.
+    uint64_t ownRandomSeed = 0;
 };
 
 class ParticleSystem : public Cloneable<ParticleSystem, Drawable> {
@@ -38,6 +43,9 @@ public:
     explicit ParticleSystem(ParticleSettings settings) : _settings(std::move(settings)) {}
     // A copy takes the settings and starts with no particles.
     ParticleSystem(const ParticleSystem& other) : Cloneable(other), _settings(other._settings) {}
+
+    // Room for `count` live particles, so that later bursts up to that size do not allocate.
+    void Reserve(size_t count) { _particles.reserve(count); }
 
     ParticleSettings& Settings() { return _settings; }
     const ParticleSettings& Settings() const { return _settings; }
@@ -78,10 +86,15 @@ private:
         float rotation = 0, spin = 0;
     };
     ParticleView View(const Particle& p) const;
+    // Uniform in [0, 1), from the shared source or the system's own generator.
+    double NextUnit();
+    float RangeOf(float min, float max);
     Vec2 QuadSize(float size) const;
 
     ParticleSettings _settings;
     std::vector<Particle> _particles;
+    uint64_t _ownState = 0;
+    bool _ownSeeded = false;
 };
 
 } // namespace Engine

@@ -24,7 +24,8 @@ namespace Engine {
     X(SDL_SetHint) X(SDL_SetRenderDrawBlendMode) X(SDL_SetRenderDrawColor) X(SDL_SetTextureBlendMode)                \
     X(SDL_SetTextureScaleMode) X(SDL_SetWindowFullscreen) X(SDL_SetWindowMinimumSize) X(SDL_ShowCursor)              \
     X(SDL_UnlockSurface) X(SDL_UpdateTexture) X(SDL_WasInit) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)      \
-    X(SDL_GetWindowSizeInPixels) X(SDL_ConvertPixels) X(SDL_GL_GetProcAddress) X(SDL_FillRect)
+    X(SDL_GetWindowSizeInPixels) X(SDL_ConvertPixels) X(SDL_GL_GetProcAddress) X(SDL_FillRect)                    \
+    X(SDL_GetWindowDisplayMode)
 
 #define SKYRUNG_MIXER_FUNCTIONS(X)                                                                                   \
     X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_OpenAudioDevice)             \

@@ -69,6 +69,13 @@ Rigidbody* NearestBody(const GameObject& object) {
 
 uint32_t SlotOf(b2Fixture* f) { return static_cast<uint32_t>(f->GetUserData().pointer - 1); }
 
+// Box2D's continuous collision moves a body along its sweep, from where the
+// last step began to where it ended. A body that stopped (a move that ended
+// on its target, a body put or fallen asleep) is solved no more, so that
+// sweep would stay as it was and a later impact would carry the body back
+// along it. Placing the body where it is makes its sweep begin and end there.
+void RestSweep(b2Body* body) { body->SetTransform(body->GetPosition(), body->GetAngle()); }
+
 } // namespace
 
 struct PhysicsWorld::Impl : public b2ContactListener {
@@ -109,6 +116,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         float bodyAngle;       //   (radians)
         bool attention;        // a move is pending or under way, or an axis is frozen
         bool resting;          // the steps pass it by (Rigidbody resting)
+        bool awakeBeforeStep = false;   // whether the body was awake when the step began
     };
     std::vector<Entry> entries;   // indexed by Rigidbody::_worldIndex
     std::vector<Slot> slots;
@@ -506,10 +514,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         if (rb._type == BodyType::Static) return;
         Vec2 p = FromB2(body->GetPosition());
         Vec2 settled = p;
+        bool stopped = false;
         if (rb._moving) {
             rb._moving = false;
             if (rb._type == BodyType::Kinematic) {
                 settled = rb._moveTarget;
+                stopped = true;
                 body->SetLinearVelocity(b2Vec2(0, 0));
             } else {
                 body->SetLinearVelocity(ToB2(Masked(rb._velocityBeforeMove, rb._constraints)));
@@ -520,7 +530,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         Vec2 v = FromB2(body->GetLinearVelocity());
         Vec2 m = Masked(v, rb._constraints);
         if (!(m == v)) body->SetLinearVelocity(ToB2(m));
-        if (!(settled == p)) body->SetTransform(ToB2(settled), body->GetAngle());
+        // Placed even when the step ended exactly on the target: the body stands still from here.
+        if (!(settled == p) || stopped) body->SetTransform(ToB2(settled), body->GetAngle());
     }
 
     void AfterStep(Entry& e) {
@@ -528,6 +539,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             Settle(e);
             e.attention = NeedsAttention(*e.rb);
         }
+        // Fallen asleep in this step: it rests where the step left it.
+        if (e.awakeBeforeStep && !e.body->IsAwake()) RestSweep(e.body);
         WriteObject(e);
     }
 };
@@ -582,6 +595,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.ResolveDirty();
     for (auto& e : m.entries)
         if (!e.resting) m.BeforeStep(e, dt);
+    for (auto& e : m.entries) e.awakeBeforeStep = !e.resting && e.body->IsAwake();
     m.stepping = true;
     m.world.Step(dt, VelocityIterations, PositionIterations);
     m.stepping = false;
@@ -703,6 +717,12 @@ void PhysicsWorld::SetResting(Rigidbody& rb, bool resting) {
     // Waking up, it first takes over what code did to its object meanwhile.
     if (!resting) Refresh(rb);
     _impl->EntryOf(rb).resting = resting;
+}
+
+void PhysicsWorld::PutToSleep(Rigidbody& rb) {
+    auto* body = static_cast<b2Body*>(rb._body);
+    body->SetAwake(false);
+    RestSweep(body);
 }
 
 void PhysicsWorld::Attend(Rigidbody& rb) {

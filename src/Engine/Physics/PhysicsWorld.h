@@ -86,6 +86,8 @@ private:
     // shapes are built and a move of its object by code is taken over.
     void Refresh(Rigidbody& body);
     void SetResting(Rigidbody& body, bool resting);
+    // Puts the body to sleep where it is, its sweep included (see RestSweep).
+    void PutToSleep(Rigidbody& body);
     // The body has a move pending or changed its constraints.
     void Attend(Rigidbody& body);
     void ApplyMass(Rigidbody& body);

@@ -137,7 +137,7 @@ void Rigidbody::Sleep() {
     if (_body) {
         _world->Refresh(*this);
         _world->Attend(*this);
-        B2(_body)->SetAwake(false);
+        _world->PutToSleep(*this);
     } else {
         _velocity = {};
         _sleeping = true;

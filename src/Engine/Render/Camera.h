@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class Camera : public Cloneable<Camera> {
+class Camera : public Component {
 public:
     static constexpr float ViewWidth = 9.6f;
     static constexpr float ViewHeight = 12.8f;

@@ -1,5 +1,7 @@
 #include "Engine/Render/PngWriter.h"
 
+#include "Engine/Core/SafeFiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,28 +126,10 @@ bool PngWriter::Write(const std::filesystem::path& file, int width, int height, 
         error = "cannot encode " + file.string() + ": " + e.what();
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int writeErrno = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        writeErrno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        writeErrno = errno;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        error = "cannot write " + file.string() + ": " + std::strerror(writeErrno);
-    }
-    return ok;
+    // A new file beside it, renamed over it: never written through a link,
+    // following the umask but never writable by others.
+    return SafeFiles::ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  SafeFiles::SharedFileMode, error);
 }
 
 } // namespace Engine

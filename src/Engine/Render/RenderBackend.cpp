@@ -10,9 +10,6 @@ namespace Engine {
 
 RenderBackend::RenderBackend(float pixelDensity) : _density(pixelDensity) {
     if (!(pixelDensity > 0) || pixelDensity > 8) throw std::invalid_argument("the pixel density must lie in (0, 8]");
-    _frame.Resize(static_cast<int>(std::lround(Input::ViewWidth * pixelDensity)),
-                  static_cast<int>(std::lround(Input::ViewHeight * pixelDensity)));
-    _frame.Clear(Color::Black());
 }
 
 void RenderBackend::DrawFrame(const RenderList& list, const Rect* view, Color background) {
@@ -23,12 +20,16 @@ void RenderBackend::DrawFrame(const RenderList& list, const Rect* view, Color ba
 }
 
 void RenderBackend::DrawSoftware(const RenderList& list, const Rect* view, Color background) {
+    // Made with the first frame drawn here: a window that draws its own frames never needs it.
+    if (_frame.Empty())
+        _frame.Resize(static_cast<int>(std::lround(Input::ViewWidth * _density)),
+                      static_cast<int>(std::lround(Input::ViewHeight * _density)));
     if (view) _renderer.Draw(_frame, list, *view, background);
     else _frame.Clear(Color::Black());
 }
 
 bool RenderBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
-    if (_framesDrawn == 0) {
+    if (_framesDrawn == 0 || _frame.Empty()) {
         error = "no frame has been drawn yet";
         return false;
     }

@@ -32,6 +32,7 @@ public:
     // otherwise frames are drawn only when their picture is asked for.
     virtual bool ShowsEveryFrame() const { return false; }
 
+    // The last frame the software renderer drew (empty before the first).
     const FrameBuffer& Frame() const { return _frame; }
     float PixelDensity() const { return _density; }
     uint64_t FramesDrawn() const { return _framesDrawn; }

@@ -13,6 +13,7 @@ namespace Engine {
 namespace {
 
 constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+using Tint = SoftwareRenderer::Tint;
 
 // Source over destination, both premultiplied 0xAARRGGBB, with exact rounding
 // of the division by 255; two channels are computed in one word.
@@ -58,12 +59,6 @@ inline void PutAll(uint32_t* out, const uint32_t* src, size_t count) {
 #endif
     for (; i < count; ++i) Put(out[i], src[i]);
 }
-
-// A tint as multipliers from 0 to 256 of the premultiplied channels.
-struct Tint {
-    uint32_t r = 256, g = 256, b = 256, a = 256;
-    bool Identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
-};
 
 Tint MakeTint(Color c) {
     auto m = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 256.0f + 0.5f); };
@@ -214,9 +209,7 @@ void SoftwareRenderer::HiddenRow::Add(int first, int end) {
 }
 
 int SoftwareRenderer::Upright::TexelRow(int y) const {
-    float v = (y + 0.5f - y0) / qh;
-    if (flipY) v = 1 - v;
-    return ClampInt(static_cast<int>(std::floor(region.y + v * region.height)), ty0, ty1 - 1);
+    return TexelAt(y + 0.5f - y0, region.y, region.height, flipY, ty0, ty1);
 }
 
 bool SoftwareRenderer::PlaceUpright(const FrameBuffer& frame, const RenderItem& item, const Rect& view,
@@ -242,8 +235,7 @@ bool SoftwareRenderer::PlaceUpright(const FrameBuffer& frame, const RenderItem& 
     const TexelBox box = RegionBox(out.region, tex.width, tex.height);
     int first = 0;
     for (int i = 0, n = out.ix1 - out.ix0; i < n; ++i) {
-        const float u = (out.ix0 + i + 0.5f - x0) / qw;
-        const int tx = ClampInt(static_cast<int>(std::floor(out.region.x + u * out.region.width)), box.x0, box.x1 - 1);
+        const int tx = TexelAt(out.ix0 + i + 0.5f - x0, out.region.x, out.region.width, false, box.x0, box.x1);
         if (i == 0) first = tx;
         else if (tx != first + i) return false;
     }
@@ -351,48 +343,65 @@ size_t SoftwareRenderer::PendingRedraws() const {
     return n;
 }
 
+void SoftwareRenderer::StartRedraw(Prepared& p, const std::shared_ptr<Texture>& texture, float sx, float sy) {
+    const int w = std::max(1, static_cast<int>(std::lround(texture->ExactWidth() * sx)));
+    const int h = std::max(1, static_cast<int>(std::lround(texture->ExactHeight() * sy)));
+    p.redrawX = sx;
+    p.redrawY = sy;
+    p.redraw = std::async(std::launch::async, [texture, w, h]() -> std::shared_ptr<Texture> {
+        try {
+            auto sharper = texture->RedrawAt(w, h);
+            if (sharper) sharper->Pixels();   // loaded here, not on the drawing thread
+            return sharper;
+        } catch (const std::exception&) {
+            return nullptr;   // the picture as it is stays
+        }
+    });
+}
+
 const SoftwareRenderer::Prepared& SoftwareRenderer::Prepare(const std::shared_ptr<Texture>& texture) {
     Prepared& p = _textures[texture->Id()];
     if (_frozen && p.version == texture->Version() && !p.words.empty()) return p;
-    const float wanted = texture->CanRedraw() && _pictureScale > 1 ? _pictureScale : 0;
+    // Drawn again only where that gives it another size in texels.
+    const bool redrawn =
+        texture->CanRedraw() &&
+        (std::lround(texture->ExactWidth() * _pictureScaleX) != texture->Width() ||
+         std::lround(texture->ExactHeight() * _pictureScaleY) != texture->Height());
+    const float wantX = redrawn ? _pictureScaleX : 0, wantY = redrawn ? _pictureScaleY : 0;
+    auto own = [&] {
+        Convert(p, *texture, *texture);
+        if (_dropSourcePixels) texture->DropPixels();
+    };
     if (p.version != texture->Version() || p.words.empty()) {
         // New or changed: its own pixels at once.
         if (p.redraw.valid()) p.redraw.wait();
         p.redraw = {};
         p.source = texture;
         p.version = texture->Version();
-        p.scale = 0;
-        Convert(p, *texture, *texture);
+        p.madeX = p.madeY = 0;
+        own();
     }
-    if (p.scale == wanted) return p;
-    if (wanted == 0) {
+    if (p.madeX == wantX && p.madeY == wantY) return p;
+    if (!redrawn) {
         if (p.redraw.valid()) p.redraw.wait();
         p.redraw = {};
-        p.scale = 0;
-        Convert(p, *texture, *texture);
+        p.madeX = p.madeY = 0;
+        own();
         return p;
     }
-    if (!p.redraw.valid() || p.redrawScale != wanted) {
-        // The same picture drawn larger, on a worker.
-        if (p.redraw.valid()) p.redraw.wait();
-        const int w = std::max(1, static_cast<int>(std::lround(texture->Width() * wanted)));
-        const int h = std::max(1, static_cast<int>(std::lround(texture->Height() * wanted)));
-        p.redrawScale = wanted;
-        p.redraw = std::async(std::launch::async, [texture, w, h]() -> std::shared_ptr<Texture> {
-            try {
-                auto sharper = texture->RedrawAt(w, h);
-                if (sharper) sharper->Pixels();   // loaded here, not on the drawing thread
-                return sharper;
-            } catch (const std::exception&) {
-                return nullptr;   // the picture as it is stays
-            }
-        });
+    if (!p.redraw.valid()) {
+        StartRedraw(p, texture, wantX, wantY);
         return p;
     }
+    // The copy being drawn is shown once ready, also when it was made for an
+    // older scale (the window was resized meanwhile): it is nearer the frame's
+    // than what is shown. Then one for the scale now is started.
     if (p.redraw.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return p;
     auto sharper = p.redraw.get();
-    p.scale = wanted;   // also when it could not be drawn: the picture as it is stays
+    p.madeX = p.redrawX;   // also when it could not be drawn: the picture as it is stays
+    p.madeY = p.redrawY;
     if (sharper && sharper->Width() > 0 && sharper->Height() > 0) Convert(p, *sharper, *texture);
+    if (p.madeX != wantX || p.madeY != wantY) StartRedraw(p, texture, wantX, wantY);
     return p;
 }
 
@@ -436,6 +445,79 @@ void SoftwareRenderer::DrawItem(FrameBuffer& frame, const RenderItem& item, cons
     }
 }
 
+void SoftwareRenderer::DrawPlain(FrameBuffer& frame, const RenderItem& item, int ix0, int iy0, int ix1, int iy1) {
+    const uint32_t s = FrameBuffer::Pack(item.color);
+    if ((s >> 24) == 0) {
+        ++_stats.culled;
+        return;
+    }
+    ++_stats.drawn;
+    for (int y = iy0; y < iy1; ++y) {
+        uint32_t* d = frame.Row(y);
+        if ((s >> 24) == 255) FrameBuffer::Fill(d + ix0, static_cast<size_t>(ix1 - ix0), s);
+        else
+            for (int x = ix0; x < ix1; ++x) d[x] = Over(s, d[x]);
+    }
+}
+
+void SoftwareRenderer::DrawStretch(uint32_t* d, const uint32_t* src, int r0, int r1, int shift, const Run& r,
+                                   bool plain, const Tint& tint) {
+    if (r0 >= r1) return;
+    uint32_t* out = d + (r0 - shift);
+    if (plain && r.same) {
+        FrameBuffer::Fill(out, static_cast<size_t>(r1 - r0), r.word);
+    } else if (plain && r.opaque) {
+        std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
+    } else if (plain) {
+        PutAll(out, src + r0, static_cast<size_t>(r1 - r0));
+    } else {
+        for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
+    }
+}
+
+void SoftwareRenderer::DrawTexelRow(uint32_t* d, const Prepared& tex, int ty, int y, int first, int n, int ix0,
+                                    bool plain, const Tint& tint) {
+    // Frame column x shows texel x + shift; skip the row's transparent ends.
+    const RowSpan span = tex.rows[ty];
+    const uint32_t* src = tex.words.data() + static_cast<size_t>(ty) * tex.width;
+    const int shift = first - ix0;
+    const int t0 = std::max(first, span.first), t1 = std::min(first + n, span.end);
+    if (t0 >= t1) return;
+    const Run* run = tex.runs.data() + tex.rowRuns[ty];
+    const Run* last = tex.runs.data() + tex.rowRuns[ty + 1];
+    if (plain && span.opaque && !_hide) {
+        if (last - run == 1 && run->same) FrameBuffer::Fill(d + (t0 - shift), static_cast<size_t>(t1 - t0), run->word);
+        else std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
+        return;
+    }
+    // Run by run: opaque ones copied, clear stretches skipped, and what items above hide.
+    const HiddenRow* hidden = nullptr;
+    if (_hide && y >= _hide->iy0 && y < _hide->iy1) hidden = &_hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
+    int next = 0;   // the first hidden stretch that does not end before the run
+    for (; run != last; ++run) {
+        int r0 = std::max(t0, run->first);
+        const int r1 = std::min(t1, run->end);
+        if (r0 >= r1) continue;
+        if (hidden) {
+            // The texels between the hidden stretches (in texel columns).
+            while (next < hidden->count && hidden->parts[next].second + shift <= r0) ++next;
+            for (int k = next; k < hidden->count && r0 < r1; ++k) {
+                const int h0 = hidden->parts[k].first + shift, h1 = hidden->parts[k].second + shift;
+                if (h0 >= r1) break;
+                DrawStretch(d, src, r0, std::min(h0, r1), shift, *run, plain, tint);
+                r0 = std::max(r0, h1);
+            }
+        }
+        DrawStretch(d, src, r0, r1, shift, *run, plain, tint);
+    }
+}
+
+int SoftwareRenderer::TexelAt(float fromEdge, float start, float length, bool flip, int lo, int hi) {
+    // One texel a pixel from the quad's edge (the far edge when flipped).
+    const float t = flip ? start + length - fromEdge : start + fromEdge;
+    return ClampInt(static_cast<int>(std::floor(t)), lo, hi - 1);
+}
+
 void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0,
                                        float y0, float x1, float y1, bool flipX, bool flipY) {
     const int W = frame.Width(), H = frame.Height();
@@ -445,24 +527,10 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
         ++_stats.culled;
         return;
     }
-    const Tint tint = MakeTint(item.color);
-
     if (!tex) {
-        uint32_t s = FrameBuffer::Pack(item.color);
-        if ((s >> 24) == 0) {
-            ++_stats.culled;
-            return;
-        }
-        ++_stats.drawn;
-        for (int y = iy0; y < iy1; ++y) {
-            uint32_t* d = frame.Row(y);
-            if ((s >> 24) == 255) FrameBuffer::Fill(d + ix0, static_cast<size_t>(ix1 - ix0), s);
-            else
-                for (int x = ix0; x < ix1; ++x) d[x] = Over(s, d[x]);
-        }
+        DrawPlain(frame, item, ix0, iy0, ix1, iy1);
         return;
     }
-
     const Rect region = RegionIn(item, *tex);
     const float qw = x1 - x0, qh = y1 - y0;
     if (std::fabs(qw - region.width) >= 1.0f || std::fabs(qh - region.height) >= 1.0f) {
@@ -473,80 +541,32 @@ void SoftwareRenderer::DrawAxisAligned(FrameBuffer& frame, const RenderItem& ite
     }
     ++_stats.drawn;
 
-    // Drawn at the texture's own size: each pixel takes one texel.
+    // Drawn at the texture's own size (within a pixel): each pixel takes one
+    // texel, one after another from the quad's edge.
     const TexelBox box = RegionBox(region, tex->width, tex->height);
     const int n = ix1 - ix0;
     _columns.resize(n);
     bool contiguous = true;
     for (int i = 0; i < n; ++i) {
-        float u = (ix0 + i + 0.5f - x0) / qw;
-        if (flipX) u = 1 - u;
-        int tx = ClampInt(static_cast<int>(std::floor(region.x + u * region.width)), box.x0, box.x1 - 1);
-        _columns[i] = tx;
-        if (tx != _columns[0] + i) contiguous = false;
+        _columns[i] = TexelAt(ix0 + i + 0.5f - x0, region.x, region.width, flipX, box.x0, box.x1);
+        if (_columns[i] != _columns[0] + i) contiguous = false;
     }
+    const Tint tint = MakeTint(item.color);
     const bool plain = tint.Identity();
     for (int y = iy0; y < iy1; ++y) {
-        float v = (y + 0.5f - y0) / qh;
-        if (flipY) v = 1 - v;
-        int ty = ClampInt(static_cast<int>(std::floor(region.y + v * region.height)), box.y0, box.y1 - 1);
+        const int ty = TexelAt(y + 0.5f - y0, region.y, region.height, flipY, box.y0, box.y1);
         const RowSpan span = tex->rows[ty];
         if (span.end <= span.first) continue;
-        const uint32_t* src = tex->words.data() + static_cast<size_t>(ty) * tex->width;
         uint32_t* d = frame.Row(y);
         if (contiguous) {
-            // Frame column x shows texel x + shift; skip the row's transparent ends.
-            const int shift = _columns[0] - ix0;
-            const int t0 = std::max(_columns[0], span.first), t1 = std::min(_columns[0] + n, span.end);
-            if (t0 >= t1) continue;
-            const Run* run = tex->runs.data() + tex->rowRuns[ty];
-            const Run* last = tex->runs.data() + tex->rowRuns[ty + 1];
-            if (plain && span.opaque && !_hide) {
-                if (last - run == 1 && run->same)
-                    FrameBuffer::Fill(d + (t0 - shift), static_cast<size_t>(t1 - t0), run->word);
-                else
-                    std::memcpy(d + (t0 - shift), src + t0, static_cast<size_t>(t1 - t0) * sizeof(uint32_t));
-                continue;
-            }
-            // Run by run: opaque ones copied, clear stretches skipped, and what items above hide.
-            const HiddenRow* hidden = nullptr;
-            if (_hide && y >= _hide->iy0 && y < _hide->iy1)
-                hidden = &_hideRows[static_cast<size_t>(_hide->at + y - _hide->iy0)];
-            auto stretch = [&](int r0, int r1, const Run& r) {
-                if (r0 >= r1) return;
-                uint32_t* out = d + (r0 - shift);
-                if (plain && r.same) {
-                    FrameBuffer::Fill(out, static_cast<size_t>(r1 - r0), r.word);
-                } else if (plain && r.opaque) {
-                    std::memcpy(out, src + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
-                } else if (plain) {
-                    PutAll(out, src + r0, static_cast<size_t>(r1 - r0));
-                } else {
-                    for (int t = r0; t < r1; ++t, ++out) Put(*out, Apply(src[t], tint));
-                }
-            };
-            int next = 0;   // the first hidden stretch that does not end before the run
-            for (; run != last; ++run) {
-                int r0 = std::max(t0, run->first);
-                const int r1 = std::min(t1, run->end);
-                if (r0 >= r1) continue;
-                if (hidden) {
-                    // The texels between the hidden stretches (in texel columns).
-                    while (next < hidden->count && hidden->parts[next].second + shift <= r0) ++next;
-                    for (int k = next; k < hidden->count && r0 < r1; ++k) {
-                        const int h0 = hidden->parts[k].first + shift, h1 = hidden->parts[k].second + shift;
-                        if (h0 >= r1) break;
-                        stretch(r0, std::min(h0, r1), *run);
-                        r0 = std::max(r0, h1);
-                    }
-                }
-                stretch(r0, r1, *run);
-            }
-        } else if (plain) {
-            for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);
-        } else {
-            for (int i = 0; i < n; ++i) Put(d[ix0 + i], Apply(src[_columns[i]], tint));
+            DrawTexelRow(d, *tex, ty, y, _columns[0], n, ix0, plain, tint);
+            continue;
         }
+        const uint32_t* src = tex->words.data() + static_cast<size_t>(ty) * tex->width;
+        if (plain)
+            for (int i = 0; i < n; ++i) Put(d[ix0 + i], src[_columns[i]]);
+        else
+            for (int i = 0; i < n; ++i) Put(d[ix0 + i], Apply(src[_columns[i]], tint));
     }
 }
 

@@ -14,10 +14,10 @@
 // upright items at their picture's size, the parts of rows that such items
 // above them hide with opaque texels are left out (a few such parts a row).
 //
-// With a picture scale above 1 (SetPictureScale: a frame larger than the
-// view's own density), pictures that can be drawn again (Texture::CanRedraw)
-// are drawn from a copy made that many times larger, on a worker thread; the
-// picture as it is is shown until that copy is ready.
+// With a picture scale other than 1 (SetPictureScale: a frame at another
+// density than the pictures'), pictures that can be drawn again
+// (Texture::CanRedraw) are drawn from a copy made at that scale, on a worker
+// thread; the picture as it was is shown until that copy is ready.
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Render/RenderList.h"
 
@@ -31,6 +31,12 @@ namespace Engine {
 
 class SoftwareRenderer {
 public:
+    // A tint as multipliers from 0 to 256 of the premultiplied channels.
+    struct Tint {
+        uint32_t r = 256, g = 256, b = 256, a = 256;
+        bool Identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+    };
+
     struct Stats {
         size_t drawn = 0;    // quads that covered at least one pixel
         size_t culled = 0;   // quads outside the frame (or fully transparent)
@@ -46,11 +52,22 @@ public:
     // Forgets converted textures whose Texture no longer exists.
     void ReleaseUnused();
     size_t CachedTextureCount() const { return _textures.size(); }
-    // Frame pixels per picture texel that redrawable pictures are drawn again for (1: as they are).
-    void SetPictureScale(float scale) { _pictureScale = scale > 0 ? scale : 1; }
-    float PictureScale() const { return _pictureScale; }
+    // Frame pixels per picture texel that redrawable pictures are drawn again
+    // for (1: as they are), across and down: any scale, larger or smaller, so
+    // that pictures shown upright at their own size take whole texels at every
+    // frame size.
+    void SetPictureScale(float scale) { SetPictureScale(scale, scale); }
+    void SetPictureScale(float scaleX, float scaleY) {
+        _pictureScaleX = scaleX > 0 ? scaleX : 1;
+        _pictureScaleY = scaleY > 0 ? scaleY : 1;
+    }
+    float PictureScale() const { return _pictureScaleX; }
     // Pictures being drawn again for the picture scale now.
     size_t PendingRedraws() const;
+    // Whether a picture that can be drawn again gives up its own pixels once
+    // converted (Texture::DropPixels), so that a window keeps each picture
+    // once; off by default (headless screenshots read them).
+    void SetDropSourcePixels(bool drop) { _dropSourcePixels = drop; }
     // Whether the parts of rows that opaque items above hide are left out (the frame is the same either way).
     void SetSkipHidden(bool skip) { _skipHidden = skip; }
 
@@ -78,9 +95,12 @@ private:
         bool opaque = false;           // every texel fully opaque
         // Texels of `words` per texel of the source picture (above 1 when drawn again larger).
         float scaleX = 1, scaleY = 1;
-        float scale = 0;   // the picture scale `words` were made for (0: the source as it is)
+        // The picture scale `words` were made for (0: the source as it is).
+        float madeX = 0, madeY = 0;
+        // The copy being drawn on a worker, for that scale; a copy for an
+        // older scale is let finish (never waited for) and another started.
         std::future<std::shared_ptr<Texture>> redraw;
-        float redrawScale = 0;
+        float redrawX = 0, redrawY = 0;
     };
     // Fills `p` from `pixels` (straight RGBA) of `width` x `height` texels.
     static void Convert(Prepared& p, const Texture& pixels, const Texture& source);
@@ -104,6 +124,16 @@ private:
     static Rect RegionIn(const RenderItem& item, const Prepared& tex);
     void DrawAxisAligned(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float x0, float y0,
                          float x1, float y1, bool flipX, bool flipY);
+    // The steps of an upright item: a plain quad; one texel row shown from
+    // texel `first` on at frame column ix0, n columns; one stretch of a run.
+    void DrawPlain(FrameBuffer& frame, const RenderItem& item, int ix0, int iy0, int ix1, int iy1);
+    void DrawTexelRow(uint32_t* d, const Prepared& tex, int ty, int y, int first, int n, int ix0, bool plain,
+                      const Tint& tint);
+    static void DrawStretch(uint32_t* d, const uint32_t* src, int r0, int r1, int shift, const Run& r, bool plain,
+                            const Tint& tint);
+    // The texel (within [lo, hi)) a pixel centre `fromEdge` pixels past the
+    // quad's edge takes, one texel a pixel from the region's start (its end when flipped).
+    static int TexelAt(float fromEdge, float start, float length, bool flip, int lo, int hi);
     void DrawTransformed(FrameBuffer& frame, const RenderItem& item, const Prepared* tex, float cx, float cy,
                          float sx, float sy, float radians, bool flipX, bool flipY);
 
@@ -111,8 +141,11 @@ private:
     std::vector<int> _columns;   // scratch: texel column of each frame column
     Stats _stats;
     uint64_t _framesDrawn = 0;
-    float _pictureScale = 1;
+    float _pictureScaleX = 1, _pictureScaleY = 1;
+    // Starts drawing `texture` again for the picture scale (sx, sy) on a worker.
+    static void StartRedraw(Prepared& p, const std::shared_ptr<Texture>& texture, float sx, float sy);
     bool _skipHidden = true;
+    bool _dropSourcePixels = false;
     bool _frozen = false;   // while a frame is drawn: prepared textures stay as they are
     // Columns of one frame row that items above hide: up to HiddenParts
     // stretches [first, second), apart from each other and in order. Where

@@ -1,5 +1,7 @@
 #include "Engine/Render/Texture.h"
 
+#include "Engine/Core/Log.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -31,6 +33,20 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::string na
     t->_pixels.clear();
     t->_loader = std::move(loader);
     return t;
+}
+
+bool Texture::DropPixels() {
+    if (!_redraw || _loader || _pixels.empty()) return false;
+    _loader = [redraw = _redraw, w = _width, h = _height, name = _name](std::vector<uint32_t>& pixels) {
+        try {
+            auto again = redraw(w, h);
+            if (again && again->Width() == w && again->Height() == h) pixels = again->Pixels();
+        } catch (const std::exception& e) {
+            Log::Error("[Render] cannot draw " + name + " again: " + e.what());
+        }
+    };
+    std::vector<uint32_t>().swap(_pixels);
+    return true;
 }
 
 void Texture::Load() const {

@@ -47,6 +47,20 @@ public:
     void SetRedraw(Redraw redraw) { _redraw = std::move(redraw); }
     bool CanRedraw() const { return static_cast<bool>(_redraw); }
     std::shared_ptr<Texture> RedrawAt(int width, int height) const { return _redraw ? _redraw(width, height) : nullptr; }
+    // The size the picture stands for before it was rounded to whole texels
+    // (a picture drawn for a world size); Width() x Height() unless set. A
+    // picture drawn again for another density is made this size times it.
+    void SetExactSize(float width, float height) {
+        _exactWidth = width;
+        _exactHeight = height;
+    }
+    float ExactWidth() const { return _exactWidth > 0 ? _exactWidth : static_cast<float>(_width); }
+    float ExactHeight() const { return _exactHeight > 0 ? _exactHeight : static_cast<float>(_height); }
+    // Frees the pixels of a picture that can be drawn again, once a renderer
+    // keeps its own copy of them: read again (drawn at this size) when next
+    // read. False, keeping them, for pictures that cannot be drawn again or
+    // whose pixels are not loaded. References to Pixels() taken before do not hold.
+    bool DropPixels();
 
 private:
     void Load() const;
@@ -58,6 +72,7 @@ private:
     uint64_t _version = 1;
     uint64_t _id;
     Redraw _redraw;
+    float _exactWidth = 0, _exactHeight = 0;
 };
 
 } // namespace Engine

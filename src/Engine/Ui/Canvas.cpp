@@ -41,10 +41,6 @@ bool HasCanvas(const GameObject& o) {
 
 Canvas::Canvas() { SetSortingLayer(DefaultSortingLayer); }
 
-// A copy starts with no presses in progress.
-Canvas::Canvas(const Canvas& other)
-    : Cloneable(other), PointerTarget(other), _followCamera(other._followCamera), _dragThreshold(other._dragThreshold) {}
-
 Canvas& Canvas::Create(Scene& scene, std::string name, Vec2 size) {
     if (size.x <= 0 || size.y <= 0) size = {Camera::ViewWidth, Camera::ViewHeight};
     auto& o = scene.CreateObject(std::move(name));

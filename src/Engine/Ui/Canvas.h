@@ -31,7 +31,7 @@ class Graphic;
 class LayoutRect;
 class Scene;
 
-class Canvas : public Cloneable<Canvas, Drawable>, public PointerTarget {
+class Canvas : public Drawable, public PointerTarget {
 public:
     // Above the playfield's sprites.
     static constexpr int DefaultSortingLayer = 100;
@@ -39,7 +39,6 @@ public:
     static constexpr float DefaultDragThreshold = 0.1f;
 
     Canvas();
-    Canvas(const Canvas& other);
 
     // A new root object with a LayoutRect of `size` (the camera's view when
     // left out) and a canvas.

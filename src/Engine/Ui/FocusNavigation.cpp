@@ -7,6 +7,10 @@
 
 namespace Engine {
 
+namespace {
+bool g_pauseActsAsBack = true;   // with no navigator shown: during play
+} // namespace
+
 void FocusNavigation::ProcessInput() {
     FocusNavigator* navigator = FocusNavigator::Active();
     Input::SetMenuFocus(navigator != nullptr);
@@ -48,7 +52,7 @@ void FocusNavigation::ProcessInput() {
             break;
         case Key::Pause:
             // During play the pause key does what the back key does there.
-            if (!navigator) {
+            if (!navigator && g_pauseActsAsBack) {
                 Input::TakeKeyPressed(key);
                 Input::PushKeyReleased(Key::Back);
             }
@@ -60,6 +64,9 @@ void FocusNavigation::ProcessInput() {
     }
     Input::SetMenuFocus(navigator != nullptr);
 }
+
+void FocusNavigation::SetPauseActsAsBack(bool acts) { g_pauseActsAsBack = acts; }
+bool FocusNavigation::PauseActsAsBack() { return g_pauseActsAsBack; }
 
 void FocusNavigation::Tap() {
     Input::PushPointer(PointerPhase::Down, TapPoint, KeyPointer);

@@ -21,7 +21,17 @@ public:
     // Where the keyboard taps, in view pixels.
     static constexpr Vec2 TapPoint{300, 400};
 
+    // Each runtime starts in play's rule for the pause key.
+    FocusNavigation() { SetPauseActsAsBack(true); }
+
     void ProcessInput() override;
+
+    // Whether, with no navigator shown, the pause key is turned into the back
+    // key: true during play (the default); the game sets it false while a
+    // screen without a navigator but not play is shown (the shop), where the
+    // pause key means nothing.
+    static void SetPauseActsAsBack(bool acts);
+    static bool PauseActsAsBack();
 
 private:
     static void Tap();

@@ -118,16 +118,7 @@ void FocusRing::CollectQuads(RenderList& list, const CanvasDrawContext& context)
     list.Add(item);
 }
 
-FocusNavigator::FocusNavigator(const FocusNavigator& other)
-    : Cloneable(other), _default(other._default), _focused(other._focused), _ring(other._ring) {}
-
 FocusNavigator::~FocusNavigator() { Unregister(); }
-
-void FocusNavigator::RemapReferences(const CloneMap& map) {
-    map.Remap(_default);
-    map.Remap(_focused);
-    map.Remap(_ring);
-}
 
 void FocusNavigator::OnCreate() {
     if (!_ring) {

@@ -34,7 +34,7 @@ class FocusNavigator;
 // band with a bright band inside it, so it shows on light and dark art alike.
 // Its corners are as round as the rectangle's short side allows, so a round
 // button gets a circle and a pill-shaped one a pill.
-class FocusRing : public Cloneable<FocusRing, Graphic> {
+class FocusRing : public Graphic {
 public:
     // World units between the button's edge and the ring, and the bands' widths.
     static constexpr float Gap = 0.04f;
@@ -73,10 +73,9 @@ private:
     mutable Vec2 _spriteSize{};
 };
 
-class FocusNavigator : public Cloneable<FocusNavigator> {
+class FocusNavigator : public Component {
 public:
     FocusNavigator() = default;
-    FocusNavigator(const FocusNavigator& other);
     ~FocusNavigator() override;
 
     // The button that takes the focus each time the navigator is shown; it is
@@ -108,7 +107,6 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void OnLateUpdate() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Unregister();

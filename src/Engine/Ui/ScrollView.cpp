@@ -37,10 +37,6 @@ float ElasticFollow(float overStretch, float viewSize) {
 
 } // namespace
 
-ScrollView::ScrollView(const ScrollView& other)
-    : Cloneable(other), _content(other._content), _inertia(other._inertia),
-      _decelerationRate(other._decelerationRate), _elasticity(other._elasticity), _movement(other._movement) {}
-
 void ScrollView::SetContent(LayoutRect* content) {
     _content = content;
     _hasPrevious = false;

@@ -19,12 +19,11 @@ namespace Engine {
 
 class LayoutRect;
 
-class ScrollView : public Cloneable<ScrollView, PointerWidget> {
+class ScrollView : public PointerWidget {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     ScrollView() = default;
-    ScrollView(const ScrollView& other);
 
     Event<Vec2> OnValueChanged;
     Event<> OnDragBegan;
@@ -61,7 +60,6 @@ protected:
     void OnStart() override;
     void OnLateUpdate() override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override { map.Remap(_content); }
 
     bool TakesDrag() const override { return true; }
     void BeginDrag(const UiPointerEvent& e) override;

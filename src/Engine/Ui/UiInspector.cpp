@@ -6,6 +6,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Ui/Button.h"
 #include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/Checkable.h"
 #include "Engine/Ui/Image.h"
 #include "Engine/Ui/LayoutRect.h"
 #include "Engine/Ui/TextLabel.h"
@@ -97,6 +98,7 @@ std::vector<WidgetInfo> UiInspector::VisibleWidgets(Scene& scene) {
         } else {
             info.kind = "element";
         }
+        if (auto* toggle = w->GetComponent<Checkable>()) info.checked = toggle->IsChecked();
         out.push_back(std::move(info));
     }
     return out;
@@ -131,7 +133,9 @@ std::string UiInspector::ToJson(const std::vector<WidgetInfo>& widgets) {
         out += i ? ",\n " : "\n ";
         out += "{\"name\": \"" + Escaped(w.name) + "\", \"kind\": \"" + w.kind + "\", \"text\": \"" + Escaped(w.text) +
                "\", \"x\": " + Number(w.view.x) + ", \"y\": " + Number(w.view.y) + ", \"w\": " + Number(w.view.width) +
-               ", \"h\": " + Number(w.view.height) + ", \"interactable\": " + (w.interactable ? "true" : "false") + "}";
+               ", \"h\": " + Number(w.view.height) + ", \"interactable\": " + (w.interactable ? "true" : "false");
+        if (w.checked) out += std::string(", \"checked\": ") + (*w.checked ? "true" : "false");
+        out += "}";
     }
     out += widgets.empty() ? "]\n" : "\n]\n";
     return out;

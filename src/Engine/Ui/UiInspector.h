@@ -19,6 +19,8 @@ struct WidgetInfo {
     std::string text;   // a label's text, a button's caption (its first shown label); empty for the other kinds
     Rect view;          // x, y of the top-left corner, width, height, in view pixels (y down)
     bool interactable = false;
+    // A switch's state: set when the widget's object has a Checkable component.
+    std::optional<bool> checked;
 };
 
 class UiInspector {
@@ -32,7 +34,8 @@ public:
     // The centre, in view pixels, of the shown, interactable button named
     // `name`; nothing when there is none (hidden, locked, covered or unknown).
     static std::optional<Vec2> PressPoint(Scene& scene, const std::string& name);
-    // The widgets as a JSON array of objects with name, kind, text, x, y, w, h, interactable.
+    // The widgets as a JSON array of objects with name, kind, text, x, y, w, h,
+    // interactable and, for a switch only, checked.
     static std::string ToJson(const std::vector<WidgetInfo>& widgets);
 };
 

@@ -1,7 +1,10 @@
 #include "Engine/Window/Window.h"
 
+#include "Engine/Core/Driver.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Preferences.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Media/SdlApi.h"
 #include "Engine/Render/FrameBuffer.h"
 #include "Engine/Window/AcceleratedRenderer.h"
@@ -12,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
@@ -94,6 +99,7 @@ bool Window::StartDirect(std::string& error) {
     if (renderer) Sdl().SDL_DestroyRenderer(renderer);
     if (Sdl().SDL_GetWindowSurface(_window)) {
         _direct = std::make_unique<SoftwareRenderer>();
+        _direct->SetDropSourcePixels(true);   // the pictures kept once, as the renderer converted them
         return true;
     }
     error = Sdl().SDL_GetError();
@@ -106,8 +112,11 @@ bool Window::StartDirect(std::string& error) {
 
 void Window::DrawDirect(const RenderList& list, const Rect* view, Color background, FrameBuffer& frame,
                         const Letterbox& box) {
-    // Pictures drawn again for the letterbox's density, as the accelerated renderer does.
-    _direct->SetPictureScale(AcceleratedRenderer::DensityFor(box) / _density);
+    // Pictures drawn again for the letterbox's exact density (across and
+    // down), as the accelerated renderer does: upright ones then take whole texels.
+    if (!box.Empty())
+        _direct->SetPictureScale(static_cast<float>(box.Width()) / Input::ViewWidth / _pictureDensity,
+                                 static_cast<float>(box.Height()) / Input::ViewHeight / _pictureDensity);
     if (view && view->width > 0 && view->height > 0 && !box.Empty()) _direct->Draw(frame, list, *view, background);
     else frame.Clear(Color::Black());
 }
@@ -157,7 +166,7 @@ bool Window::PresentDirect(SDL_Surface* surface, const Letterbox& box, const Ren
     return ok;
 }
 
-Window::Window(const WindowOptions& options) {
+void Window::StartVideo() {
     Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // the launcher handles Ctrl+C itself
     Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // mouse and touch are read apart
     Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); // the click that focuses the window is a tap too
@@ -185,96 +194,124 @@ Window::Window(const WindowOptions& options) {
     // Gamepads are a comfort: without their layer the keyboard still plays.
     if (Sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
     else Log::Warning(std::string("[Window] gamepads : not available: ") + Sdl().SDL_GetError());
-    try {
-        std::vector<DisplayArea> displays;
-        for (int i = 0; i < Sdl().SDL_GetNumVideoDisplays(); ++i) {
-            SDL_Rect r;
-            if (Sdl().SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
-        }
-        WindowOptions place = options;
-        WindowPlace::KeepOnDisplays(place, displays);
-        // Shrink to fit a display smaller than the window, keeping its shape.
-        int w = place.width, h = place.height;
-        SDL_Rect usable;
-        if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
-            w = std::max(1, static_cast<int>(std::lround(w * fit)));
-            h = std::max(1, static_cast<int>(std::lround(h * fit)));
-        }
-        int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-        int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-        _window = Sdl().SDL_CreateWindow(options.title.c_str(), x, y, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-        if (!_window) throw WindowError(std::string("cannot open the game window: ") + Sdl().SDL_GetError());
-        NotePlace();
-        Sdl().SDL_SetWindowMinimumSize(_window, 150, 200);
+}
 
+void Window::OpenWindow(const WindowOptions& options) {
+    std::vector<DisplayArea> displays;
+    for (int i = 0; i < Sdl().SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (Sdl().SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    WindowOptions place = options;
+    WindowPlace::KeepOnDisplays(place, displays);
+    // Shrink to fit a display smaller than the window, keeping its shape.
+    int w = place.width, h = place.height;
+    SDL_Rect usable;
+    if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
+        w = std::max(1, static_cast<int>(std::lround(w * fit)));
+        h = std::max(1, static_cast<int>(std::lround(h * fit)));
+    }
+    int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    _window = Sdl().SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!_window) throw WindowError(std::string("cannot open the game window: ") + Sdl().SDL_GetError());
+    NotePlace();
+    Sdl().SDL_SetWindowMinimumSize(_window, 150, 200);
+}
+
+WindowDrawing Window::DrawingAsked(const WindowOptions& options, std::string& why) {
+    WindowDrawing drawing = options.drawing;
+    why = "it was asked for";
+    if (options.accelerated && drawing == WindowDrawing::Auto) {
+        const char* asked = std::getenv("SKYRUNG_WINDOW_DRAWING");
+        if (asked && *asked && !ParseWindowDrawing(asked, drawing))
+            Log::Warning(std::string("[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"") +
+                         asked + "\": the window chooses itself");
+        else if (asked && *asked && drawing != WindowDrawing::Auto)
+            why = std::string("SKYRUNG_WINDOW_DRAWING is ") + asked;
+    }
+    // Where the accelerated renderer could only rasterise in software, it is
+    // not made at all: loading the GL driver only to ask it costs more than
+    // the rest of the start.
+    if (options.accelerated && drawing == WindowDrawing::Auto && !options.askRenderer) {
+        const std::string soft = SoftwareOnlyDisplay();
+        if (!soft.empty()) {
+            drawing = WindowDrawing::Direct;
+            why = soft;
+        }
+    }
+    return drawing;
+}
+
+void Window::MakeRenderer(const WindowOptions& options, bool directFirst, std::string& directError) {
+    if (directFirst) StartDirect(directError);   // makes the renderer when the surface cannot be had
+    if (!_direct && !_renderer) {
+        Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                       (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
+        if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    else if (_direct) _rendererName = "none (the window's surface)";
+}
+
+void Window::NoteDensity() {
+    Vec2 points = SizeInPoints(), pixels = OutputSize();
+    _density = points.x > 0 ? pixels.x / points.x : 1.0f;
+    _density = std::clamp(std::round(_density * 4) / 4, 0.25f, 8.0f);   // steps of a quarter
+    _pictureDensity = _density;
+    Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
+              std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
+              std::to_string(_density).substr(0, 4) + ", video " + Sdl().SDL_GetCurrentVideoDriver() + ", renderer " +
+              _rendererName);
+}
+
+void Window::ChooseDrawing(const WindowOptions& options, WindowDrawing drawing, std::string why, bool directFirst,
+                           std::string& directError) {
+    std::string reason = "it was not asked for";
+    if (options.accelerated) {
+        if (drawing == WindowDrawing::Auto) {
+            const std::string rasteriser = SoftwareRasteriser(_renderer);
+            drawing = rasteriser.empty() ? WindowDrawing::Accelerated : WindowDrawing::Direct;
+            why = rasteriser.empty() ? "the renderer " + _rendererName + " draws on the graphics card"
+                                     : "the renderer " + rasteriser + " rasterises in software";
+        }
+        if (drawing == WindowDrawing::Direct) {
+            if (_direct || (!directFirst && StartDirect(directError)))
+                Log::Info("[Window] drawing in software at the window's pixel size: " + why);
+            else
+                Log::Warning("[Window] cannot draw into the window's surface (" + directError + "): drawing accelerated");
+        }
+        if (!_direct) {
+            auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
+            if (accelerated->Usable(reason)) {
+                _accelerated = std::move(accelerated);
+                Log::Info("[Window] drawing accelerated: " + (drawing == WindowDrawing::Direct ? reason : why));
+            }
+        }
+    }
+    if (!_accelerated && !_direct) Log::Info("[Window] drawing in software: " + reason);
+}
+
+Window::Window(const WindowOptions& options) {
+    StartVideo();
+    try {
+        OpenWindow(options);
         _vsync = options.vsync;
         // The way of drawing asked for, before any renderer is made.
-        WindowDrawing drawing = options.drawing;
-        std::string why = "it was asked for";
-        if (options.accelerated && drawing == WindowDrawing::Auto) {
-            const char* asked = std::getenv("SKYRUNG_WINDOW_DRAWING");
-            if (asked && *asked && !ParseWindowDrawing(asked, drawing))
-                Log::Warning(std::string("[Window] SKYRUNG_WINDOW_DRAWING must be auto, accelerated or direct, not \"") +
-                             asked + "\": the window chooses itself");
-            else if (asked && *asked && drawing != WindowDrawing::Auto)
-                why = std::string("SKYRUNG_WINDOW_DRAWING is ") + asked;
-        }
-        // Where the accelerated renderer could only rasterise in software, it is
-        // not made at all: loading the GL driver only to ask it costs more than
-        // the rest of the start.
-        if (options.accelerated && drawing == WindowDrawing::Auto && !options.askRenderer) {
-            const std::string soft = SoftwareOnlyDisplay();
-            if (!soft.empty()) {
-                drawing = WindowDrawing::Direct;
-                why = soft;
-            }
-        }
+        std::string why;
+        const WindowDrawing drawing = DrawingAsked(options, why);
         std::string directError;
         const bool directFirst = options.accelerated && drawing == WindowDrawing::Direct;
-        if (directFirst) StartDirect(directError);   // makes the renderer when the surface cannot be had
-        if (!_direct && !_renderer) {
-            Uint32 flags = (options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                           (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-            _renderer = Sdl().SDL_CreateRenderer(_window, -1, flags);
-            if (!_renderer) _renderer = Sdl().SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-            if (!_renderer) throw WindowError(std::string("cannot draw into the game window: ") + Sdl().SDL_GetError());
-        }
-        SDL_RendererInfo info;
-        if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
-        else if (_direct) _rendererName = "none (the window's surface)";
-
-        Vec2 points = SizeInPoints(), pixels = OutputSize();
-        _density = points.x > 0 ? pixels.x / points.x : 1.0f;
-        _density = std::clamp(std::round(_density * 4) / 4, 0.25f, 8.0f);   // steps of a quarter
-        Log::Info("[Window] opened : " + std::to_string(static_cast<int>(points.x)) + " x " +
-                  std::to_string(static_cast<int>(points.y)) + " points, pixel density " +
-                  std::to_string(_density).substr(0, 4) + ", video " + Sdl().SDL_GetCurrentVideoDriver() + ", renderer " + _rendererName);
-        std::string reason = "it was not asked for";
-        if (options.accelerated) {
-            if (drawing == WindowDrawing::Auto) {
-                const std::string rasteriser = SoftwareRasteriser(_renderer);
-                drawing = rasteriser.empty() ? WindowDrawing::Accelerated : WindowDrawing::Direct;
-                why = rasteriser.empty() ? "the renderer " + _rendererName + " draws on the graphics card"
-                                         : "the renderer " + rasteriser + " rasterises in software";
-            }
-            if (drawing == WindowDrawing::Direct) {
-                if (_direct || (!directFirst && StartDirect(directError)))
-                    Log::Info("[Window] drawing in software at the window's pixel size: " + why);
-                else
-                    Log::Warning("[Window] cannot draw into the window's surface (" + directError + "): drawing accelerated");
-            }
-            if (!_direct) {
-                auto accelerated = std::make_unique<AcceleratedRenderer>(_renderer, _density);
-                if (accelerated->Usable(reason)) {
-                    _accelerated = std::move(accelerated);
-                    Log::Info("[Window] drawing accelerated: " + (drawing == WindowDrawing::Direct ? reason : why));
-                }
-            }
-        }
-        if (!_accelerated && !_direct) Log::Info("[Window] drawing in software: " + reason);
+        MakeRenderer(options, directFirst, directError);
+        NoteDensity();
+        ChooseDrawing(options, drawing, why, directFirst, directError);
         if (options.fullscreen) SetFullscreen(true);
+        NotePacing();
     } catch (...) {
         _accelerated.reset();
         if (_renderer) Sdl().SDL_DestroyRenderer(_renderer);
@@ -285,7 +322,30 @@ Window::Window(const WindowOptions& options) {
     }
 }
 
+void Window::NotePacing() {
+    // The display paces the frames where presenting waits for its refresh at about the target rate.
+    bool paced = false;
+    SDL_RendererInfo info;
+    SDL_DisplayMode mode;
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+    if (_accelerated && _vsync && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) && Sdl().SDL_GetWindowDisplayMode(_window, &mode) == 0 &&
+        std::abs(mode.refresh_rate - fps) <= 1)
+        paced = true;
+    if (paced != Driver::DisplayPaced())
+        Log::Info(paced ? "[Window] frames wait for the display's refresh (vsync at " + std::to_string(mode.refresh_rate) + " Hz)"
+                        : std::string("[Window] frames are paced by the frame loop's deadlines"));
+    Driver::SetDisplayPaced(paced);
+}
+
 Window::~Window() {
+    Driver::SetDisplayPaced(false);
+    if (const PresentIntervals i = Intervals(); i.count > 0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "[Window] frames shown : %llu, apart p50 %.1f ms, p99 %.1f ms, max %.1f ms",
+                      static_cast<unsigned long long>(_presented), i.p50, i.p99, i.max);
+        Log::Info(line);
+    }
     _accelerated.reset();
     _direct.reset();
     if (_texture) Sdl().SDL_DestroyTexture(_texture);
@@ -426,6 +486,43 @@ void Window::DropFrameTexture() {
     if (_accelerated) _accelerated->DropTextures();
 }
 
+void Window::SetPictureDensity(float density) {
+    _pictureDensity = density > 0 ? density : _density;
+    if (_accelerated) _accelerated->SetPictureDensity(_pictureDensity);
+}
+
+void Window::NotePresented() {
+    ++_presented;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (_lastPresentNs >= 0) {
+        const double ms = (now - _lastPresentNs) / 1e6;
+        constexpr size_t Steps = 2000;   // up to 200 ms apart
+        if (_intervals.empty()) _intervals.assign(Steps, 0);
+        ++_intervals[std::min(Steps - 1, static_cast<size_t>(ms / IntervalStep))];
+        _longestInterval = std::max(_longestInterval, ms);
+    }
+    _lastPresentNs = now;
+}
+
+Window::PresentIntervals Window::Intervals() const {
+    PresentIntervals out;
+    for (uint32_t n : _intervals) out.count += n;
+    if (out.count == 0) return out;
+    auto at = [&](double share) {
+        // The interval that `share` of all are no longer than (the upper end of its step).
+        const uint64_t wanted = static_cast<uint64_t>(std::ceil(share * static_cast<double>(out.count)));
+        uint64_t seen = 0;
+        for (size_t i = 0; i < _intervals.size(); ++i)
+            if ((seen += _intervals[i]) >= wanted) return std::min(_longestInterval, (i + 1) * IntervalStep);
+        return _longestInterval;
+    };
+    out.p50 = at(0.5);
+    out.p99 = at(0.99);
+    out.max = _longestInterval;
+    return out;
+}
+
 float Window::DrawDensity() const {
     return DrawsLists() ? AcceleratedRenderer::DensityFor(CurrentLetterbox()) : _density;
 }
@@ -454,6 +551,7 @@ void Window::UseSoftware(const std::string& reason) {
     }
     SDL_RendererInfo info;
     if (_renderer && Sdl().SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    NotePacing();
 }
 
 bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color background) {
@@ -471,7 +569,7 @@ bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color back
             UseSoftware(error);
             return false;
         }
-        ++_presented;
+        NotePresented();
         return true;
     }
     if (!_accelerated->Draw(list, view, background, CurrentLetterbox(), error)) {
@@ -479,7 +577,7 @@ bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color back
         return false;
     }
     Sdl().SDL_RenderPresent(_renderer);
-    ++_presented;
+    NotePresented();
     return true;
 }
 
@@ -542,7 +640,7 @@ void Window::Present(const FrameBuffer& frame) {
         Sdl().SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
     }
     Sdl().SDL_RenderPresent(_renderer);
-    ++_presented;
+    NotePresented();
 }
 
 } // namespace Engine

@@ -27,6 +27,7 @@
 #include "Engine/Render/SoftwareRenderer.h"
 #include "Engine/Window/Letterbox.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -124,8 +125,20 @@ public:
     // Whether the window draws render lists itself (accelerated or direct), at its pixel size.
     bool DrawsLists() const { return Accelerated() || Direct(); }
     // Frame pixels per view pixel that frames are drawn at now: the
-    // letterbox's (in quarter steps) when it draws lists itself, else PixelDensity().
+    // letterbox's exact one (its width over the view's) when it draws lists
+    // itself, else PixelDensity().
     float DrawDensity() const;
+    // Frame pixels per view pixel the scene's pictures are made at (the
+    // asset catalogue's density); PixelDensity() until set. Pictures are
+    // drawn again for the letterbox's density relative to it.
+    void SetPictureDensity(float density);
+    float PictureDensity() const { return _pictureDensity; }
+    // Time between frames shown, over every frame shown so far (0.1 ms steps).
+    struct PresentIntervals {
+        uint64_t count = 0;
+        double p50 = 0, p99 = 0, max = 0;   // milliseconds
+    };
+    PresentIntervals Intervals() const;
     // Pictures being drawn again for the window's density (shown as they were meanwhile).
     size_t PendingRedraws() const;
     // Window pixels the accelerated renderer's last frame covered with quads (0 in software).
@@ -163,6 +176,21 @@ public:
     const std::string& RendererName() const { return _rendererName; }
 
 private:
+    // The steps of opening: the video layer, the window, the way of drawing
+    // asked for, the renderer (or the window's surface), the density, the way
+    // of drawing taken.
+    void StartVideo();
+    void OpenWindow(const WindowOptions& options);
+    static WindowDrawing DrawingAsked(const WindowOptions& options, std::string& why);
+    void MakeRenderer(const WindowOptions& options, bool directFirst, std::string& directError);
+    void NoteDensity();
+    void ChooseDrawing(const WindowOptions& options, WindowDrawing drawing, std::string why, bool directFirst,
+                       std::string& directError);
+    // Tells the frame loop whether the display paces the frames (Driver::SetDisplayPaced).
+    void NotePacing();
+    // Counts the time since the last frame shown.
+    void NotePresented();
+
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
@@ -180,6 +208,12 @@ private:
     bool _vsync = true;
     int _textureWidth = 0, _textureHeight = 0;
     float _density = 1;
+    float _pictureDensity = 1;
+    // Intervals between frames shown, in steps of IntervalStep ms (the last holds all longer ones).
+    static constexpr double IntervalStep = 0.1;
+    std::vector<uint32_t> _intervals;
+    double _longestInterval = 0;
+    int64_t _lastPresentNs = -1;
     bool _minimized = false;
     bool _videoStarted = false;
     bool _padsStarted = false;

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Media/SdlApi.h"
 
@@ -21,12 +22,18 @@ WindowModule::WindowModule(std::shared_ptr<Window> window)
             if (Sdl().SDL_OpenURL(url.c_str()) != 0)
                 Log::Warning("[Application] OpenUrl : cannot open " + url + ": " + Sdl().SDL_GetError());
         };
+        rt->fullscreenQuery = [w = _window.get()] { return w->Fullscreen(); };
+        rt->fullscreenHandler = [w = _window.get()](bool on) { w->SetFullscreen(on); };
     }
     Sdl().SDL_DisableScreenSaver();
 }
 
 WindowModule::~WindowModule() {
-    if (Runtime* rt = Runtime::Current()) rt->openUrlHandler = nullptr;
+    if (Runtime* rt = Runtime::Current()) {
+        rt->openUrlHandler = nullptr;
+        rt->fullscreenQuery = nullptr;
+        rt->fullscreenHandler = nullptr;
+    }
     WindowPlace::Store(_window->Place());
 }
 
@@ -56,10 +63,10 @@ std::filesystem::path WindowModule::ScreenshotFile(const std::filesystem::path& 
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path file = folder / (std::string("screenshot-") + stamp + ".png");
+    std::filesystem::path file = folder / (std::string(Paths::ScreenshotPrefix) + stamp + Paths::ScreenshotExtension);
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(file, ec); ++n)
-        file = folder / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+        file = folder / (std::string(Paths::ScreenshotPrefix) + stamp + "-" + std::to_string(n) + Paths::ScreenshotExtension);
     return file;
 }
 

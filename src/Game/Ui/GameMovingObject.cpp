@@ -3,11 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Time.h"
 
-
 namespace Vostrel::Skyrung::Game::Ui {
-
-// A copy keeps the designer's duration and starts idle.
-GameMovingObject::GameMovingObject(const GameMovingObject& other) : Cloneable(other), _duration(other._duration) {}
 
 void GameMovingObject::Move(Engine::Vec2 start, Engine::Vec2 middle, Engine::Vec2 dest, OnComplete onComplete) {
     _path.Begin(start, middle, dest);

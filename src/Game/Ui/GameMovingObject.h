@@ -9,12 +9,11 @@
 
 namespace Vostrel::Skyrung::Game::Ui {
 
-class GameMovingObject : public Engine::Cloneable<GameMovingObject>, public Mossgard::Library::IPoolable {
+class GameMovingObject : public Engine::Component, public Mossgard::Library::IPoolable {
 public:
     using OnComplete = Engine::Delegate<void()>;
 
     GameMovingObject() = default;
-    GameMovingObject(const GameMovingObject& other);
 
     // Places the object at (start, 0) at once and moves it from there.
     void Move(Engine::Vec2 start, Engine::Vec2 middle, Engine::Vec2 dest, OnComplete onComplete = {});

@@ -55,11 +55,13 @@ AdsSettings AdsSettings::Parse(const std::string& text, const std::string& sourc
     if (!json.is_object()) throw std::runtime_error(source + ": the settings must be a JSON object");
     AdsSettings s;
     s.androidAppId = Text(json, "androidAppId", source);
-    s.iosAppId = Text(json, "iosAppId", source);
     s.bannerAdUnitId = Text(json, "bannerAdUnitId", source);
-    for (const auto* id : {&s.androidAppId, &s.iosAppId})
-        if (!IsAppId(*id))
-            throw std::runtime_error(source + ": '" + *id + "' is not an application id (publisher~number)");
+    if (!IsAppId(s.androidAppId))
+        throw std::runtime_error(source + ": '" + s.androidAppId + "' is not an application id (publisher~number)");
+    // The iOS id is not used on this platform: kept when it is well formed,
+    // and never the reason the banner is off.
+    if (auto ios = json.find("iosAppId"); ios != json.end() && ios->is_string() && IsAppId(ios->get<std::string>()))
+        s.iosAppId = ios->get<std::string>();
     if (!IsAdUnitId(s.bannerAdUnitId))
         throw std::runtime_error(source + ": '" + s.bannerAdUnitId + "' is not an ad unit id (publisher/number)");
     return s;
@@ -72,10 +74,6 @@ AdsSettings AdsSettings::Load(const std::filesystem::path& file) {
     bytes << in.rdbuf();
     return Parse(bytes.str(), file.string());
 }
-
-AdsHelper::AdsHelper(const AdsHelper& other)
-    : Cloneable(other), plugin(other.plugin), _androidAdsAppId(other._androidAdsAppId),
-      _iosAdsAppId(other._iosAdsAppId), _adUnitId(other._adUnitId) {}
 
 void AdsHelper::SetSettings(const AdsSettings& settings) {
     _androidAdsAppId = settings.androidAppId;

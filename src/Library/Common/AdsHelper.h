@@ -22,8 +22,9 @@ struct AdsSettings {
     std::string iosAppId;
     std::string bannerAdUnitId;
 
-    // Reads a JSON object with the texts "androidAppId", "iosAppId" and
-    // "bannerAdUnitId". Application ids have the form "<publisher>~<number>",
+    // Reads a JSON object with the texts "androidAppId" and "bannerAdUnitId"
+    // (and "iosAppId", unused here: kept when well formed, else left empty
+    // without an error). Application ids have the form "<publisher>~<number>",
     // ad unit ids "<publisher>/<number>", the publisher part made of letters,
     // digits and dashes. Fails with std::runtime_error naming the file and
     // what is wrong.
@@ -33,7 +34,7 @@ struct AdsSettings {
     static bool IsAdUnitId(const std::string& id);
 };
 
-class AdsHelper : public Engine::Cloneable<AdsHelper> {
+class AdsHelper : public Engine::Component {
 public:
     // The banner's zone on the 600 x 800 reference view: the full width and
     // this many pixels at the bottom (in world units, BannerHeight). Buttons,
@@ -42,8 +43,6 @@ public:
     static constexpr float BannerHeight = BannerReferencePixels / 62.5f;
 
     AdsHelper() = default;
-    // A copy keeps the settings and has no banner of its own.
-    AdsHelper(const AdsHelper& other);
 
     // Settings: the SDK plug-in (not owned) and the ids.
     IAdsPlugin* plugin = nullptr;

@@ -38,6 +38,11 @@ public:
     virtual int32_t GetStepsToComplete(const std::string& achievementId) = 0;
     // `percent` completed, from 0 to 100.
     virtual void ReportProgress(const std::string& achievementId, double percent, ResultCompletion completion) = 0;
+    // Whether one of the plug-in's screens is over the game now. A plug-in
+    // whose screens are not part of the game's scene has none to report.
+    virtual bool IsScreenOpen() { return false; }
+    // Closes the screen that is open, as its own close button would; nothing when none is.
+    virtual void CloseScreen() {}
 };
 
 } // namespace Vostrel::Mossgard::Library::Common

@@ -17,13 +17,11 @@ class AudioSource;
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class MusicPlayer : public Engine::Cloneable<MusicPlayer> {
+class MusicPlayer : public Engine::Component {
 public:
     static constexpr const char* PrefName = "MusicPlayer_enabled";
 
     MusicPlayer() = default;
-    // A copy keeps the designer's clips; it gets its own source at creation.
-    MusicPlayer(const MusicPlayer& other) : Cloneable(other), _audioClips(other._audioClips) {}
 
     // The designer's music clips.
     void SetAudioClips(std::vector<std::shared_ptr<Engine::AudioClip>> clips) { _audioClips = std::move(clips); }
@@ -33,6 +31,13 @@ public:
     // music is off or that track already plays; remembers the request either way.
     void PlayMusic(const std::string& musicName, float volume);
     void StopMusic();
+    // Changes to the named track over `seconds` of real time: the track
+    // playing fades out on a second source while the new one fades in from
+    // silence. The same track, or music that is off, changes nothing but the
+    // request (as PlayMusic); nothing playing yet starts the track at once. A
+    // name no clip has is logged and the music goes on as it was.
+    void CrossFadeTo(const std::string& musicName, float volume, float seconds);
+    bool CrossFading() const { return _fadeTime >= 0; }
     // Switches the music on or off and stores the switch (this hides the
     // component's own enable switch on purpose: the player stays enabled).
     void SetEnabled(bool enabled);
@@ -45,11 +50,19 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
 
 private:
+    std::shared_ptr<Engine::AudioClip> FindClip(const std::string& musicName) const;
+    void EndFade();
     std::vector<std::shared_ptr<Engine::AudioClip>> _audioClips;
     bool _enabled = true;
     Engine::AudioSource* _audioSource = nullptr;
+    // The track fading out during a cross-fade, and the fade's progress (-1: none).
+    Engine::AudioSource* _fadingSource = nullptr;
+    float _fadeTime = -1;
+    float _fadeSeconds = 0;
+    float _fadeFromVolume = 0;
     std::optional<std::string> _currentMusicName;
     float _currentVolume = 0;
 };

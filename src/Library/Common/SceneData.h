@@ -13,7 +13,7 @@ namespace Engine { class Scene; }
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class SceneData : public Engine::Cloneable<SceneData> {
+class SceneData : public Engine::Component {
 public:
     class Bundle {
     public:
@@ -34,7 +34,6 @@ public:
     };
 
     SceneData() = default;
-    SceneData(const SceneData& other) : Cloneable(other) {}
 
     void AddString(const std::string& key, const std::string& value) { _nextBundle->AddString(key, value); }
     std::string GetString(const std::string& key) const { return _activeBundle->GetString(key); }

@@ -18,11 +18,7 @@ Data::DataHelper& Data() { return Common::StaticContainer::RequireDataHelper("[S
 
 } // namespace
 
-ServicesHelper::ServicesHelper(const ServicesHelper& other) : Cloneable(other), plugin(other.plugin) {}
-
 void ServicesHelper::OnEnable() { _available = plugin != nullptr && plugin->IsAvailable(); }
-
-void ServicesHelper::RemapReferences(const Engine::CloneMap& map) { map.Remap(plugin); }
 
 IGameServicesPlugin& ServicesHelper::Plugin() {
     // Only reached while available, which needs a plug-in; a plug-in taken away
@@ -38,6 +34,12 @@ void ServicesHelper::Require(const OperationCompletedHandler& handler, const cha
 }
 
 bool ServicesHelper::IsSignedInServices() { return _available && Plugin().IsLocalPlayerSignedIn(); }
+
+bool ServicesHelper::IsScreenOpen() { return plugin && plugin->IsScreenOpen(); }
+
+void ServicesHelper::CloseScreen() {
+    if (plugin) plugin->CloseScreen();
+}
 
 void ServicesHelper::SignInServices(OperationCompletedHandler completedHandler) {
     ChangeSignIn(true, std::move(completedHandler), "SignInServices");

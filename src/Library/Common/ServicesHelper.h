@@ -17,7 +17,7 @@
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class ServicesHelper : public Engine::Cloneable<ServicesHelper> {
+class ServicesHelper : public Engine::Component {
 public:
     // The outcome of an operation the caller asked for.
     using OperationCompletedHandler = Engine::Delegate<void(bool)>;
@@ -25,8 +25,6 @@ public:
     using SignInChangeHandler = Engine::Delegate<void(bool)>;
 
     ServicesHelper() = default;
-    // A copy keeps the plug-in setting and starts unavailable, with no handlers.
-    ServicesHelper(const ServicesHelper& other);
 
     // Setting: the platform's plug-in (not owned).
     IGameServicesPlugin* plugin = nullptr;
@@ -47,12 +45,15 @@ public:
     void SendAchiev(const std::string& achievId);
     void SendAchiev(const std::string& achievId, int64_t value);
 
+    // Whether a screen of the platform's services is over the game, and closing it.
+    bool IsScreenOpen();
+    void CloseScreen();
+
     // What the platform said when this component was last enabled.
     bool Available() const { return _available; }
 
 protected:
     void OnEnable() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     IGameServicesPlugin& Plugin();

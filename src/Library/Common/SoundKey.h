@@ -10,10 +10,9 @@ namespace Vostrel::Mossgard::Library::Common {
 class MusicPlayer;
 class SoundPlayer;
 
-class SoundKey : public Engine::Cloneable<SoundKey> {
+class SoundKey : public Engine::Component {
 public:
     SoundKey() = default;
-    SoundKey(const SoundKey& other) : Cloneable(other) {}
 
     // Flips the switch now; answers the new state.
     bool Flip();

@@ -17,14 +17,12 @@ class AudioSource;
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class SoundPlayer : public Engine::Cloneable<SoundPlayer> {
+class SoundPlayer : public Engine::Component {
 public:
     static constexpr const char* PrefName = "SoundPlayer_enabled";
     static constexpr int ChannelCount = 5;
 
     SoundPlayer() = default;
-    // A copy keeps the designer's clips; it gets its own channels at creation.
-    SoundPlayer(const SoundPlayer& other) : Cloneable(other), _audioClips(other._audioClips) {}
 
     // The designer's sound clips.
     void SetAudioClips(std::vector<std::shared_ptr<Engine::AudioClip>> clips) { _audioClips = std::move(clips); }

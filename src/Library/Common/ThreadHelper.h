@@ -12,12 +12,11 @@
 
 namespace Vostrel::Mossgard::Library::Common {
 
-class ThreadHelper : public Engine::Cloneable<ThreadHelper> {
+class ThreadHelper : public Engine::Component {
 public:
     using Action = std::function<void()>;
 
     ThreadHelper() = default;
-    ThreadHelper(const ThreadHelper& other) : Cloneable(other) {}
 
     // Any thread: queue a routine that the main thread starts on this component.
     void Enqueue(Engine::Routine routine);

@@ -26,8 +26,6 @@ int64_t WrappingSum(int64_t a, int64_t b) {
 
 DataHelper::DataHelper() = default;
 
-DataHelper::DataHelper(const DataHelper& other) : Cloneable(other) {}
-
 // The back-end goes first: it finishes whatever is still queued.
 DataHelper::~DataHelper() { _data.reset(); }
 
@@ -38,13 +36,25 @@ void DataHelper::OnCreate() {
     if (!sqlManager)
         throw std::runtime_error("[DataHelper] OnCreate : the object '" + Object().Name() +
                                  "' has no SqliteManager, so nothing can be stored");
-    // Failures to open the file end the creation step here, as they always did.
-    sqlManager->Database();
+    // A file that cannot be opened for writing now (a full disk, a folder, a
+    // link or a pipe in its place) still gives a store: it reads what can be
+    // read, keeps every write and opens the file as soon as it can.
+    std::string cannotOpen;
     try {
-        Open();
+        sqlManager->Database();
     } catch (const SqlError& e) {
-        if (e.CannotWriteNow()) throw;   // nothing can be written: nothing will be overwritten either
-        KeepAsideAndStartAfresh(*sqlManager, e.what());
+        if (!e.CannotWriteNow()) throw;
+        cannotOpen = e.what();
+    }
+    _keptAside = sqlManager->KeptAsideAtOpen();
+    try {
+        if (cannotOpen.empty()) Open();
+        else OpenDeferred(*sqlManager, cannotOpen);
+    } catch (const SqlError& e) {
+        if (!e.CannotWriteNow()) KeepAsideAndStartAfresh(*sqlManager, e.what());
+        // Nothing can be written now: nothing is overwritten either, and the writes wait.
+        else if (cannotOpen.empty()) OpenDeferred(*sqlManager, e.what());
+        else throw;
     } catch (const std::exception& e) {
         KeepAsideAndStartAfresh(*sqlManager, e.what());
     }
@@ -67,6 +77,18 @@ void DataHelper::KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::s
 // The store over the SqliteManager on this object, with what it holds read and checked against its hashes.
 void DataHelper::Open() {
     _data = std::make_unique<SqliteDataContainer>(*GetComponent<SqliteManager>());
+    try {
+        Load();
+    } catch (...) {
+        _data.reset();
+        throw;
+    }
+}
+
+void DataHelper::OpenDeferred(SqliteManager& sqlManager, const std::string& why) {
+    SqliteManager* manager = &sqlManager;
+    _data = std::make_unique<SqliteDataContainer>([manager] { return manager->Database(); }, sqlManager.ReadableCopy(),
+                                                  why);
     try {
         Load();
     } catch (...) {
@@ -135,8 +157,8 @@ template <class Record> void DataHelper::Check(Record& record) {
             record.UnreadValue.reset();
             record.Reset();
             Save(record);
-            throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash +
-                                      "; hs=" + key + value);
+            Report("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + key + value);
+            return;
         }
     }
     if (record.IsDefault()) return;
@@ -148,7 +170,12 @@ template <class Record> void DataHelper::Check(Record& record) {
     std::string forHash = record.GetStringForHash();
     record.Reset();
     Save(record);
-    throw CorruptedValueError("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+    Report("Value for '" + key + "' corrupted: v=" + value + "; h=" + storedHash + "; hs=" + forHash);
+}
+
+void DataHelper::Report(const std::string& message) {
+    if (!goOnAfterReset) throw CorruptedValueError(message);
+    Engine::Log::Error("[DataHelper] " + message + "; the value was reset and play goes on");
 }
 
 int64_t DataHelper::GetLong(std::string_view prefName) {

@@ -35,7 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class DataHelper : public Engine::Cloneable<DataHelper> {
+class DataHelper : public Engine::Component {
 public:
     // Writes made while a unit is open (SetLong, AppendLong, SetString, and the
     // reset of a damaged value) change the values in memory at once and reach
@@ -54,8 +54,13 @@ public:
     };
 
     DataHelper();
-    // A copy starts like a new component: empty maps, no back-end.
-    DataHelper(const DataHelper& other);
+
+    // Setting: what a read does with a value that fails its check, after it
+    // was reset to its default and written back. false: it throws
+    // CorruptedValueError. true (the game's rule): the same message goes to
+    // the log as an error and the caller goes on with the reset value, so no
+    // start step, trigger handler or menu action is left half done.
+    bool goOnAfterReset = false;
     ~DataHelper() override;
 
     // The value of the key after its hash check; 0 for a key never written.
@@ -89,8 +94,9 @@ public:
     bool InWriteUnit() const { return _unitDepth > 0; }
     // The SQLite back-end, for other tables of the same database; nullptr without one.
     SqliteDataContainer* Container() const;
-    // Where the stored values went when the store opened but could not be read
-    // at creation: the file was kept aside and a fresh store started. Empty otherwise.
+    // Where the stored values went when the file was damaged at creation (not
+    // a database, or opened but not readable): it was kept aside and a fresh
+    // store started. Empty otherwise.
     const std::filesystem::path& KeptAside() const { return _keptAside; }
     // Whether stored values cannot be written now (a full disk, a read-only or
     // locked file); the back-end keeps them and tries again.
@@ -105,6 +111,7 @@ protected:
 
 private:
     void Open();
+    void OpenDeferred(SqliteManager& sqlManager, const std::string& why);
     void KeepAsideAndStartAfresh(SqliteManager& sqlManager, const std::string& why);
     void Load();
     HashedLong& GetHashedLong(std::string_view prefName);
@@ -113,6 +120,8 @@ private:
     void Save(const HashedString& record);
     void CloseWriteUnit();
     template <class Record> void Check(Record& record);
+    // Throws the report, or logs it when play goes on after a reset.
+    void Report(const std::string& message);
     template <class Record> std::string GetHash(const Record& record);
     // The hash of the record's string for hash, in `_hash`; false when that string is empty.
     template <class Record> bool HashInto(const Record& record);

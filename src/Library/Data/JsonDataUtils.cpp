@@ -1,5 +1,6 @@
 #include "Library/Data/JsonDataUtils.h"
 
+#include "Engine/Core/JsonShape.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 
@@ -47,30 +48,22 @@ std::string Where(const char* array, size_t index, const char* member) {
     return std::string("'") + member + "' of element " + std::to_string(index) + " of '" + array + "'";
 }
 
-// Parses the text, refusing a member named twice in one object (the parser
-// itself would keep the last one and drop the other without a word).
+// Parses the text after a first pass that refuses a member named twice in one
+// object (the parser itself would keep the last one and drop the other without
+// a word) and too deep a nesting; both passes are linear in the text.
 Json ParseStrict(const std::string& text) {
-    std::vector<std::set<std::string>> open;   // member names of the objects being read
-    std::string repeated;
-    Json::parser_callback_t watch = [&](int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        if (event == E::object_start) open.emplace_back();
-        else if (event == E::object_end && !open.empty()) open.pop_back();
-        else if (event == E::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-                 repeated.empty())
-            repeated = parsed.get<std::string>();
-        return true;
-    };
+    if (text.size() > JsonDataUtils::MaxSnapshotBytes)
+        Bad("larger than " + std::to_string(JsonDataUtils::MaxSnapshotBytes >> 20) + " MB");
+    if (std::string shape = Engine::JsonShape::Check(text); !shape.empty()) Bad(shape);
     Json root;
     try {
-        root = Json::parse(text, watch);
+        root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         Bad(std::string("not valid JSON: ") + e.what());
     } catch (const Json::exception& e) {
         // A number beyond what the reader can hold (1e400) and the like.
         Bad(std::string("a value cannot be read: ") + e.what());
     }
-    if (!repeated.empty()) Bad("the member '" + repeated + "' is given twice in one object");
     return root;
 }
 

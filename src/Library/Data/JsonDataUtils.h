@@ -35,6 +35,8 @@ using SnapshotTables = std::vector<SnapshotTable>;
 class JsonDataUtils {
 public:
     JsonDataUtils() = delete;
+    // A snapshot text larger than this, or nested deeper than 64 levels, is refused.
+    static constexpr uint64_t MaxSnapshotBytes = 1ull << 30;
 
     // The JSON text of the two lists, stamped with the current UTC time in ticks.
     static std::string ToJsonString(const HashedLongList& hashedLongs, const HashedStringList& hashedStrings);

@@ -79,10 +79,56 @@ SqliteDataContainer::SqliteDataContainer(std::shared_ptr<SqliteDatabase> databas
     Start();
 }
 
+SqliteDataContainer::SqliteDataContainer(std::function<std::shared_ptr<SqliteDatabase>()> opener,
+                                         std::shared_ptr<SqliteDatabase> readable, const std::string& why)
+    : _readable(std::move(readable)), _opener(std::move(opener)) {
+    Log::Error("[SqliteDataContainer] Open : the stored values cannot be written now (" + why + "); " +
+               (_readable ? "the stored ones are read as they are, " : "none can be read, ") +
+               "every write is kept and the file is tried again until it opens");
+    _writesFailing = true;
+    Start();
+}
+
 void SqliteDataContainer::Start() {
-    _database->CreateTable(StringTable());
-    _database->CreateTable(LongTable());
+    // A file that can only be read tells the player at once that nothing will be saved.
+    if (_database && _database->ReadOnly()) _writesFailing = true;
+    if (_database) {
+        _database->CreateTable(StringTable());
+        _database->CreateTable(LongTable());
+    }
     _thread = std::thread([this] { ExecuteCommands(); });
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDataContainer::Database() const {
+    std::lock_guard lock(_dbLock);
+    return _database ? _database : _readable;
+}
+
+bool SqliteDataContainer::IsOpen() const {
+    std::lock_guard lock(_dbLock);
+    return _database != nullptr;
+}
+
+bool SqliteDataContainer::TryOpen(std::string& error) {
+    if (_database) return true;
+    if (!_opener) {
+        error = "no way to open the database";
+        return false;
+    }
+    try {
+        auto db = _opener();
+        if (!db) throw SqlError(SQLITE_CANTOPEN, "the database cannot be opened");
+        db->CreateTable(StringTable());
+        db->CreateTable(LongTable());
+        std::lock_guard lock(_dbLock);
+        _database = std::move(db);
+        _readable.reset();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    Log::Info("[SqliteDataContainer] Open : the database opened; the kept writes are stored now");
+    return true;
 }
 
 SqliteDataContainer::~SqliteDataContainer() {
@@ -150,7 +196,9 @@ void SqliteDataContainer::Queue(std::string sql, SqlParams params, std::string t
 
 template <class Record> std::vector<std::shared_ptr<Record>> SqliteDataContainer::ReadAll(const SqlTable& table) {
     std::vector<std::shared_ptr<Record>> out;
-    _database->QueryAll(table, [&](const SqlRow& row) {
+    auto db = Database();
+    if (!db) return out;
+    db->QueryAll(table, [&](const SqlRow& row) {
         auto record = std::make_shared<Record>();
         Fill(*record, row);
         out.push_back(std::move(record));
@@ -161,7 +209,9 @@ template <class Record> std::vector<std::shared_ptr<Record>> SqliteDataContainer
 template <class Record>
 std::shared_ptr<Record> SqliteDataContainer::ReadOne(const SqlTable& table, const std::string& name) {
     std::shared_ptr<Record> found;
-    _database->QueryWhere(table, "PrefName", name, [&](const SqlRow& row) {
+    auto db = Database();
+    if (!db) return std::make_shared<Record>(name);
+    db->QueryWhere(table, "PrefName", name, [&](const SqlRow& row) {
         if (found) return;
         found = std::make_shared<Record>();
         Fill(*found, row);
@@ -188,8 +238,10 @@ void SqliteDataContainer::RunNow(const std::function<void(SqliteDatabase&)>& wor
         std::lock_guard lock(_lockObject);
         batch.swap(_commandsQueue);
     }
-    if (!batch.empty() || !_kept.empty()) RunBatch(batch);
-    work(*_database);
+    if (!batch.empty() || !_kept.empty() || !_database) RunBatch(batch);
+    auto db = Database();
+    if (!db) throw SqlError(SQLITE_CANTOPEN, "the database is not open");
+    work(*db);
 }
 
 void SqliteDataContainer::RunInTransaction(const std::function<void(SqliteDatabase&)>& work) {
@@ -232,7 +284,8 @@ void SqliteDataContainer::ExecuteCommands() {
                 last = _destroying.load();
             }
             // While nothing can be written, the kept commands are tried about once a second.
-            bool retry = !_kept.empty() && (last || std::chrono::steady_clock::now() - lastTry >= RetryPause);
+            bool retry = (!_kept.empty() || !_database) &&
+                         (last || std::chrono::steady_clock::now() - lastTry >= RetryPause);
             if (!batch.empty() || retry) {
                 RunBatch(batch);
                 lastTry = std::chrono::steady_clock::now();
@@ -409,11 +462,19 @@ void SqliteDataContainer::NoteWriting(size_t kept, const std::string& storageErr
 // error) or the commit fail, the commands are run again one transaction each,
 // in their order: only a command that fails itself is ever dropped.
 bool SqliteDataContainer::RunBatch(std::deque<Command>& batch) {
-    SqliteDatabase& db = *_database;
     std::deque<Command> all = std::move(_kept);
     _kept.clear();
     for (auto& c : batch) all.push_back(std::move(c));
     batch.clear();
+    if (std::string openError; !TryOpen(openError)) {
+        // Nothing can be written before the file opens: everything is kept, in order.
+        Compact(all);
+        _kept = std::move(all);
+        _keptCount = _kept.size();
+        _writesFailing = true;
+        return false;
+    }
+    SqliteDatabase& db = *_database;
     std::deque<Command> kept;
     std::deque<const Command*> done;
     std::string storageError;

@@ -39,6 +39,14 @@ public:
     explicit SqliteDataContainer(SqliteManager& sqlManager);
     // Over an open database.
     explicit SqliteDataContainer(std::shared_ptr<SqliteDatabase> database);
+    // Over a database that cannot be opened now (a full disk, a folder or a
+    // pipe in the file's place, ...; `why` says what). Reads answer what
+    // `readable` (a read-only connection, or nullptr) holds; every write is
+    // kept, and the writer calls `opener` about once a second until it
+    // returns the database, then stores the kept writes. Writing counts as
+    // failing from the start, so the player is told at once.
+    SqliteDataContainer(std::function<std::shared_ptr<SqliteDatabase>()> opener,
+                        std::shared_ptr<SqliteDatabase> readable, const std::string& why);
     // Drains and ends the writer, as OnDestroy, if that has not happened yet.
     ~SqliteDataContainer() override;
     SqliteDataContainer(const SqliteDataContainer&) = delete;
@@ -75,7 +83,11 @@ public:
     size_t QueuedCount();
     // Commands that could not be written yet and wait for the next try.
     size_t KeptCount();
-    const std::shared_ptr<SqliteDatabase>& Database() const { return _database; }
+    // The database the values are read from: the open one, else the read-only
+    // stand-in (nullptr when there is none).
+    std::shared_ptr<SqliteDatabase> Database() const;
+    // Whether the database is open for writing (always, but for the deferred start).
+    bool IsOpen() const;
 
     static const SqlTable& LongTable();
     static const SqlTable& StringTable();
@@ -100,6 +112,8 @@ private:
     template <class Record> std::shared_ptr<Record> ReadOne(const SqlTable& table, const std::string& name);
 
     void Start();
+    // Opens the deferred database; the caller holds _runLock. False with `error` set while it cannot be.
+    bool TryOpen(std::string& error);
     void Enqueue(Command command);
     void EnqueueAll(std::deque<Command> commands);
     void ExecuteCommands();
@@ -121,7 +135,10 @@ private:
     static void Compact(std::deque<Command>& kept);
     static bool WaitsBehind(const Command& command, const std::deque<Command>& kept);
 
-    std::shared_ptr<SqliteDatabase> _database;
+    std::shared_ptr<SqliteDatabase> _database;          // set under _runLock and _dbLock
+    std::shared_ptr<SqliteDatabase> _readable;          // read from until _database opens
+    std::function<std::shared_ptr<SqliteDatabase>()> _opener;
+    mutable std::mutex _dbLock;
     std::deque<Command> _commandsQueue;
     std::mutex _lockObject;            // guards _commandsQueue and _counter
     std::mutex _runLock;               // held while commands run, by one runner at a time

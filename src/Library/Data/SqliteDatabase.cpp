@@ -5,6 +5,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Vostrel::Mossgard::Library::Data {
@@ -37,6 +41,27 @@ std::string UriPath(const std::string& path) {
         }
     }
     return out;
+}
+
+// A database file must be a regular file; a missing one is made here, empty
+// and private (0600 whatever the umask: SQLite gives its journals the same
+// mode), when it may be written.
+void RefuseNonRegular(const std::string& path, bool create) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw SqlError(SQLITE_CANTOPEN, "cannot open the database file '" + path +
+                                                "': it is a symbolic link, which is never followed");
+        if (!S_ISREG(st.st_mode))
+            throw SqlError(SQLITE_CANTOPEN, "cannot open the database file '" + path + "': it is not a regular file");
+        return;
+    }
+    if (errno != ENOENT || !create) return;   // SQLite says what is wrong
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
 }
 
 std::string Shorten(std::string_view sql) {
@@ -94,8 +119,11 @@ private:
 
 SqliteDatabase::SqliteDatabase(std::string path, Access access) : _path(std::move(path)), _access(access) {
     if (!sqlite3_threadsafe()) throw SqlError(SQLITE_MISUSE, "this SQLite library was built without thread support");
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // The file is never reached through a link, and only a regular file is
+    // opened: a pipe or a device in its place would block the game or feed it.
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     std::string name = _path;
+    if (_path != InMemory) RefuseNonRegular(_path, access == Access::ReadWrite);
     if (access == Access::ReadWrite) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     } else {

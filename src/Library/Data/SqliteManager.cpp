@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SafeFiles.h"
 #include "Library/Data/SqlError.h"
 #include "Library/Data/SqliteDatabase.h"
 
@@ -36,9 +37,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 } // namespace
 
-SqliteManager::SqliteManager(const SqliteManager& other)
-    : Cloneable(other), databaseName(other.databaseName), databaseFolder(other.databaseFolder) {}
-
 std::filesystem::path SqliteManager::DatabasePath() const {
     std::filesystem::path folder = databaseFolder;
     if (folder.empty())
@@ -62,14 +60,16 @@ std::shared_ptr<SqliteDatabase> SqliteManager::Database() {
 
 std::shared_ptr<SqliteDatabase> SqliteManager::Open(const std::filesystem::path& file) {
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string folderError;
+    if (file.has_parent_path() && !Engine::SafeFiles::MakePrivateFolder(file.parent_path(), folderError))
+        throw SqlError(SQLITE_CANTOPEN, folderError);
     try {
         auto db = std::make_shared<SqliteDatabase>(file.string());
         db->CheckIntegrity();
         Engine::Log::Info("[SqliteManager] Open : " + file.string());
         return db;
     } catch (const SqlError& e) {
-        if (CannotWrite(e) && std::filesystem::exists(file, ec)) {
+        if (CannotWrite(e) && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
             // A file that cannot be written (a read-only folder or medium) is
             // still read: the game keeps its values, and every write is logged
             // and dropped.
@@ -81,10 +81,32 @@ std::shared_ptr<SqliteDatabase> SqliteManager::Open(const std::filesystem::path&
         if (!e.IsDamage()) throw;
         // The failed connection is closed by now; the file can be moved.
         std::filesystem::path kept = KeepAside(file);
+        _keptAsideAtOpen = kept;
         Engine::Log::Error("[SqliteManager] Open : the database file '" + file.string() + "' is damaged (" +
                            e.what() + "); it was kept as '" + kept.string() + "' and a new database was started");
         auto db = std::make_shared<SqliteDatabase>(file.string());
         return db;
+    }
+}
+
+std::shared_ptr<SqliteDatabase> SqliteManager::ReadableCopy() const {
+    std::filesystem::path file = DatabasePath();
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return nullptr;
+    try {
+        return OpenReadOnly(file);
+    } catch (const std::exception&) {
+    }
+    // A read-only connection may still need to write its shared-memory index,
+    // which a full disk refuses: the file is then read as it is.
+    try {
+        auto db = std::make_shared<SqliteDatabase>(file.string(), SqliteDatabase::Access::ReadOnlyAsItIs);
+        db->CheckIntegrity();
+        return db;
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("[SqliteManager] ReadableCopy : the database file '" + file.string() +
+                             "' cannot be read either: " + e.what());
+        return nullptr;
     }
 }
 

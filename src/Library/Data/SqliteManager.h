@@ -5,6 +5,7 @@
 // under a new name beside it and a fresh database is started, so the game
 // still runs; the log says which file went where.
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Paths.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,14 +15,15 @@ namespace Vostrel::Mossgard::Library::Data {
 
 class SqliteDatabase;
 
-class SqliteManager : public Engine::Cloneable<SqliteManager> {
+class SqliteManager : public Engine::Component {
 public:
-    static constexpr const char* DefaultDatabaseName = "save.db";
+    static constexpr const char* DefaultDatabaseName = Engine::Paths::DatabaseFileName;
 
     SqliteManager() = default;
-    SqliteManager(const SqliteManager& other);
 
-    // Settings: the file name, and the folder (empty: the runtime's data folder).
+    // Settings: the file name, and the folder the builder gives it (the game's
+    // builder and the save commands give the data folder; left empty, as scenes
+    // built for tests leave it, the running runtime's data folder is used).
     // With neither a folder nor a data folder the database lives in memory only.
     std::string databaseName = DefaultDatabaseName;
     std::filesystem::path databaseFolder;
@@ -39,6 +41,13 @@ public:
     // cannot be moved: it is then left untouched and no store is opened.
     std::filesystem::path StartAfresh(const std::string& why);
 
+    // Where a damaged file found when the database was opened went; empty when none was.
+    const std::filesystem::path& KeptAsideAtOpen() const { return _keptAsideAtOpen; }
+    // The database file opened read-only on a connection of its own, for the
+    // values it holds while it cannot be opened for writing (a full disk);
+    // nullptr when it cannot be read either or is not a regular file.
+    std::shared_ptr<SqliteDatabase> ReadableCopy() const;
+
     // Moves a damaged database file (with its write-ahead log and journal) to
     // a free name beside it, "<name>.damaged-<UTC time>[-n]", and returns that
     // name. Throws when the file cannot be moved.
@@ -51,6 +60,7 @@ private:
     std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
 
     std::shared_ptr<SqliteDatabase> _database;
+    std::filesystem::path _keptAsideAtOpen;
 };
 
 } // namespace Vostrel::Mossgard::Library::Data

@@ -28,23 +28,15 @@ void Dialog::Hide() {
 }
 
 Dialog& Dialog::AddShownHandler(DialogShownHandler handler) {
-    OnDialogShown.Add(std::move(handler)).Release();
+    _handlers += OnDialogShown.Add(std::move(handler));
     return *this;
 }
 
-Dialog& Dialog::RemoveShownHandler(const DialogShownHandler& handler) {
-    OnDialogShown.Remove(handler);
-    return *this;
-}
 
 Dialog& Dialog::AddHiddenHandler(DialogHiddenHandler handler) {
-    OnDialogHidden.Add(std::move(handler)).Release();
+    _handlers += OnDialogHidden.Add(std::move(handler));
     return *this;
 }
 
-Dialog& Dialog::RemoveHiddenHandler(const DialogHiddenHandler& handler) {
-    OnDialogHidden.Remove(handler);
-    return *this;
-}
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

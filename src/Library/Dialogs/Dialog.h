@@ -33,10 +33,9 @@ public:
     // Hides and destroys the dialog. Nothing when it is not shown.
     virtual void Hide();
 
+    // A handler on OnDialogShown / OnDialogHidden for the dialog's lifetime.
     Dialog& AddShownHandler(DialogShownHandler handler);
-    Dialog& RemoveShownHandler(const DialogShownHandler& handler);
     Dialog& AddHiddenHandler(DialogHiddenHandler handler);
-    Dialog& RemoveHiddenHandler(const DialogHiddenHandler& handler);
 
 protected:
     // Once before the dialog's first frame; nothing here.
@@ -44,6 +43,8 @@ protected:
 
 private:
     bool _visible = false;
+    // The handlers added through the Add...Handler calls: removed with the dialog.
+    Engine::Connections _handlers;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

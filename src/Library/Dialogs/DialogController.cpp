@@ -9,19 +9,18 @@
 namespace Vostrel::Mossgard::Library::Dialogs {
 
 DialogController::DialogController(Engine::LayoutRect* containerRect)
-    : _containerRect(containerRect), _self(std::make_shared<DialogController*>(this)) {}
+    : _containerRect(containerRect) {}
 
 void DialogController::ShowDialog(Engine::GameObject& dialogObject) {
     auto* dialog = dialogObject.GetComponent<Dialog>();
     if (!dialog) throw std::invalid_argument("[DialogController] '" + dialogObject.Name() + "' carries no dialog");
     if (!_containerRect) throw std::logic_error("[DialogController] there is no canvas to show dialogs on");
-    std::weak_ptr<DialogController*> self = _self;
-    dialog->OnDialogShown.Add([self](Engine::GameObject& o) {
-        if (auto s = self.lock()) (*s)->OnDialogShown(o);
-    }).Release();
-    dialog->OnDialogHidden.Add([self](Engine::GameObject& o) {
-        if (auto s = self.lock()) (*s)->OnDialogHidden(o);
-    }).Release();
+    auto& subscriptions = _subscriptions[&dialogObject];
+    subscriptions += dialog->OnDialogShown.Add([this](Engine::GameObject& o) { OnDialogShown(o); });
+    subscriptions += dialog->OnDialogHidden.Add([this](Engine::GameObject& o) {
+        OnDialogHidden(o);
+        _subscriptions.erase(&o);   // a hidden dialog is gone for good
+    });
     dialog->Show(*_containerRect);
 }
 

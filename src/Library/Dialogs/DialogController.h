@@ -4,7 +4,7 @@
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
 
-#include <memory>
+#include <map>
 #include <vector>
 
 namespace Engine {
@@ -37,8 +37,9 @@ public:
 private:
     std::vector<Engine::GameObject*> _activeDialogs;
     Engine::LayoutRect* _containerRect;
-    // The dialogs' handlers reach this controller only while it lives.
-    std::shared_ptr<DialogController*> _self;
+    // This controller's handlers on each dialog it showed, until the dialog is
+    // hidden; they go with the controller, so a dialog never reaches a gone one.
+    std::map<Engine::GameObject*, Engine::Connections> _subscriptions;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

@@ -10,16 +10,14 @@
 
 namespace Vostrel::Mossgard::Library::Dialogs {
 
+DialogsContainer* DialogsContainer::In(const Engine::Scene* scene) {
+    return scene ? scene->FindComponent<DialogsContainer>() : nullptr;
+}
+
 void DialogsContainer::OnCreate() {
     auto* canvas = GetScene()->FindComponent<Engine::Canvas>();
     _canvasRect = canvas ? canvas->Rect() : nullptr;
     _dialogController = std::make_unique<DialogController>(_canvasRect);
-}
-
-void DialogsContainer::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_commonDialogTemplate);
-    map.Remap(_progressLayoutTemplate);
-    map.Remap(_toastTemplate);
 }
 
 Engine::LayoutRect& DialogsContainer::RequireCanvas() const {

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Engine {
+class Scene;
 class GameObject;
 class LayoutRect;
 } // namespace Engine
@@ -19,15 +20,16 @@ namespace Vostrel::Mossgard::Library::Dialogs {
 
 class Toast;
 
-class DialogsContainer : public Engine::Cloneable<DialogsContainer> {
+class DialogsContainer : public Engine::Component {
 public:
+    // The scene's one dialogs container: every user looks it up here. Null
+    // without a scene or when the scene has none.
+    static DialogsContainer* In(const Engine::Scene* scene);
+
     DialogsContainer(Engine::GameObject* commonDialogTemplate = nullptr, Engine::GameObject* progressLayoutTemplate = nullptr,
                      Engine::GameObject* toastTemplate = nullptr)
         : _commonDialogTemplate(commonDialogTemplate), _progressLayoutTemplate(progressLayoutTemplate),
           _toastTemplate(toastTemplate) {}
-    DialogsContainer(const DialogsContainer& other)
-        : Cloneable(other), _commonDialogTemplate(other._commonDialogTemplate),
-          _progressLayoutTemplate(other._progressLayoutTemplate), _toastTemplate(other._toastTemplate) {}
 
     // Closes the top dialog and answers true, or answers false when none is open.
     bool OnBackKey();
@@ -59,7 +61,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     TreeButtonDialog& MakeCommonDialog();

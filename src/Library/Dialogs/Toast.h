@@ -1,7 +1,8 @@
 #pragma once
 // A short localised message that hides itself after DisplaySeconds of game
 // time (so it waits while the game is paused). Its text goes to the first
-// LocalizedText on the toast's object or its children.
+// LocalizedText on the toast's object or its children. It takes its place
+// clear of every button on screen.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Routine.h"
 #include "Library/View/LocalizedText.h"
@@ -30,6 +31,7 @@ public:
 
 private:
     void Present(Engine::LayoutRect& parentRect);
+    void MoveClearOfButtons();
     Engine::Routine HideLater();
 
     std::shared_ptr<int> _lifeToken = std::make_shared<int>(0);

@@ -46,34 +46,22 @@ TreeButtonDialog& TreeButtonDialog::SetNegativeEnabled(bool enabled) {
 }
 
 TreeButtonDialog& TreeButtonDialog::AddPositiveHandler(PositiveHandler handler) {
-    OnPositive.Add(std::move(handler)).Release();
+    _handlers += OnPositive.Add(std::move(handler));
     return *this;
 }
 
-TreeButtonDialog& TreeButtonDialog::RemovePositiveHandler(const PositiveHandler& handler) {
-    OnPositive.Remove(handler);
-    return *this;
-}
 
 TreeButtonDialog& TreeButtonDialog::AddNeutralHandler(NeutralHandler handler) {
-    OnNeutral.Add(std::move(handler)).Release();
+    _handlers += OnNeutral.Add(std::move(handler));
     return *this;
 }
 
-TreeButtonDialog& TreeButtonDialog::RemoveNeutralHandler(const NeutralHandler& handler) {
-    OnNeutral.Remove(handler);
-    return *this;
-}
 
 TreeButtonDialog& TreeButtonDialog::AddNegativeHandler(NegativeHandler handler) {
-    OnNegative.Add(std::move(handler)).Release();
+    _handlers += OnNegative.Add(std::move(handler));
     return *this;
 }
 
-TreeButtonDialog& TreeButtonDialog::RemoveNegativeHandler(const NegativeHandler& handler) {
-    OnNegative.Remove(handler);
-    return *this;
-}
 
 void TreeButtonDialog::OnStart() {
     Dialog::OnStart();

@@ -36,12 +36,10 @@ public:
     TreeButtonDialog& SetPositiveEnabled(bool enabled);
     TreeButtonDialog& SetNeutralEnabled(bool enabled);
     TreeButtonDialog& SetNegativeEnabled(bool enabled);
+    // A handler on OnPositive / OnNeutral / OnNegative for the dialog's lifetime.
     TreeButtonDialog& AddPositiveHandler(PositiveHandler handler);
-    TreeButtonDialog& RemovePositiveHandler(const PositiveHandler& handler);
     TreeButtonDialog& AddNeutralHandler(NeutralHandler handler);
-    TreeButtonDialog& RemoveNeutralHandler(const NeutralHandler& handler);
     TreeButtonDialog& AddNegativeHandler(NegativeHandler handler);
-    TreeButtonDialog& RemoveNegativeHandler(const NegativeHandler& handler);
 
     View::LocalizedText* Title() const { return _txtTitle; }
     View::LocalizedText* Message() const { return _txtMessage; }
@@ -65,6 +63,8 @@ private:
     Engine::Button* _neutralButton;
     Engine::Button* _negativeButton;
     Engine::Connections _connections;
+    // The handlers added through the Add...Handler calls: removed with the dialog.
+    Engine::Connections _handlers;
 };
 
 } // namespace Vostrel::Mossgard::Library::Dialogs

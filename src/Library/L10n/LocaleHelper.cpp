@@ -12,13 +12,10 @@ namespace Vostrel::Mossgard::Library::L10n {
 
 LocaleHelper* LocaleHelper::_current = nullptr;
 std::string LocaleHelper::_runLanguage;
+Engine::Event<const std::string&> LocaleHelper::LocaleChanged;
 
 LocaleHelper::LocaleHelper(std::vector<std::string> localeKeys, std::vector<std::string> languages)
     : _localeKeys(std::move(localeKeys)), _languages(std::move(languages)) {}
-
-// A copy has the designer's settings and no texts until it is created.
-LocaleHelper::LocaleHelper(const LocaleHelper& other)
-    : Cloneable(other), _localeKeys(other._localeKeys), _languages(other._languages) {}
 
 LocaleHelper::~LocaleHelper() { Forget(); }
 
@@ -29,7 +26,28 @@ void LocaleHelper::OnCreate() {
     if (_current && _current != this) return;
     _current = this;
     _textHelper.emplace();
-    ApplyLocale(_runLanguage.empty() ? Engine::Preferences::GetString(PrefName, "") : "");
+    // The run's language beats the player's choice, which beats the desktop's;
+    // whatever cannot be used falls back to the desktop's with one line saying why.
+    if (!_runLanguage.empty()) {
+        std::string key = KeyOfLanguage(_runLanguage);
+        if (key.empty()) return Apply("", "no texts in the language '" + _runLanguage + "' asked for");
+        return Apply(key, "");
+    }
+    std::string stored = Engine::Preferences::GetString(PrefName, "");
+    if (!stored.empty() && !Supported(stored))
+        return Apply("", "the language stored under " + std::string(PrefName) + " ('" + stored + "') is not known");
+    Apply(stored, "");
+}
+
+bool LocaleHelper::Supported(const std::string& localeKey) const {
+    return std::find(_localeKeys.begin(), _localeKeys.end(), localeKey) != _localeKeys.end();
+}
+
+std::string LocaleHelper::KeyOfLanguage(const std::string& language) const {
+    auto it = std::find(_languages.begin(), _languages.end(), language);
+    if (it == _languages.end()) return "";
+    auto index = static_cast<size_t>(it - _languages.begin());
+    return index < _localeKeys.size() ? _localeKeys[index] : "";
 }
 
 void LocaleHelper::OnDestroy() { Forget(); }
@@ -38,16 +56,22 @@ void LocaleHelper::Forget() {
     if (_current == this) _current = nullptr;
 }
 
-void LocaleHelper::ApplyLocale(const std::string& localeKey) {
+void LocaleHelper::ApplyLocale(const std::string& localeKey) { Apply(localeKey, ""); }
+
+void LocaleHelper::Apply(const std::string& localeKey, const std::string& refused) {
     if (_localeKeys.empty()) {
         Engine::Log::Error("[LocaleHelper] ApplyLocale : no locale keys are set, so no texts are loaded");
         return;
     }
-    bool supported = std::find(_localeKeys.begin(), _localeKeys.end(), localeKey) != _localeKeys.end();
+    bool supported = Supported(localeKey);
     _localeKey = supported ? localeKey : GetDefaultLocaleKey();
     if (!supported) {
         std::string language = Language();
-        if (std::find(_languages.begin(), _languages.end(), language) == _languages.end())
+        bool desktopKnown = !KeyOfLanguage(language).empty();
+        if (!refused.empty())
+            Engine::Log::Info("[LocaleHelper] ApplyLocale : " + refused + ", the desktop's language ('" + language +
+                              "') gives " + _localeKey);
+        else if (!desktopKnown)
             Engine::Log::Info("[LocaleHelper] ApplyLocale : no texts in the language '" + language + "', " +
                               _localeKey + " is used");
     }
@@ -62,6 +86,7 @@ void LocaleHelper::ApplyLocale(const std::string& localeKey) {
 void LocaleHelper::SetLocale(const std::string& localeKey) {
     Engine::Preferences::SetString(PrefName, localeKey);
     ApplyLocale(localeKey);
+    LocaleChanged.Raise(_localeKey);
 }
 
 std::string LocaleHelper::GetDefaultLocaleKey() const {
@@ -74,7 +99,6 @@ std::string LocaleHelper::GetDefaultLocaleKey() const {
 }
 
 std::string LocaleHelper::Language() const {
-    if (!_runLanguage.empty()) return _runLanguage;
     auto* rt = Engine::Runtime::Current();
     return rt ? rt->DeviceLanguage() : "en";
 }

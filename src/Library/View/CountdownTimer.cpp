@@ -6,6 +6,7 @@
 #include "Library/Utils/Constants.h"
 
 #include <limits>
+#include <string>
 
 namespace Vostrel::Mossgard::Library::View {
 
@@ -42,6 +43,20 @@ void CountdownTimer::StartCountdown(int64_t startTimeTicks, int64_t durationTick
     _customTimeFormatMinutes = std::move(customTimeFormatMinutes);
     _inProgress = true;
     _stopped = false;
+    _shownSeconds = None;
+    if (_secondsLeft) {
+        if (!_text) _text = GetComponent<Engine::TextLabel>();
+        int64_t remaining = Remaining(startTimeTicks, durationTicks, Engine::Time::UtcNowTicks());
+        if (remaining > 0) {
+            _shownSeconds = SecondsLeft(remaining);
+            Show(std::to_string(_shownSeconds));
+        }
+    }
+}
+
+int64_t CountdownTimer::SecondsLeft(int64_t remainingTicks) {
+    if (remainingTicks <= 0) return 0;
+    return remainingTicks / Constants::TicksPerSecond + (remainingTicks % Constants::TicksPerSecond != 0 ? 1 : 0);
 }
 
 void CountdownTimer::OnStart() { _text = GetComponent<Engine::TextLabel>(); }
@@ -61,6 +76,15 @@ void CountdownTimer::OnUpdate() {
         Show(Utils::CompositeFormat::Format(TimeFormatMinutes, {Utils::FormatArg(0), Utils::FormatArg(0)}));   // not {0, 0}: a span from (null, 0) too
         _inProgress = false;
         OnCountdownEnd.Raise();
+        return;
+    }
+    // Whole seconds left: rewritten when the figure changes.
+    if (_secondsLeft) {
+        int64_t seconds = SecondsLeft(remaining);
+        if (seconds != _shownSeconds) {
+            _shownSeconds = seconds;
+            Show(std::to_string(seconds));
+        }
         return;
     }
     // Within a second of the last rewrite: nothing to do.

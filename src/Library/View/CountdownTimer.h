@@ -17,7 +17,7 @@ namespace Engine { class TextLabel; }
 
 namespace Vostrel::Mossgard::Library::View {
 
-class CountdownTimer : public Engine::Cloneable<CountdownTimer> {
+class CountdownTimer : public Engine::Component {
 public:
     static constexpr const char* TimeFormatHours = "{0:00}:{1:00}:{2:00}";
     static constexpr const char* TimeFormatMinutes = "{0:00}:{1:00}";
@@ -27,7 +27,6 @@ public:
     Engine::Event<> OnCountdownEnd;
 
     CountdownTimer() = default;
-    CountdownTimer(const CountdownTimer& other) : Cloneable(other) {}
 
     // The time left: start + duration - now, held at the 64-bit limits.
     static int64_t Remaining(int64_t startTimeTicks, int64_t durationTicks, int64_t nowTicks);
@@ -37,6 +36,13 @@ public:
                         std::optional<std::string> customTimeFormatMinutes = std::nullopt);
     // The label keeps its last text and OnCountdownEnd is not raised for this countdown.
     void StopCountdown() { _stopped = true; }
+    // Whole seconds, rounded up: the label shows the seconds still to wait
+    // (3, 2, 1 for three seconds, each for one second), rewritten the frame
+    // the figure changes, from the moment the countdown starts. Off by default.
+    void SetSecondsLeftMode(bool on) { _secondsLeft = on; }
+    bool SecondsLeftMode() const { return _secondsLeft; }
+    // The figure that mode shows with `remainingTicks` to go.
+    static int64_t SecondsLeft(int64_t remainingTicks);
     bool IsActive() const { return _inProgress && !_stopped; }
 
 protected:
@@ -54,6 +60,8 @@ private:
     int64_t _skipTimeDeltaTicks = 0;
     bool _inProgress = false;
     bool _stopped = false;
+    bool _secondsLeft = false;
+    int64_t _shownSeconds = None;
     std::optional<std::string> _customTimeFormatHours;
     std::optional<std::string> _customTimeFormatMinutes;
 };

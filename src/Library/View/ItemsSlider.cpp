@@ -10,11 +10,6 @@
 
 namespace Vostrel::Mossgard::Library::View {
 
-void ItemsSlider::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_button);
-    for (auto*& item : _items) map.Remap(item);
-}
-
 void ItemsSlider::OnStart() {
     auto* rect = _button ? _button->GetComponent<Engine::LayoutRect>() : nullptr;
     if (!rect) {

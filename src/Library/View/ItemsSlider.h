@@ -15,12 +15,10 @@ class LayoutRect;
 
 namespace Vostrel::Mossgard::Library::View {
 
-class ItemsSlider : public Engine::Cloneable<ItemsSlider> {
+class ItemsSlider : public Engine::Component {
 public:
     ItemsSlider(Engine::Button* button = nullptr, std::vector<Engine::LayoutRect*> items = {}, float animDuration = 0.2f)
         : _button(button), _animDuration(animDuration), _items(std::move(items)) {}
-    ItemsSlider(const ItemsSlider& other)
-        : Cloneable(other), _button(other._button), _animDuration(other._animDuration), _items(other._items) {}
 
     void SetExpanded(bool expanded, bool animated);
     bool Expanded() const { return _expanded; }
@@ -29,7 +27,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnClicked() { _expanded = !_expanded; }

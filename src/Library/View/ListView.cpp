@@ -7,17 +7,8 @@
 
 namespace Vostrel::Mossgard::Library::View {
 
-ListView::ListView(const ListView& other)
-    : Cloneable(other), _itemSample(other._itemSample), _items(other._items), _adapter(other._adapter) {}
-
 void ListView::OnCreate() {
     if (_itemSample) _itemSample->SetActive(false);
-}
-
-void ListView::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_itemSample);
-    for (auto*& item : _items) map.Remap(item);
-    map.Remap(_adapter);
 }
 
 void ListView::SetAdapter(IListAdapter* adapter) {

@@ -11,7 +11,7 @@ namespace Engine { class GameObject; }
 
 namespace Vostrel::Mossgard::Library::View {
 
-class ListView : public Engine::Cloneable<ListView> {
+class ListView : public Engine::Component {
 public:
     class IListAdapter {
     public:
@@ -21,7 +21,6 @@ public:
     };
 
     explicit ListView(Engine::GameObject* itemSample = nullptr) : _itemSample(itemSample) {}
-    ListView(const ListView& other);
 
     void SetAdapter(IListAdapter* adapter);
     void OnItemsChanged() { Rebuild(); }
@@ -31,7 +30,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override { Rebuild(); }
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void Rebuild();

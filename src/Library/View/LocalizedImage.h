@@ -9,7 +9,7 @@
 
 namespace Vostrel::Mossgard::Library::View {
 
-class LocalizedImage : public Engine::Cloneable<LocalizedImage> {
+class LocalizedImage : public Engine::Component {
 public:
     explicit LocalizedImage(std::vector<LocalizedImageData> imageDatas = {}) : _imageDatas(std::move(imageDatas)) {}
 

@@ -1,6 +1,7 @@
 #include "Library/View/LocalizedText.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Ui/TextLabel.h"
 #include "Library/L10n/LocaleHelper.h"
 #include "Library/Utils/CompositeFormat.h"
@@ -113,6 +114,14 @@ void LocalizedText::UpdateText() {
         shown = Utils::CompositeFormat::Format(*_formattedBase, args);
     }
     label->SetText(std::move(shown));
+}
+
+void LocalizedText::Refresh() {
+    if (_textApplied) UpdateText();
+}
+
+void LocalizedText::RefreshAll(Engine::Scene& scene) {
+    for (auto* text : scene.FindComponents<LocalizedText>()) text->Refresh();
 }
 
 void LocalizedText::OnStart() {

@@ -4,7 +4,7 @@
 // delimiter, several texts inserted into a format, or an exact text that
 // bypasses the tables. Texts are looked up through the live LocaleHelper; a
 // key with no text shows itself. The widget never refreshes by itself: a
-// change of locale reaches it through the next setter call.
+// change of locale reaches it through the next setter call or RefreshAll.
 #include "Engine/Core/Component.h"
 #include "Library/Tuple.h"
 #include "Library/Utils/FormatArg.h"
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace Engine { class TextLabel; }
+namespace Engine {
+class Scene;
+class TextLabel;
+} // namespace Engine
 
 namespace Vostrel::Mossgard::Library::View {
 
@@ -36,6 +39,11 @@ public:
     void SetFormattedMultiText(const std::string& formatedBase, const std::vector<TextPart>& textData);
     void SetExactText(const std::string& text);
     void UpdateText();
+    // Shows the text again from the current locale; one that has shown nothing
+    // yet is left to its start.
+    void Refresh();
+    // Refresh on every localized text of the scene, shown or hidden (after a change of locale).
+    static void RefreshAll(Engine::Scene& scene);
 
     const std::string& TextKey() const { return _textKey; }
     void SetTextKey(std::string key) { _textKey = std::move(key); }

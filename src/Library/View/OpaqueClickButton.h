@@ -6,7 +6,7 @@
 
 namespace Vostrel::Mossgard::Library::View {
 
-class OpaqueClickButton : public Engine::Cloneable<OpaqueClickButton> {
+class OpaqueClickButton : public Engine::Component {
 public:
     explicit OpaqueClickButton(float alphaThreshold = 0.4f) : _alphaThreshold(alphaThreshold) {}
     float AlphaThreshold() const { return _alphaThreshold; }

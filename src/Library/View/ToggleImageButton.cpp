@@ -14,12 +14,6 @@ void ToggleImageButton::OnStart() {
     else Engine::Log::Error("[ToggleImageButton] '" + Object().Name() + "' has no button to listen to");
 }
 
-void ToggleImageButton::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_button);
-    map.Remap(_checkedImage);
-    map.Remap(_uncheckedImage);
-}
-
 // Two clicks in one frame (two presses routed together) switch once.
 void ToggleImageButton::OnClicked() {
     uint64_t frame = Engine::Time::FrameCount();

@@ -4,6 +4,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Event.h"
+#include "Engine/Ui/Checkable.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class Image;
 
 namespace Vostrel::Mossgard::Library::View {
 
-class ToggleImageButton : public Engine::Cloneable<ToggleImageButton> {
+class ToggleImageButton : public Engine::Component, public Engine::Checkable {
 public:
     using CheckChangedHandler = Engine::Delegate<void(bool)>;
     Engine::Event<bool> OnCheckChanged;
@@ -22,18 +23,14 @@ public:
     ToggleImageButton(Engine::Button* button = nullptr, Engine::Image* checkedImage = nullptr,
                       Engine::Image* uncheckedImage = nullptr, bool isChecked = false)
         : _button(button), _checkedImage(checkedImage), _uncheckedImage(uncheckedImage), _isChecked(isChecked) {}
-    ToggleImageButton(const ToggleImageButton& other)
-        : Cloneable(other), _button(other._button), _checkedImage(other._checkedImage),
-          _uncheckedImage(other._uncheckedImage), _isChecked(other._isChecked) {}
 
-    bool IsChecked() const { return _isChecked; }
+    bool IsChecked() const override { return _isChecked; }
     // Logs "[ToggleImageButton] Checked=" with the value before the change,
     // stores the value, shows the matching image and raises OnCheckChanged.
     void SetIsChecked(bool isChecked);
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnClicked();

@@ -54,7 +54,7 @@ ShopFixture::ShopFixture(const std::filesystem::path& dataDir, bool render, cons
     _runtime->GetScene().Load([&](Engine::Scene& scene) {
         auto& o = scene.CreateObject("StaticContainer");
         o.AddComponent<Data::SqliteManager>();
-        o.AddComponent<Data::DataHelper>();
+        o.AddComponent<Data::DataHelper>().goOnAfterReset = true;   // the game's rule for edited values
         auto& platform = o.AddComponent<Vostrel::Skyrung::Platform::GameServices>();
         platform.catalogFile = SourceDir() / "assets/GameServices/GameServices.json";
         o.AddComponent<Common::ServicesHelper>().plugin = &platform;

@@ -221,6 +221,8 @@ TEST(MenusFlowTest, TheRatePromptComesBeforeTheResultsOfRunsThreeSevenAndEleven)
     auto& m = f.Menus();
     m.menus->ShowMainMenu();
     std::vector<int> prompted;
+    std::vector<int64_t> announced;   // each result is announced once, prompt or not
+    m.menus->OnResultShown.Add([&](int64_t score, int64_t) { announced.push_back(score); }).Release();
     for (int run = 1; run <= 11; ++run) {
         m.menus->ShowResultMenu(100 + run, run);
         if (m.menus->CurrentMenu() == AsMenu(m.rateMenu)) {
@@ -235,6 +237,7 @@ TEST(MenusFlowTest, TheRatePromptComesBeforeTheResultsOfRunsThreeSevenAndEleven)
         EXPECT_EQ(f.Text("result.progress"), std::to_string(run));
     }
     EXPECT_EQ(prompted, (std::vector<int>{3, 7, 11}));
+    EXPECT_EQ(announced, (std::vector<int64_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}));
 }
 
 TEST(MenusFlowTest, YesOrNoSilenceThePromptForGoodAndYesOpensTheStorePage) {
@@ -266,7 +269,8 @@ TEST(MenusFlowTest, CountersAtTheirLimitsOrDamagedNeverStopAMenu) {
     }
     EXPECT_EQ(Data().GetLong(RateMenuController::RatePref), std::numeric_limits<int64_t>::max());
 
-    // A start counter edited outside the game: the store resets it and play still starts the run.
+    // A start counter edited outside the game: the store resets it, the start
+    // goes on from the reset value (it is counted), and play starts the run.
     m.app->ShowMainMenu();
     f.Frames(1);
     auto* app = m.app;
@@ -275,7 +279,7 @@ TEST(MenusFlowTest, CountersAtTheirLimitsOrDamagedNeverStopAMenu) {
         if (record->PrefName == App::AppController::StartCountPref) record->Value = 99;
     ASSERT_TRUE(f.Press("main.play"));
     EXPECT_TRUE(app->Descending());
-    EXPECT_EQ(Data().GetLong(App::AppController::StartCountPref), 0);
+    EXPECT_EQ(Data().GetLong(App::AppController::StartCountPref), 1);
 }
 
 TEST(MenusFlowTest, TheBackKeyOnTheMainMenuQuitsAndAHeldKeyActsOnceOnRelease) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace Engine;
 
 TEST(ScriptTest, ReadsEveryCommandSortedByTime) {
@@ -231,4 +233,36 @@ TEST(DriverTest, WithoutAnInterfaceAListFailsTheRunAndAPressStopsIt) {
     EXPECT_FALSE(bareResult.commandsOk);
     EXPECT_FALSE(bareResult.stoppedBy.empty());
     Log::SetStderrLevel(LogLevel::Info);
+}
+
+// The real-time loop's deadlines: one frame period after the last whatever
+// the time now (a sleep that ended late, a frame that took longer), so that
+// frames keep to the rate on average; after a stall of more than a few frames
+// the next is one period from now instead of a rush of frames to catch up.
+TEST(DriverTest, RealTimeDeadlinesFollowEachOtherByOnePeriodUntilALongStall) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::microseconds;
+    Time::SetTargetFrameRate(60);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    const Clock::time_point start{};
+    struct Case {
+        const char* what;
+        Clock::duration late;   // how far past the last deadline `now` lies
+        bool reset;
+    };
+    for (const Case c : {Case{"on time", Clock::duration::zero(), false},
+                         Case{"a sleep that ended late", microseconds(900), false},
+                         Case{"a slow frame", period + period / 2, false},
+                         Case{"just under the stall", Driver::StallFrames * period, false},
+                         Case{"a stall", (Driver::StallFrames + 2) * period, true}}) {
+        SCOPED_TRACE(c.what);
+        const auto now = start + c.late;
+        const auto next = Driver::NextDeadline(start, now);
+        EXPECT_EQ(next, c.reset ? now + period : start + period);
+    }
+    // Sixty deadlines make one second, whatever each wake-up's lateness.
+    auto deadline = start;
+    for (int i = 0; i < 60; ++i) deadline = Driver::NextDeadline(deadline, deadline + microseconds(700));
+    EXPECT_NEAR(std::chrono::duration<double>(deadline - start).count(), 1.0, 1e-6);
+    Time::SetTargetFrameRate(60);
 }

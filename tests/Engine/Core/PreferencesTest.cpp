@@ -109,6 +109,8 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedKeptAsideAndTheDefaultsAreUsed) {
         {"truncated", "{\"MusicPlayer_enabled\": 0, \"Sound"},
         {"not an object", "[1, 2, 3]"},
         {"binary", std::string("\x00\xff\x10garbage", 10)},
+        {"nested too deep", "{\"a\": " + std::string(65, '[') + std::string(65, ']') + "}"},
+        {"larger than its limit", "{\"a\": \"" + std::string(Preferences::MaxFileBytes, 'x') + "\"}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -143,6 +145,9 @@ TEST_F(PreferencesTest, OneMistypedSettingGoesBackToItsDefaultAndTheOthersAreKep
         {"object", "{\"x\": 1}"},
         {"list", "[1]"},
         {"null", "null"},
+        {"beyond any number", "1e400"},
+        {"beyond any negative number", "-1E+400"},
+        {"an integer of 400 digits", "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"},
     };
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 using namespace Engine;
 
 namespace {
@@ -26,6 +29,15 @@ protected:
 };
 
 class Other : public Cloneable<Other> {};
+
+// A component that is never meant to be part of a template: it has no clone.
+class SceneOnly : public Component {
+public:
+    bool created = false;
+
+protected:
+    void OnCreate() override { created = true; }
+};
 
 void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4);
@@ -64,6 +76,29 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndPointsInnerReferencesIntoTheCopy) {
     EXPECT_FALSE(root.created);                 // the template takes part in nothing
     EXPECT_EQ(copy.LocalPosition(), (Vec3{1, 2, 3}));
     EXPECT_EQ(rt.GetScene().FindComponents<Part>().size(), 2u);
+}
+
+TEST(SceneTest, InstantiatingATemplateWithAComponentWithoutACloneSaysWhichAndAddsNothing) {
+    Runtime rt;
+    rt.GetScene().Load([&](Scene& s) { s.CreateObject("outside"); });
+    const size_t roots = rt.GetScene().Roots().size();
+    // the component without a clone on the root, and on a child after a part that has one
+    for (bool onChild : {false, true}) {
+        auto tmpl = GameObject::CreateDetached("sample");
+        GameObject& holder = onChild ? tmpl->CreateChild("inner") : *tmpl;
+        if (onChild) holder.AddComponent<Part>();
+        holder.AddComponent<SceneOnly>();
+        try {
+            rt.GetScene().Instantiate(*tmpl);
+            ADD_FAILURE() << "instantiated a component without a clone";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("SceneOnly"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(onChild ? "'inner'" : "'sample'"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(rt.GetScene().Roots().size(), roots);
+        EXPECT_TRUE(rt.GetScene().FindComponents<SceneOnly>().empty());
+        EXPECT_TRUE(rt.GetScene().FindComponents<Part>().empty());
+    }
 }
 
 TEST(SceneTest, ParentingKeepsTheWorldPositionWhenAsked) {

@@ -1,4 +1,5 @@
 // The shop's catalogue and the stored ownership of characters.
+#include "Engine/Core/Log.h"
 #include "Game/Persons/PersonItemsContainer.h"
 #include "Game/Products/PersonShopItemsContainer.h"
 #include "Game/Products/ShopUtils.h"
@@ -97,6 +98,10 @@ TEST(ShopTest, AnEditedOwnershipIsResetAndReported) {
         db.Execute("UPDATE HashedLong SET Value = 1 WHERE PrefName = 'ProductUtils.own_Black';");
     }
     Testing::StoredValuesScene scene(dir.Path());
-    EXPECT_THROW(ShopUtils::IsProductOwn(Person::Black), std::runtime_error);
+    Engine::LogCapture log;
+    // The reset value is the answer at once, and the log says what was found.
     EXPECT_FALSE(ShopUtils::IsProductOwn(Person::Black));
+    EXPECT_TRUE(log.Contains("Value for 'ProductUtils.own_Black' corrupted: v=1", Engine::LogLevel::Error));
+    EXPECT_FALSE(ShopUtils::IsProductOwn(Person::Black));
+    EXPECT_EQ(log.Count("corrupted", Engine::LogLevel::Error), 1u);
 }

@@ -216,3 +216,37 @@ TEST_F(MusicPlayerTest, TheSwitchesSurviveARestart) {
     EXPECT_TRUE(f.music->IsEnabled());
     EXPECT_FALSE(f.sound->IsEnabled());
 }
+
+// A cross-fade: the old track fades out on the second source while the new one
+// fades in, both heard half-way; at the end only the new one plays, at its volume.
+TEST_F(MusicPlayerTest, ACrossFadeTakesTheOldTrackOutAsTheNewOneComesIn) {
+    PlayersFixture f(dir);
+    f.music->PlayMusic("menu", 0.25f);
+    f.Frames(1);
+    f.music->CrossFadeTo("background_music", 0.2f, 1.0f);
+    EXPECT_TRUE(f.music->CrossFading());
+    EXPECT_EQ(f.music->CurrentMusicName(), "background_music");
+    auto volumeOf = [&](const std::string& clip) {
+        for (const auto& v : f.Voices())
+            if (v.clip == clip) return v.volume;
+        return -1.0f;
+    };
+    f.Frames(30);
+    EXPECT_NEAR(volumeOf("menu"), 0.25f, 0.02f);
+    EXPECT_NEAR(volumeOf("background_music"), 0.2f, 0.02f);
+    f.Frames(31);
+    EXPECT_FALSE(f.music->CrossFading());
+    ASSERT_EQ(f.Voices().size(), 1u);
+    EXPECT_EQ(f.Voices()[0].clip, "background_music");
+    EXPECT_FLOAT_EQ(f.Voices()[0].volume, 0.4f);
+
+    // The same track again changes nothing; a track that does not exist is logged and the music goes on.
+    f.music->CrossFadeTo("background_music", 0.2f, 1.0f);
+    EXPECT_FALSE(f.music->CrossFading());
+    Engine::LogCapture capture;
+    f.music->CrossFadeTo("no such track", 0.2f, 1.0f);
+    EXPECT_TRUE(capture.Contains("[MusicPlayer] CrossFadeTo : no music named 'no such track'", Engine::LogLevel::Error));
+    f.Frames(1);
+    ASSERT_EQ(f.Voices().size(), 1u);
+    EXPECT_EQ(f.Voices()[0].clip, "background_music");
+}

@@ -101,6 +101,13 @@ TEST_F(JsonDataUtilsTest, ATextThatCannotBeReadIsAClearErrorAndChangesNothing) {
          "'Value' of element 0 of 'HashedStrings' is not a string"},
         {"{\"TimeTicks\":1,\"HashedLongs\":[],\"HashedStrings\":[{\"PrefName\":\"a\",\"Hash\":\"\"}]}",
          "element 0 of 'HashedStrings' lacks the member 'Value'"},
+
+        // Nesting beyond 64 levels is refused before anything is built, at any depth of the text.
+        {std::string(65, '['), "nested deeper than 64 levels"},
+        {std::string(100000, '['), "nested deeper than 64 levels"},
+        {"{\"TimeTicks\":1,\"HashedLongs\":" + std::string(70, '[') + std::string(70, ']') + ",\"HashedStrings\":[]}",
+         "nested deeper than 64 levels"},
+        {"{\"a\":1,\"b\":{\"a\":2,\"a\":3}}", "the member 'a' is given twice in one object"},
     };
     for (const auto& [text, fragment] : cases) {
         auto longs = HashedLongList{std::make_shared<HashedLong>("kept", 1, "")};

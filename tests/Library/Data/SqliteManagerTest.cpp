@@ -140,13 +140,19 @@ TEST(SqliteManagerTest, KeepingAsideNeverReplacesAnEarlierKeptFile) {
     EXPECT_EQ(KeptFiles(dir.Path()).size(), 3u);
 }
 
-TEST(SqliteManagerTest, AFolderThatCannotHoldTheDatabaseIsAClearError) {
+TEST(SqliteManagerTest, AFolderThatCannotHoldTheDatabaseIsAClearErrorAndTheWritesWait) {
     Engine::Log::SetStderrLevel(Engine::LogLevel::None);
     Testing::TempDir dir;
     std::filesystem::create_directories(dir / "save.db");   // a folder where the file should be
     Engine::LogCapture log;
     DataStore store(dir.Path());
-    EXPECT_FALSE(store.data->HasStore());
+    // The store is there, told as failing, and keeps what is written for later.
+    ASSERT_TRUE(store.data->HasStore());
+    EXPECT_TRUE(store.data->WritesFailing());
+    store.data->SetLong("money", 5);
+    EXPECT_EQ(store.data->GetLong("money"), 5);
+    store.LoseFocus();
+    EXPECT_EQ(store.data->Container()->KeptCount(), 1u);
     EXPECT_TRUE(log.Contains("cannot open the database file", Engine::LogLevel::Error));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "save.db"));   // left as it was
 }

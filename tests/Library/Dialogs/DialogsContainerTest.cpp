@@ -163,3 +163,39 @@ TEST_F(DialogsContainerTest, MissingTemplatesAndCanvasAreClearErrors) {
 }
 
 } // namespace
+
+namespace {
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Bottom() < b.Top() && b.Bottom() < a.Top();
+}
+
+} // namespace
+
+// A toast moves clear of any button on screen (a shop's price button under its
+// usual place); with none in the way it keeps its place.
+TEST_F(DialogsContainerTest, AToastNeverCoversAButton) {
+    s.container->ShowToast("first");
+    auto home = s.container->CurrentToast()->GetComponent<Engine::LayoutRect>()->WorldRect();
+    s.container->CurrentToast()->GetComponent<Dialogs::Toast>()->Hide();
+    s.Frame();
+
+    // A button whose upper part reaches 0.27 into the toast's usual place.
+    Engine::Vec2 centre{home.Center().x, home.Bottom() + 0.27f - 0.62f};
+    auto& o = Engine::LayoutRect::AddElement(s.canvas->Object(), "Buy", {4.8f, 1.24f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {})
+                  .Object();
+    o.SetPosition({centre.x, centre.y, 0});
+    auto& button = o.AddComponent<Engine::Button>();
+    auto buttonRect = o.GetComponent<Engine::LayoutRect>()->WorldRect();
+    ASSERT_TRUE(Overlap(home, buttonRect));
+
+    s.container->ShowToast("second");
+    auto placed = s.container->CurrentToast()->GetComponent<Engine::LayoutRect>()->WorldRect();
+    EXPECT_FALSE(Overlap(placed, buttonRect));
+    EXPECT_NEAR(placed.Bottom(), buttonRect.Top(), 0.06f);   // just above it
+
+    // A hidden button does not count.
+    button.Object().SetActive(false);
+    s.container->ShowToast("first");
+    EXPECT_NEAR(s.container->CurrentToast()->GetComponent<Engine::LayoutRect>()->WorldRect().Bottom(), home.Bottom(), 1e-4f);
+}

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace Vostrel::Mossgard::Library::L10n;
 using ViewTesting::ViewTestScene;
@@ -57,25 +59,61 @@ TEST(DeviceLanguageTest, TheRunsLanguageWinsOverTheStoredChoiceAndIsNotStored) {
     EXPECT_EQ(Engine::Preferences::GetString(LocaleHelper::PrefName), "en");
 }
 
-TEST(DeviceLanguageTest, ALanguageWithoutTextsFallsBackToEnglishWithOneLogLine) {
-    for (bool forRun : {false, true}) {
-        SCOPED_TRACE(forRun ? "chosen for the run" : "the device's");
-        ViewTestScene s(forRun ? "en" : "de");
+TEST(DeviceLanguageTest, WhatCannotBeUsedFallsBackToTheDesktopsLanguageWithOneLogLine) {
+    struct Case {
+        const char* name;
+        const char* desktop;
+        const char* run;      // "" : none
+        const char* stored;   // nullptr: nothing stored
+        const char* key;
+        const char* line;     // nullptr: no line
+    };
+    const Case cases[] = {
+        {"the desktop's without texts", "de", "", nullptr, "en",
+         "[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"},
+        {"a run language without texts", "ru", "de", "en", "ru",
+         "[LocaleHelper] ApplyLocale : no texts in the language 'de' asked for, the desktop's language ('ru') gives ru"},
+        {"a damaged stored choice", "ru", "", "r\u00fc;drop", "ru",
+         "[LocaleHelper] ApplyLocale : the language stored under LocaleHelper_key ('r\u00fc;drop') is not known, the "
+         "desktop's language ('ru') gives ru"},
+        {"an unknown stored code", "en", "", "de", "en",
+         "[LocaleHelper] ApplyLocale : the language stored under LocaleHelper_key ('de') is not known, the desktop's "
+         "language ('en') gives en"},
+        {"the stored choice beats the desktop", "en", "", "ru", "ru", nullptr},
+        {"a listed desktop language", "ru", "", nullptr, "ru", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewTestScene s(c.desktop);
         s.WriteEnglishAndRussian();
-        if (forRun) LocaleHelper::SetRunLanguage("de");
+        if (c.stored) Engine::Preferences::SetString(LocaleHelper::PrefName, c.stored);
+        LocaleHelper::SetRunLanguage(c.run);
         Engine::LogCapture log;
         auto& helper = s.MakeLocaleHelper();
         LocaleHelper::SetRunLanguage("");
-        EXPECT_EQ(helper.GetCurrentLocaleKey(), "en");
-        EXPECT_EQ(log.Count("[LocaleHelper] ApplyLocale : no texts in the language 'de', en is used"), 1u);
-        EXPECT_EQ(log.Count("no texts in the language"), 1u);
+        EXPECT_EQ(helper.GetCurrentLocaleKey(), c.key);
+        EXPECT_EQ(log.Count("[LocaleHelper] ApplyLocale :"), c.line ? 1u : 0u);
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1u);
+        }
+        // Nothing is written back: the stored value stays as it was.
+        EXPECT_EQ(Engine::Preferences::GetString(LocaleHelper::PrefName, "<none>"), c.stored ? c.stored : "<none>");
     }
-    // A listed language says nothing.
-    ViewTestScene s("ru");
+}
+
+TEST(DeviceLanguageTest, SetLocaleStoresTheChoiceAndSaysSoToWhoeverShowsTexts) {
+    ViewTestScene s("en");
     s.WriteEnglishAndRussian();
-    Engine::LogCapture log;
-    s.MakeLocaleHelper();
-    EXPECT_EQ(log.Count("no texts in the language"), 0u);
+    auto& helper = s.MakeLocaleHelper();
+    std::vector<std::string> seen;
+    auto connection = LocaleHelper::LocaleChanged.Add([&](const std::string& key) { seen.push_back(key); });
+    helper.SetLocale("ru");
+    EXPECT_EQ(helper.GetText("name"), "Боб");
+    // A code with no texts is stored as asked but the desktop's is used.
+    helper.SetLocale("xx");
+    EXPECT_EQ(helper.GetCurrentLocaleKey(), "en");
+    EXPECT_EQ(seen, (std::vector<std::string>{"ru", "en"}));
+    EXPECT_EQ(Engine::Preferences::GetString(LocaleHelper::PrefName), "xx");
 }
 
 } // namespace

@@ -146,3 +146,31 @@ TEST_F(CountdownTimerTest, ACountdownStartedFromTheEndHandlerRuns) {
 }
 
 } // namespace
+
+// The seconds-left mode counts 3, 2, 1 for three seconds, each figure for a
+// whole second from the start, whatever the frame times; the end comes at 3 s.
+TEST_F(CountdownTimerTest, TheSecondsLeftModeShowsEachWholeSecondInTurn) {
+    timer->SetSecondsLeftMode(true);
+    timer->StartCountdown(Start, 3 * Constants::TicksPerSecond);
+    EXPECT_EQ(Shown(), "3");   // at once, before any frame
+    const struct {
+        int64_t at;
+        const char* shown;
+        int ends;
+    } steps[] = {{0, "3", 0},
+                 {Constants::TicksPerSecond - 1, "3", 0},
+                 {Constants::TicksPerSecond, "2", 0},
+                 {Constants::TicksPerSecond + Constants::TicksPerSecond / 60, "2", 0},
+                 {2 * Constants::TicksPerSecond - 1, "2", 0},
+                 {2 * Constants::TicksPerSecond, "1", 0},
+                 {3 * Constants::TicksPerSecond - 1, "1", 0},
+                 {3 * Constants::TicksPerSecond, "00:00", 1}};
+    for (const auto& step : steps) {
+        At(step.at);
+        EXPECT_EQ(Shown(), step.shown) << step.at;
+        EXPECT_EQ(ends, step.ends) << step.at;
+    }
+    EXPECT_EQ(CountdownTimer::SecondsLeft(1), 1);
+    EXPECT_EQ(CountdownTimer::SecondsLeft(0), 0);
+    EXPECT_EQ(CountdownTimer::SecondsLeft(-5), 0);
+}

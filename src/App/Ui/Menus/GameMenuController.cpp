@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/GameMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "App/Ui/MovingEffect.h"
@@ -17,21 +18,7 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-GameMenuController::GameMenuController(const GameMenuController& other) : Cloneable(other), _w(other._w) {}
-
 GameMenuController::~GameMenuController() = default;
-
-void GameMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.parent);
-    map.Remap(_w.pauseButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.moneyText);
-    map.Remap(_w.moneyIcon);
-    map.Remap(_w.coin);
-    map.Remap(_w.bonus);
-}
 
 void GameMenuController::OnCreate() {
     if (!_w.coin || !_w.bonus || !_w.parent) {
@@ -119,9 +106,8 @@ void GameMenuController::OnBonusArrived(MovingEffect* bonus) { Release(_activeBo
 
 void GameMenuController::OnPauseClicked() {
     Engine::Log::Info("[GameMenuController] OnPauseClicked");
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->SetPaused(true);
-    if (auto* menus = scene->FindComponent<MenusController>()) menus->ShowPauseMenu(_score, _stacks);
+    if (auto* game = FindGameController(*this)) game->SetPaused(true);
+    if (auto* menus = FindMenus(*this)) menus->ShowPauseMenu(_score, _stacks);
 }
 
 void GameMenuController::OnApplicationFocus(bool focused) {

@@ -28,7 +28,7 @@ namespace Vostrel::Skyrung::App::Ui { class MovingEffect; }
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class GameMenuController : public Engine::Cloneable<GameMenuController>,
+class GameMenuController : public Engine::Component,
                            public Game::Menus::IGamePanelContoller,
                            public IMenuController {
 public:
@@ -48,7 +48,6 @@ public:
     };
 
     GameMenuController() = default;
-    GameMenuController(const GameMenuController& other);
     ~GameMenuController() override;
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
@@ -80,7 +79,6 @@ protected:
     void OnStart() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnCoinArrived(MovingEffect* coin, int64_t coinsCount);

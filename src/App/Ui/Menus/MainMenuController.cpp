@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/MainMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Log.h"
@@ -24,27 +25,9 @@ namespace Vostrel::Skyrung::App::Ui::Menus {
 using Mossgard::Library::Common::StaticContainer;
 using Skyrung::Game::GameStats;
 
-MainMenuController::MainMenuController(const MainMenuController& other)
-    : Cloneable(other), _w(other._w), _firstSocialUrl(other._firstSocialUrl),
-      _secondSocialUrl(other._secondSocialUrl) {}
-
 void MainMenuController::SetSocialUrls(std::string first, std::string second) {
     _firstSocialUrl = std::move(first);
     _secondSocialUrl = std::move(second);
-}
-
-void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.leaderboardsButton);
-    map.Remap(_w.achievsButton);
-    map.Remap(_w.vkButton);
-    map.Remap(_w.fbButton);
-    map.Remap(_w.soundButton);
-    map.Remap(_w.shopButton);
-    map.Remap(_w.playButton);
-    map.Remap(_w.highscoreText);
-    map.Remap(_w.progressText);
-    map.Remap(_w.moneyText);
 }
 
 void MainMenuController::SetVisible(bool visible) {
@@ -64,7 +47,7 @@ void MainMenuController::OnBackKey() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (auto* app = GetScene()->FindComponent<Skyrung::App::AppController>()) app->StartGame();
+    if (auto* app = FindAppController(*this)) app->StartGame();
 }
 
 void MainMenuController::OnLeaderboardsClicked() {
@@ -78,7 +61,8 @@ void MainMenuController::OnAchievsClicked() {
 bool MainMenuController::SoundOn() {
     auto* music = StaticContainer::MusicPlayer();
     auto* sound = StaticContainer::SoundPlayer();
-    return music && sound && music->IsEnabled() && sound->IsEnabled();
+    // On while either plays: a press then silences both, as a player expects of a switch that shows on.
+    return (music && music->IsEnabled()) || (sound && sound->IsEnabled());
 }
 
 void MainMenuController::SyncSoundSwitch() {
@@ -87,6 +71,12 @@ void MainMenuController::SyncSoundSwitch() {
     _syncing = true;
     _w.soundButton->SetIsChecked(SoundOn());
     _syncing = false;
+}
+
+// The players change from elsewhere too (the sound key, the settings), so the
+// shown switch follows them every frame the menu is up.
+void MainMenuController::OnUpdate() {
+    if (_visible) SyncSoundSwitch();
 }
 
 void MainMenuController::OnSoundChanged(bool checked) {
@@ -107,7 +97,10 @@ void MainMenuController::OnStart() {
         _soundSubscribed = true;
     }
     _connections += MenuAction::Bind(_w.shopButton, *this, [this] {
-        if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->ShowShopMenu();
+        if (auto* menus = FindMenus(*this)) menus->ShowShopMenu();
+    });
+    _connections += MenuAction::Bind(_w.settingsButton, *this, [this] {
+        if (auto* menus = FindMenus(*this)) menus->ShowSettingsMenu();
     });
 }
 

@@ -2,7 +2,8 @@
 // The main menu, shown at start-up and between runs: the player's records
 // (highscore and the height of the climb) and money, play, the shop, the
 // platform's leaderboards and achievements, the game's two social pages and
-// one switch for music and sound together. The back key quits the game.
+// one switch for music and sound together (on while either plays), and the
+// settings. The back key quits the game.
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Event.h"
@@ -21,7 +22,7 @@ class ToggleImageButton;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class MainMenuController : public Engine::Cloneable<MainMenuController>, public IMenuController {
+class MainMenuController : public Engine::Component, public IMenuController {
 public:
     struct Widgets {
         Engine::GameObject* view = nullptr;   // the object shown and hidden
@@ -32,13 +33,13 @@ public:
         Mossgard::Library::View::ToggleImageButton* soundButton = nullptr;
         Engine::Button* shopButton = nullptr;
         Engine::Button* playButton = nullptr;
+        Engine::Button* settingsButton = nullptr;
         Mossgard::Library::View::LocalizedText* highscoreText = nullptr;
         Mossgard::Library::View::LocalizedText* progressText = nullptr;
         Engine::TextLabel* moneyText = nullptr;
     };
 
     MainMenuController() = default;
-    MainMenuController(const MainMenuController& other);
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -52,7 +53,7 @@ public:
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
+    void OnUpdate() override;
 
 private:
     void OnLeaderboardsClicked();

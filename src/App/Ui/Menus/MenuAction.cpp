@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/MenuAction.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
@@ -15,8 +16,7 @@ Engine::Connection MenuAction::Bind(Engine::Button* button, const Engine::Compon
     }
     const Engine::Component* from = &owner;
     return button->OnClick.Add([from, action] {
-        auto* scene = from->GetScene();
-        auto* menus = scene ? scene->FindComponent<MenusController>() : nullptr;
+        auto* menus = FindMenus(*from);
         if (menus && !menus->TakeAction()) return;
         action();
     });

@@ -10,14 +10,15 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
-#include "Platform/GameServicesScreen.h"
+#include "Engine/Ui/FocusNavigation.h"
+#include "Library/Common/ServicesHelper.h"
+#include "Library/Common/StaticContainer.h"
 
 #include <string>
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-// A copy switches no menus: the menus are the original scene's.
-MenusController::MenusController(const MenusController& other) : Cloneable(other) {}
+using Mossgard::Library::Common::StaticContainer;
 
 void MenusController::SetMenus(MainMenuController* mainMenu, IMenuController* shopMenu, GameMenuController* gameMenu,
                                PauseMenuController* pauseMenu, ResultMenuController* resultMenu,
@@ -60,6 +61,8 @@ void MenusController::Show(IMenuController* menu) {
     if (_currentMenu) _currentMenu->SetVisible(false);
     if (menu) menu->SetVisible(true);
     _currentMenu = menu;
+    // The pause key pauses play; on the shop (no focus navigator of its own) it means nothing.
+    Engine::FocusNavigation::SetPauseActsAsBack(menu != _shopMenu || !_shopMenu);
     UpdateBlocker();
 }
 
@@ -71,6 +74,14 @@ void MenusController::ShowShopMenu() {
         return;
     }
     Show(_shopMenu);
+}
+
+void MenusController::ShowSettingsMenu() {
+    if (!_settingsMenu) {
+        Engine::Log::Warning("[MenusController] ShowSettingsMenu : the scene has no settings");
+        return;
+    }
+    Show(_settingsMenu);
 }
 
 IGamePanelContoller* MenusController::ShowGameMenu() {
@@ -89,8 +100,14 @@ void MenusController::ShowResultMenu(int64_t score, int64_t progress) {
     Engine::Log::Info("[MenusController] ShowResultMenu : score=" + std::to_string(score) +
                       "; progress=" + std::to_string(progress));
     OnResultShown.Raise(score, progress);
+    ShowResultPanel(score, progress);
+}
+
+void MenusController::ShowResultPanel(int64_t score, int64_t progress) {
     if (_rateMenu && RateMenuController::NeedToShow()) {
-        ShowRateMenu([this, score, progress] { ShowResultMenu(score, progress); });
+        // Closing the prompt comes back here (the prompt's counter counts that
+        // too): the result of this same run, not a new one to announce.
+        ShowRateMenu([this, score, progress] { ShowResultPanel(score, progress); });
         return;
     }
     Show(_resultMenu);
@@ -116,8 +133,8 @@ bool MenusController::TakeAction() {
 void MenusController::OnUpdate() {
     if (!Engine::Input::BackKeyReleased() || !_currentMenu) return;
     // A game-services screen over the menus is the platform's: the back key closes it.
-    if (auto* screen = GetScene()->FindComponent<Platform::GameServicesScreen>(); screen && !screen->Closed()) {
-        screen->Close();
+    if (auto* services = StaticContainer::ServicesHelper(); services && services->IsScreenOpen()) {
+        services->CloseScreen();
         return;
     }
     if (!TakeAction()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The menu switcher: it owns the game's six full-screen menus (main menu,
-// shop, game panel, pause, result, rate prompt) and keeps at most one of them
+// The menu switcher: it owns the game's full-screen menus (main menu, shop,
+// settings, game panel, pause, result, rate prompt) and keeps at most one of them
 // on screen. Showing a menu hides the current one, shows the new one, makes it
 // current and only then passes it its values. The rate prompt, when due, comes
 // before the result menu; the back key goes to the current menu when it is
@@ -26,10 +26,9 @@ class PauseMenuController;
 class RateMenuController;
 class ResultMenuController;
 
-class MenusController : public Engine::Cloneable<MenusController>, public Game::Menus::IGameMenus {
+class MenusController : public Engine::Component, public Game::Menus::IGameMenus {
 public:
     MenusController() = default;
-    MenusController(const MenusController& other);
 
     // The designer's menus, reached only through the menu and panel contracts
     // (and the rate prompt's own two operations). Any may be left out: a
@@ -42,11 +41,13 @@ public:
     void SetPauseMenu(IMenuController* menu, IGameInfoPanel* panel);
     void SetResultMenu(IMenuController* menu, IGameInfoPanel* panel);
     void SetRateMenu(RateMenuController* rateMenu) { _rateMenu = rateMenu; }
+    void SetSettingsMenu(IMenuController* settingsMenu) { _settingsMenu = settingsMenu; }
     // An element shown while no menu is current, so that a press then reaches nothing.
     void SetNoMenuBlocker(Engine::GameObject* blocker);
 
     void ShowMainMenu();
     void ShowShopMenu();
+    void ShowSettingsMenu();
     IGamePanelContoller* ShowGameMenu() override;
     void ShowPauseMenu(int64_t score, int64_t progress);
     void ShowResultMenu(int64_t score, int64_t progress) override;
@@ -56,12 +57,13 @@ public:
     IMenuController* CurrentMenu() const { return _currentMenu; }
     IMenuController* MainMenu() const { return _mainMenu; }
     IMenuController* ShopMenu() const { return _shopMenu; }
+    IMenuController* SettingsMenu() const { return _settingsMenu; }
     IMenuController* GameMenu() const { return _gameMenu; }
     IMenuController* PauseMenu() const { return _pauseMenu; }
     IMenuController* ResultMenu() const { return _resultMenu; }
     IMenuController* RateMenu() const;
 
-    // Raised by ShowResultMenu with (score, progress), before the prompt or the result is shown.
+    // Raised by ShowResultMenu with (score, progress), once a result, before the prompt or the result is shown.
     Engine::Event<int64_t, int64_t> OnResultShown;
 
     // A player's action on a menu (a button, the back key) goes through here:
@@ -73,11 +75,14 @@ protected:
     void OnUpdate() override;
 
 private:
+    // The rate prompt when it is due, else the result menu itself.
+    void ShowResultPanel(int64_t score, int64_t progress);
     void Show(IMenuController* menu);
     void UpdateBlocker();
 
     IMenuController* _mainMenu = nullptr;
     IMenuController* _shopMenu = nullptr;
+    IMenuController* _settingsMenu = nullptr;
     IMenuController* _gameMenu = nullptr;
     IGamePanelContoller* _gamePanel = nullptr;
     IMenuController* _pauseMenu = nullptr;

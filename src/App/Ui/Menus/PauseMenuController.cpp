@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/PauseMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/Input.h"
@@ -14,14 +15,6 @@
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-void PauseMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.exitButton);
-    map.Remap(_w.resumeButton);
-    map.Remap(_w.scoreText);
-    map.Remap(_w.progressText);
-}
-
 void PauseMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.exitButton, *this, {this, &PauseMenuController::OnExitClicked});
     _connections += MenuAction::Bind(_w.resumeButton, *this, {this, &PauseMenuController::OnResumeClicked});
@@ -30,7 +23,7 @@ void PauseMenuController::OnStart() {
 void PauseMenuController::OnUpdate() {
     if (!_visible || !Engine::Input::KeyPressed(Engine::Key::Pause)) return;
     Engine::Input::TakeKeyPressed(Engine::Key::Pause);
-    auto* menus = GetScene()->FindComponent<MenusController>();
+    auto* menus = FindMenus(*this);
     if (menus && !menus->TakeAction()) return;
     OnResumeClicked();
 }
@@ -50,19 +43,17 @@ void PauseMenuController::SetProgress(int64_t stacks) {
 
 void PauseMenuController::OnExitClicked() {
     Engine::Log::Info("[PauseMenuController] OnExitClicked");
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) {
+    if (auto* game = FindGameController(*this)) {
         game->StopGame();
         game->ResetGame();
     }
-    if (auto* app = scene->FindComponent<Skyrung::App::AppController>()) app->ShowMainMenu();
+    if (auto* app = FindAppController(*this)) app->ShowMainMenu();
 }
 
 void PauseMenuController::OnResumeClicked() {
     Engine::Log::Info("[PauseMenuController] OnResumeClicked");
-    auto* scene = GetScene();
-    if (auto* game = scene->FindComponent<Skyrung::Game::GameController>()) game->SetPaused(false);
-    if (auto* menus = scene->FindComponent<MenusController>()) menus->ShowGameMenu();
+    if (auto* game = FindGameController(*this)) game->SetPaused(false);
+    if (auto* menus = FindMenus(*this)) menus->ShowGameMenu();
 }
 
 } // namespace Vostrel::Skyrung::App::Ui::Menus

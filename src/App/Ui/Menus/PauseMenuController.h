@@ -15,7 +15,7 @@ class TextLabel;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class PauseMenuController : public Engine::Cloneable<PauseMenuController>,
+class PauseMenuController : public Engine::Component,
                             public IMenuController,
                             public Game::Menus::IGameInfoPanel {
 public:
@@ -28,7 +28,6 @@ public:
     };
 
     PauseMenuController() = default;
-    PauseMenuController(const PauseMenuController& other) : Cloneable(other), _w(other._w) {}
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -45,7 +44,6 @@ protected:
     void OnStart() override;
     // The pause key on the pause menu resumes.
     void OnUpdate() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Widgets _w;

@@ -1,5 +1,6 @@
 #include "App/Ui/Menus/RateMenuController.h"
 
+#include "App/SceneLookups.h"
 #include "App/Ui/Menus/MenuAction.h"
 #include "App/Ui/Menus/MenusController.h"
 #include "Engine/Core/GameObject.h"
@@ -43,13 +44,6 @@ void RateMenuController::SetAnswered() {
     }
 }
 
-void RateMenuController::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_w.view);
-    map.Remap(_w.closeButton);
-    map.Remap(_w.noButton);
-    map.Remap(_w.yesButton);
-}
-
 void RateMenuController::OnStart() {
     _connections += MenuAction::Bind(_w.closeButton, *this, {this, &RateMenuController::OnCloseClicked});
     _connections += MenuAction::Bind(_w.noButton, *this, {this, &RateMenuController::OnNoClicked});
@@ -62,7 +56,7 @@ void RateMenuController::SetVisible(bool visible) {
 }
 
 void RateMenuController::OnCloseClicked() {
-    if (auto* menus = GetScene()->FindComponent<MenusController>()) menus->HideCurrentMenu();
+    if (auto* menus = FindMenus(*this)) menus->HideCurrentMenu();
     CloseHandler handler = std::move(_closeHandler);
     _closeHandler = {};
     if (handler) handler();

@@ -18,7 +18,7 @@ class GameObject;
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class RateMenuController : public Engine::Cloneable<RateMenuController>, public IMenuController {
+class RateMenuController : public Engine::Component, public IMenuController {
 public:
     static constexpr const char* RatePref = "ResultMenuController.rate_counter";
     using CloseHandler = Engine::Delegate<void()>;
@@ -31,8 +31,6 @@ public:
     };
 
     RateMenuController() = default;
-    RateMenuController(const RateMenuController& other)
-        : Cloneable(other), _w(other._w), _storeUrl(other._storeUrl) {}
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -55,7 +53,6 @@ public:
 
 protected:
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     static void SetAnswered();

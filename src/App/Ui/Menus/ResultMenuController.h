@@ -1,9 +1,10 @@
 #pragma once
-// The result menu at the end of a run: the final score and progress, a "new
-// best" mark when the run beat the stored highscore, back to the main menu,
-// and play again, which stays locked for three seconds after every showing
-// while a countdown shows the seconds left. Exit and the back key are never
-// locked.
+// The result menu at the end of a run: the final score beside the best one,
+// the progress, the coins the run earned and the floors left to the next save
+// point, a "new best" mark when the run beat the stored highscore, back to the
+// main menu, and play again, which stays locked for three seconds after every
+// showing while a countdown shows the whole seconds left (3, 2, 1). Exit and
+// the back key are never locked.
 #include "Game/Menus/IGameInfoPanel.h"
 #include "App/Ui/Menus/IMenuController.h"
 #include "Engine/Core/Component.h"
@@ -17,15 +18,17 @@ class FocusNavigator;
 class GameObject;
 class TextLabel;
 } // namespace Engine
-namespace Vostrel::Mossgard::Library::View { class CountdownTimer; }
+namespace Vostrel::Mossgard::Library::View {
+class CountdownTimer;
+class LocalizedText;
+} // namespace Vostrel::Mossgard::Library::View
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-class ResultMenuController : public Engine::Cloneable<ResultMenuController>,
+class ResultMenuController : public Engine::Component,
                              public IMenuController,
                              public Game::Menus::IGameInfoPanel {
 public:
-    static constexpr const char* CountdownFormat = "{1}";
     static constexpr int64_t CountdownDuration = 30000000;
 
     struct Widgets {
@@ -37,10 +40,17 @@ public:
         Mossgard::Library::View::CountdownTimer* restartCountdown = nullptr;
         Engine::GameObject* newBest = nullptr;   // shown when the run set a new highscore
         Engine::FocusNavigator* navigator = nullptr;   // the keys' focus: on the restart once it unlocks
+        Engine::TextLabel* bestText = nullptr;          // the best score, after this run
+        Engine::TextLabel* earnedText = nullptr;        // "+N": the coins this run earned
+        Mossgard::Library::View::LocalizedText* nextSaveText = nullptr;   // floors left to the next save point
     };
 
+    // The text key of the floors left to the next save point ({0} the floors).
+    static constexpr const char* NextSaveKey = "result_next_save";
+    // Floors from `stacks` up to the first save point above it (0: none above).
+    static int64_t FloorsToNextSave(int64_t stacks);
+
     ResultMenuController() = default;
-    ResultMenuController(const ResultMenuController& other) : Cloneable(other), _w(other._w) {}
 
     void SetWidgets(const Widgets& widgets) { _w = widgets; }
     const Widgets& GetWidgets() const { return _w; }
@@ -58,7 +68,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     void OnCountdownEnd();

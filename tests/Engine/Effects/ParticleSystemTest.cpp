@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Engine;
 
@@ -227,4 +228,39 @@ TEST_F(ParticleSystemTest, ACopyTakesTheSettingsButNoParticles) {
     EXPECT_EQ(other->Settings().burstCount, 8);
     other->Play();
     EXPECT_EQ(other->ParticleCount(), 8u);
+}
+
+// A system with a random source of its own leaves the shared one where it was
+// (the game's rules draw from that), and its bursts repeat from the same seed;
+// one without draws from the shared source as before.
+TEST_F(ParticleSystemTest, AnOwnRandomSourceLeavesTheSharedSequenceAlone) {
+    ParticleSettings s = Straight();
+    s.spreadDegrees = 300;
+    s.speedMin = 1;
+    s.speedMax = 5;
+    s.spawnRadius = 0.5f;
+    s.sizeVariation = 0.5f;
+    s.lifetimeVariation = 0.5f;
+    s.ownRandomSeed = 99;
+    s.burstCount = 30;
+    auto burst = [&](ParticleSettings settings) {
+        auto& ps = Make(std::move(settings));
+        ps.Play();
+        std::vector<float> xs;
+        for (const auto& p : ps.Particles()) xs.push_back(p.position.x + 10 * p.size);
+        return xs;
+    };
+    Random::Seed(7);
+    double expected = Random::NextDouble();
+    Random::Seed(7);
+    auto first = burst(s);
+    EXPECT_EQ(Random::NextDouble(), expected);   // not one number taken from the shared source
+    auto second = burst(s);
+    EXPECT_EQ(first, second);                     // the same seed, the same burst
+    EXPECT_NE(first[0], first[1]);
+
+    s.ownRandomSeed = 0;
+    Random::Seed(7);
+    burst(s);
+    EXPECT_NE(Random::NextDouble(), expected);   // the shared source, as before
 }

@@ -5,7 +5,7 @@
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/SoftwareBackend.h"
 #include "Engine/Render/SpriteRenderer.h"
-#include "RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>

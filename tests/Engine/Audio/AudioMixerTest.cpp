@@ -2,6 +2,8 @@
 // nothing at real speed), and the clear error when no device can be opened.
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioDeviceError.h"
+#include "Engine/Audio/RetryingAudioOutput.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/MixerAudioOutput.h"
@@ -46,7 +48,44 @@ TEST(AudioMixerTest, NoDeviceIsOneClearError) {
 TEST(AudioMixerTest, HeadlessRunsGetTheSilentOutput) {
     auto out = AudioModule::OpenOutput(true, "no-such-driver");
     EXPECT_NE(dynamic_cast<SilentAudioOutput*>(out.get()), nullptr);
-    EXPECT_THROW(AudioModule::OpenOutput(false, "no-such-driver"), AudioDeviceError);
+}
+
+TEST(AudioMixerTest, WithoutASoundDeviceTheWindowPlaysSilentlySaysSoOnceAndPicksUpADeviceLater) {
+    {
+        Engine::LogCapture log;
+        auto out = AudioModule::OpenOutput(false, "no-such-driver");
+        auto* retrying = dynamic_cast<RetryingAudioOutput*>(out.get());
+        ASSERT_NE(retrying, nullptr);
+        EXPECT_TRUE(retrying->Silent());
+        EXPECT_EQ(log.Count("[Audio] no sound device (cannot open the audio device", Engine::LogLevel::Warning), 1u);
+        auto clip = Tone("t", 44100, 0.2);
+        EXPECT_NE(out->Start(*clip, false, 1.0f), 0u);   // a silent voice: the game goes on as if heard
+        out->Update();
+        EXPECT_EQ(log.Count("no sound device", Engine::LogLevel::Warning), 1u);
+    }
+    // The device comes later: the first tries fail, a later one opens it and new voices sound.
+    int tries = 0;
+    Engine::LogCapture log;
+    RetryingAudioOutput out(
+        [&]() -> std::unique_ptr<AudioOutput> {
+            return std::make_unique<MixerAudioOutput>(++tries < 3 ? "no-such-driver" : "dummy");
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_TRUE(out.Silent());
+    auto clip = Tone("t", 44100, 0.2);
+    auto silent = out.Start(*clip, false, 1.0f);
+    out.Update();
+    EXPECT_TRUE(out.Silent());
+    out.Update();
+    ASSERT_FALSE(out.Silent());
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(out.Name(), "SDL2_mixer (dummy)");
+    EXPECT_TRUE(log.Contains("[Audio] the sound device opened: SDL2_mixer (dummy)"));
+    auto heard = out.Start(*clip, false, 1.0f);
+    EXPECT_NE(heard, silent);
+    out.Stop(silent);
+    out.Stop(heard);
+    EXPECT_EQ(log.Count("no sound device", Engine::LogLevel::Warning), 1u);
 }
 
 TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {

@@ -1,13 +1,13 @@
-#include "App/Ui/Menus/BonusPool.h"
+#include "App/Ui/Menus/PanelCopyPool.h"
 
 #include "Engine/Core/Scene.h"
 #include "Engine/Ui/LayoutRect.h"
 
 namespace Vostrel::Skyrung::App::Ui::Menus {
 
-Engine::GameObject* BonusPool::NewObject() {
+Engine::GameObject* PanelCopyPool::NewObject() {
     ++_created;
-    return &_bonus->GetScene()->Instantiate(*_bonus, &_parent->Object());
+    return &_item->GetScene()->Instantiate(*_item, &_parent->Object());
 }
 
 } // namespace Vostrel::Skyrung::App::Ui::Menus

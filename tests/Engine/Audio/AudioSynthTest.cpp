@@ -2,9 +2,11 @@
 // clear errors for broken recipes, and the game's own sounds and music.
 #include "Engine/Assets/Assets.h"
 #include "Engine/Audio/SoundBank.h"
+#include "Engine/Audio/SoundCache.h"
 #include "Engine/Audio/SoundRecipe.h"
 #include "Engine/Audio/SoundRecipeError.h"
 #include "Engine/Audio/Synth.h"
+#include "Engine/Core/Log.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -196,10 +199,15 @@ TEST(AudioSynthTest, TheGamesSoundsAndMusicAreThere) {
         EXPECT_GT(peak, 0.2f) << name;
         EXPECT_LT(peak, 1.0f) << name;
     }
+    // The menu's tune and one for each world.
     auto music = SoundBank::LoadAsset("Audio/music.json");
-    ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(music[0]->Name(), "background_music");
-    EXPECT_GT(music[0]->Duration(), 15.0);
+    ASSERT_EQ(music.size(), 7u);
+    const char* tracks[] = {"background_music", "music_hell",  "music_mine", "music_canalization",
+                            "music_forest",     "music_house", "music_sky"};
+    for (size_t i = 0; i < music.size(); ++i) {
+        EXPECT_EQ(music[i]->Name(), tracks[i]);
+        EXPECT_GT(music[i]->Duration(), 15.0) << tracks[i];
+    }
     const auto& s = music[0]->Samples();
     size_t clipped = static_cast<size_t>(std::count_if(s.begin(), s.end(), [](float v) { return std::abs(v) >= 1.0f; }));
     EXPECT_EQ(clipped, 0u);
@@ -211,4 +219,66 @@ TEST(AudioSynthTest, TheGamesSoundsAndMusicAreThere) {
 TEST(AudioSynthTest, AMissingAssetIsAClearError) {
     Assets::SetRoot(Testing::SourceDir() / "assets");
     EXPECT_THROW(SoundBank::LoadAsset("Audio/nothing.json"), SoundRecipeError);
+}
+
+// Long clips (music) are kept in the cache folder once made, keyed by their
+// recipe: a later bank reads them (the very samples kept), another recipe or
+// a short clip is not taken from there, and a damaged entry is said in the
+// log and made again.
+TEST(AudioSynthTest, ALongClipIsKeptInTheCacheByItsRecipe) {
+    Testing::TempDir dir;
+    Assets::SetCacheFolder(dir.Path());
+    const std::string bank = R"({"sampleRate": 8000, "sounds": {
+                                "music": {"seed": 3, "tones": [{"wave": "noise", "length": 3}]},
+                                "short": {"tones": [{"length": 0.5}]}}})";
+    auto entries = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) found.push_back(e.path());
+        return found;
+    };
+    const auto made = Synth::Render(Recipe(R"({"seed": 3, "tones": [{"wave": "noise", "length": 3}]})"), 8000);
+    auto first = SoundBank::Parse(bank, "bank");
+    EXPECT_EQ(first[0]->Samples(), made);
+    EXPECT_LT(first[1]->Duration(), SoundCache::LongClipSeconds);
+    EXPECT_FALSE(first[1]->Samples().empty());
+    auto kept = entries();
+    ASSERT_EQ(kept.size(), 1u);   // the long clip alone
+    EXPECT_EQ(kept[0].extension(), ".sound");
+
+    // A later bank takes the kept samples: one changed in the file shows.
+    {
+        std::fstream f(kept[0], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-static_cast<std::streamoff>(sizeof(float)), std::ios::end);
+        const float marked = 0.125f;
+        f.write(reinterpret_cast<const char*>(&marked), sizeof marked);
+    }
+    auto second = SoundBank::Parse(bank, "bank");
+    ASSERT_EQ(second[0]->Samples().size(), made.size());
+    EXPECT_EQ(second[0]->Samples().back(), 0.125f);
+
+    // Another recipe is made, and kept beside it.
+    auto other = SoundBank::Parse(R"({"sampleRate": 8000, "sounds": {
+                                     "music": {"seed": 4, "tones": [{"wave": "noise", "length": 3}]}}})",
+                                  "bank");
+    EXPECT_NE(other[0]->Samples(), made);
+    EXPECT_EQ(entries().size(), 2u);
+
+    // Damaged (cut short, or not an entry at all): said, made again and rewritten.
+    for (const char* damage : {"cut", "garbage"}) {
+        SCOPED_TRACE(damage);
+        const auto size = std::filesystem::file_size(kept[0]);
+        if (std::string(damage) == "cut") {
+            std::filesystem::resize_file(kept[0], size / 2);
+        } else {
+            std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << "not samples";
+        }
+        LogCapture log;
+        auto again = SoundBank::Parse(bank, "bank");
+        EXPECT_EQ(again[0]->Samples(), made);
+        EXPECT_EQ(log.Count("[Audio] the kept samples " + kept[0].string() + " are damaged; making them again",
+                            LogLevel::Warning),
+                  1u);
+        EXPECT_EQ(std::filesystem::file_size(kept[0]), size);
+    }
+    Assets::SetCacheFolder({});
 }

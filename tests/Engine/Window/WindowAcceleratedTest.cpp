@@ -14,7 +14,7 @@
 #include "Engine/Window/AcceleratedRenderer.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowBackend.h"
-#include "RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
@@ -255,6 +255,74 @@ TEST(WindowAcceleratedInXvfb, ALargerWindowDrawsAtItsPixelSizeAndPicturesAsSharp
             if (!(r > 250 && b < 5) && !(b > 250 && r < 5)) ++blended;
         }
         EXPECT_LE(blended, 1) << "the edge is blurred over " << blended << " columns";
+    }
+    Assets::Clear();
+    Assets::SetRoot({});
+}
+
+// At a size between quarter steps of 600 x 800 (a 768- or a 1080-pixel-high
+// screen), pictures are drawn again for the letterbox's own density and an
+// upright one is shown at its texels exactly: every inner row of the redrawn
+// picture appears whole, texel for pixel, in the window's frame (a picture
+// resampled on the way would show mixed texels).
+TEST(WindowAcceleratedInXvfb, BetweenQuarterStepsUprightPicturesShowTheirTexelsExactly) {
+    SKIP_OUTSIDE_XVFB();
+    Testing::TempDir dir;
+    Log::SetStderrLevel(LogLevel::Warning);
+    Assets::SetRoot(dir.Path());
+    Assets::SetPixelDensity(1);
+    // Narrow stripes of many colours, a band of half-clear white across them: a texel seldom equals its neighbour.
+    {
+        std::ofstream svg(dir / "stripes.svg");
+        svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="40"><rect width="100" height="40" fill="#000"/>)";
+        for (int i = 0; i < 34; ++i)
+            svg << "<rect x=\"" << i * 3 << ".3\" y=\"0\" width=\"1.9\" height=\"40\" fill=\"rgb(" << i * 7 << ","
+                << 255 - i * 7 << "," << i * 37 % 256 << ")\"/>";
+        svg << R"(<rect x="0" y="13.4" width="100" height="13.3" fill="#fff" fill-opacity="0.5"/></svg>)";
+    }
+    SceneArt art;
+    art.block = Assets::LoadSprite("stripes");
+    struct Case {
+        int w, h;
+        WindowDrawing drawing;
+    };
+    for (const Case c : {Case{690, 920, WindowDrawing::Direct}, Case{518, 691, WindowDrawing::Direct},
+                         Case{690, 920, WindowDrawing::Accelerated}, Case{518, 691, WindowDrawing::Accelerated}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SCOPED_TRACE(c.drawing == WindowDrawing::Direct ? "direct" : "accelerated");
+        Scenario run(art, c.w, c.h, false, c.drawing);
+        ASSERT_EQ(run.window->Direct(), c.drawing == WindowDrawing::Direct);
+        for (int i = 0; i < 600 && run.window->PendingRedraws() > 0; ++i) {
+            run.runtime.Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(run.window->PendingRedraws(), 0u);
+        run.runtime.Frame(1.0f / 60);
+        const Letterbox box = run.window->CurrentLetterbox();
+        ASSERT_EQ(box.Width(), c.w);
+        EXPECT_FLOAT_EQ(run.window->DrawDensity(), c.w / 600.0f);
+        FrameBuffer shown = run.Shown(dir / "between.png");
+        ASSERT_EQ(shown.Width(), box.Width());
+        // The picture as drawn for the letterbox's density, across and down.
+        const float sx = box.Width() / 600.0f, sy = box.Height() / 800.0f;
+        auto texels = art.block->GetTexture()->RedrawAt(static_cast<int>(std::lround(100 * sx)),
+                                                        static_cast<int>(std::lround(40 * sy)));
+        ASSERT_TRUE(texels);
+        const int tw = texels->Width(), th = texels->Height();
+        // The lowest block, upright and untinted at (-0.5, -5) world units.
+        const int left = static_cast<int>((4.8f - 0.5f) * 62.5f * sx - tw / 2.0f);
+        const int top = static_cast<int>((6.4f + 5.0f) * 62.5f * sy - th / 2.0f);
+        int found = 0;
+        for (int ty = 1; ty < th - 1; ++ty) {
+            bool whole = false;
+            for (int y = top - 2; y <= top + th + 2 && !whole; ++y)
+                for (int x = left - 2; x <= left + 2 && !whole; ++x) {
+                    whole = true;
+                    for (int tx = 1; tx < tw - 1 && whole; ++tx) whole = shown.Rgba(x + tx, y) == texels->Pixel(tx, ty);
+                }
+            found += whole;
+        }
+        EXPECT_EQ(found, th - 2) << "rows of " << tw << " x " << th << " texels shown whole";
     }
     Assets::Clear();
     Assets::SetRoot({});

@@ -1,6 +1,6 @@
 // The PNG writer: header, pixels as another decoder reads them, failures.
 #include "Engine/Render/PngWriter.h"
-#include "RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowModule.h"
-#include "RenderPngRead.h"
+#include "Support/RenderPngRead.h"
 #include "Support/ChildProcess.h"
 #include "Support/TempDir.h"
 
