@@ -158,8 +158,8 @@ int Launcher::Main(const std::vector<std::string>& args) {
         Engine::Assets::SetCacheFolder(paths.CacheDir());
         RemoveOldCache(paths.DataDir());
         EngineSetup::AddModules(runtime, options.headless);
-        runtime.GetScene().Load([&paths](Engine::Scene& scene) {
-            GameScene::BuildIn(scene, paths.DataDir());
+        runtime.GetScene().Load([dataDir = paths.DataDir()](Engine::Scene& scene) {
+            GameScene::BuildIn(scene, dataDir);
             StorageNotice::Attach(scene);
         });
 
