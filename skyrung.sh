@@ -4,6 +4,7 @@
 #                                      alone (in build-play/), start it
 #   ./skyrung.sh test                  install what the tests need too, build, run every test
 #   ./skyrung.sh bench                 install what is missing, build, run the benchmarks
+#   ./skyrung.sh web [--port N]        build the browser version, serve it on http://127.0.0.1:8080
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,9 +12,13 @@ cd "$(dirname "$0")"
 GAME_PACKAGES=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev zlib1g-dev)
+# What the browser build needs: its compiler, the browser its tests drive, the
+# tools its dependencies' Debian sources build with.
+WEB_PACKAGES=(emscripten node-acorn chromium tcl python3)
 # What the tests, the benchmarks and the package checks need besides.
 TEST_PACKAGES=(git libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file time debhelper lintian devscripts debootstrap)
+  desktop-file-utils appstream dpkg-dev file time debhelper lintian devscripts debootstrap
+  "${WEB_PACKAGES[@]}")
 
 # install_missing PACKAGE...
 install_missing() {
@@ -52,6 +57,9 @@ run_tests() {
   build build -DSKYRUNG_WERROR=ON || return 1
   (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
 
+  echo "== The browser build in headless Chromium =="
+  { web/build.sh build-web && web/test/run.sh build-web build; } || status=1
+
   echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
   build build-asan -DSKYRUNG_SANITIZE=address -DSKYRUNG_BUILD_BENCH=OFF \
     -DSKYRUNG_WINDOW_TESTS=OFF "${UNITY[@]}" || return 1
@@ -86,6 +94,17 @@ case "$cmd" in
     [ -x bench/startup_time.sh ] && bench/startup_time.sh build/skyrung || true
     [ -x bench/autoplay_speed.sh ] && bench/autoplay_speed.sh build/skyrung || true
     [ -x bench/window_sizes.sh ] && bench/window_sizes.sh build/skyrung || true ;;
+  web)
+    port=8080
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --port) [ $# -ge 2 ] || { echo "web: --port needs a number" >&2; exit 2; }; port=$2; shift 2 ;;
+        *) echo "web: unknown option $1 (only --port N)" >&2; exit 2 ;;
+      esac
+    done
+    install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    web/build.sh build-web
+    exec python3 web/serve.py build-web/game/site --port "$port" ;;
   *)
-    echo "usage: ./skyrung.sh play|test|bench [game options]" >&2; exit 2 ;;
+    echo "usage: ./skyrung.sh play|test|bench|web [options]" >&2; exit 2 ;;
 esac

@@ -33,8 +33,21 @@
 #include <memory>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include "Engine/Web/WebPage.h"
+#endif
+
 namespace Vostrel::Skyrung::Content {
 namespace {
+
+// In the browser the frame loop outlives Main (the page calls each frame after
+// Main has returned, its stack given back): what the loop uses lives as long
+// as the page there.
+#ifdef __EMSCRIPTEN__
+#define SKYRUNG_LOOP_STATE static
+#else
+#define SKYRUNG_LOOP_STATE
+#endif
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int signal) { g_stopSignal = signal; }
@@ -179,8 +192,8 @@ void LoadGame(Engine::Runtime& runtime, const Engine::Paths& paths, bool headles
     Engine::Assets::SetCacheFolder(paths.CacheDir());
     RemoveOldCache(paths.DataDir());
     EngineSetup::AddModules(runtime, headless);
-    runtime.GetScene().Load([&paths](Engine::Scene& scene) {
-        GameScene::BuildIn(scene, paths.DataDir());
+    runtime.GetScene().Load([dataDir = paths.DataDir()](Engine::Scene& scene) {
+        GameScene::BuildIn(scene, dataDir);
         StorageNotice::Attach(scene);
     });
 }
@@ -214,12 +227,19 @@ Engine::DriverOptions MakeDriverOptions(const LaunchOptions& options, std::vecto
     return drive;
 }
 
-// Runs the frames and finishes the recording; the exit status: 0, 1 when a
-// script command failed or the recording could not be written, 3 when a
-// script line could not be carried out (said on stderr).
-int RunFrames(Engine::Runtime& runtime, const LaunchOptions& options, const Engine::DriverOptions& drive) {
-    auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
-                                   : Engine::Driver::RunRealTime(runtime, drive);
+// Closing the scene writes the queued saves before the process ends.
+void CloseGame(Engine::Runtime& runtime) {
+    runtime.GetScene().Clear();
+    Engine::Time::SetUtcClock({});
+    Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
+    Engine::Log::SetFile({});
+}
+
+// After the frames: finishes the recording and closes the game; the exit
+// status: 0, 1 when a script command failed or the recording could not be
+// written, 3 when a script line could not be carried out (said on stderr).
+int FinishRun(Engine::Runtime& runtime, const LaunchOptions& options, const Engine::DriverOptions& drive,
+              const Engine::DriverResult& result) {
     Engine::Log::Info("[Launcher] frames run : " + std::to_string(result.frames));
     int status = result.commandsOk ? 0 : 1;
     if (drive.recorder) {
@@ -237,26 +257,20 @@ int RunFrames(Engine::Runtime& runtime, const LaunchOptions& options, const Engi
         std::cerr << "skyrung: " << (options.script.string()) << ": " << result.stoppedBy << "\n";
         status = 3;
     }
+    CloseGame(runtime);
     return status;
 }
 
-// Closing the scene writes the queued saves before the process ends.
-void CloseGame(Engine::Runtime& runtime) {
-    runtime.GetScene().Clear();
-    Engine::Time::SetUtcClock({});
-    Mossgard::Library::L10n::LocaleHelper::SetRunLanguage("");
-    Engine::Log::SetFile({});
-}
 
 } // namespace
 
 int Launcher::Main(const std::vector<std::string>& args) {
-    LaunchOptions options;
+    SKYRUNG_LOOP_STATE LaunchOptions options;
     std::vector<Engine::ScriptCommand> script;
     Engine::RecordingHeader replay;   // what a recorded script says of its session
     if (int status = 0; !ReadCommandLine(args, options, script, replay, status)) return status;
 
-    Engine::Paths paths("skyrung", options.dataDir);
+    SKYRUNG_LOOP_STATE Engine::Paths paths("skyrung", options.dataDir);
     // The save tools need no window and leave without starting the game; their log is in the state folder.
     if (!options.exportSave.empty() || !options.importSave.empty()) {
         try {
@@ -271,18 +285,29 @@ int Launcher::Main(const std::vector<std::string>& args) {
 
     try {
         // One process owns the data folder for its whole life.
-        DataFolderLock lock(paths.LockFile(), paths.DataDir());
-        Engine::Runtime runtime(PrepareFolders(options, paths));
-        auto recorder = StartFrameClock(runtime, options, replay);
+        SKYRUNG_LOOP_STATE DataFolderLock lock(paths.LockFile(), paths.DataDir());
+        SKYRUNG_LOOP_STATE Engine::Runtime runtime(PrepareFolders(options, paths));
+        SKYRUNG_LOOP_STATE auto recorder = StartFrameClock(runtime, options, replay);
         ChooseLanguage(runtime, options.language);
         for (int signal : StopSignals) std::signal(signal, OnStopSignal);
         LoadGame(runtime, paths, options.headless);
 
-        Autoplay::AutoPlayer player;
-        Autoplay::MenuPlayer menuPlayer;
-        int status = RunFrames(runtime, options,
-                               MakeDriverOptions(options, std::move(script), recorder.get(), player, menuPlayer));
-        CloseGame(runtime);
+        SKYRUNG_LOOP_STATE Autoplay::AutoPlayer player;
+        SKYRUNG_LOOP_STATE Autoplay::MenuPlayer menuPlayer;
+        SKYRUNG_LOOP_STATE Engine::DriverOptions drive =
+            MakeDriverOptions(options, std::move(script), recorder.get(), player, menuPlayer);
+#ifdef __EMSCRIPTEN__
+        // In the browser the frame loop returns at once and ends later; the page is told then.
+        drive.finished = [](const Engine::DriverResult& result) {
+            Engine::Web::GameEnded(FinishRun(runtime, options, drive, result));
+        };
+#endif
+        auto result = options.headless ? Engine::Driver::RunHeadless(runtime, drive)
+                                       : Engine::Driver::RunRealTime(runtime, drive);
+        const int status = FinishRun(runtime, options, drive, result);
+#ifdef __EMSCRIPTEN__
+        Engine::Web::GameEnded(status);   // a headless run in the page has ended here
+#endif
         return status;
     } catch (const Engine::RecordingError& e) {
         std::cerr << "skyrung: " << e.what() << "\n";

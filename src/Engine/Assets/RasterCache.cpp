@@ -3,7 +3,9 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SafeFiles.h"
 
-#include <librsvg/rsvg.h>
+#ifndef __EMSCRIPTEN__
+#include <librsvg/rsvg.h>   // its version names the entries (the browser build is given the host's)
+#endif
 
 #include <cctype>
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <ctime>
@@ -153,10 +157,79 @@ FILE* CreateCachedEntry(const std::filesystem::path& path) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The browser build draws no picture: its rasters come made on the host for a
+// few densities. A request that none of them answers exactly takes the nearest
+// larger raster of the same picture (the renderer scales it), else the largest.
+struct KeptRaster {
+    std::string file;
+    bool own = false;   // drawn at a density ("own@D"), else at a pixel size
+    double density = 0;
+    uint32_t width = 0;
+};
+
+const std::vector<KeptRaster>& KeptRastersOf(const std::filesystem::path& folder, const std::string& head,
+                                             const std::string& tail) {
+    static std::mutex mutex;
+    static std::map<std::string, std::map<std::string, std::vector<KeptRaster>>> index;   // folder, head
+    std::lock_guard lock(mutex);
+    auto [at, fresh] = index.try_emplace(folder.string());
+    if (fresh) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const size_t dash = name.find('-', name.find('-') + 1);
+            if (dash == std::string::npos || name.size() <= tail.size() ||
+                name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+                continue;
+            KeptRaster r;
+            r.file = name;
+            const std::string request = name.substr(dash + 1, name.size() - tail.size() - dash - 1);
+            if (request.rfind("own@", 0) == 0) {
+                r.own = true;
+                r.density = std::atof(request.c_str() + 4);
+            }
+            if (FILE* f = std::fopen(it->path().c_str(), "rb")) {
+                FileHeader h{};
+                if (std::fread(&h, sizeof h, 1, f) == 1) r.width = h.width;
+                std::fclose(f);
+            }
+            at->second[name.substr(0, dash + 1)].push_back(std::move(r));
+        }
+    }
+    static const std::vector<KeptRaster> none;
+    auto found = at->second.find(head);
+    return found == at->second.end() ? none : found->second;
+}
+
+} // namespace
+#endif
+
 std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::string& request) const {
     std::string safe;
     for (char c : request) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '@') ? c : '_';
-    return _folder / (EntryHead(svg) + safe + EntryTail());
+    auto exact = _folder / (EntryHead(svg) + safe + EntryTail());
+#ifdef __EMSCRIPTEN__
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    const auto& kept = KeptRastersOf(_folder, EntryHead(svg), EntryTail());
+    const KeptRaster* best = nullptr;
+    const bool own = request.rfind("own@", 0) == 0;
+    const double density = own ? std::atof(request.c_str() + 4) : 0;
+    const uint32_t width = own ? 0 : static_cast<uint32_t>(std::atoi(request.c_str()));
+    auto larger = [&](const KeptRaster& r) { return own ? r.own && r.density >= density : r.width >= width; };
+    auto size = [](const KeptRaster& r) { return r.own ? r.density * 1e6 : static_cast<double>(r.width); };
+    for (const auto& r : kept) {
+        if (own && !r.own) continue;
+        if (!best) { best = &r; continue; }
+        const bool a = larger(r), b = larger(*best);
+        if ((a && !b) || (a && b && size(r) < size(*best)) || (!a && !b && size(r) > size(*best))) best = &r;
+    }
+    if (best) return _folder / best->file;
+#endif
+    return exact;
 }
 
 std::optional<RasterCache::Header> RasterCache::FindHeader(std::string_view svg, const std::string& request) const {
@@ -246,6 +319,12 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
 bool RasterCache::Store(std::string_view svg, const std::string& request, const Texture& texture,
                         Vec2 intrinsicSize) const {
     if (!Enabled()) return false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the cache is the one shipped with the page, kept whole:
+    // making room for a scaled picture would give up shipped ones.
+    (void)svg, (void)request, (void)texture, (void)intrinsicSize;
+    return false;
+#endif
     std::error_code ec;
     std::string folderError;
     if (!SafeFiles::MakePrivateFolder(_folder, folderError)) ec = std::make_error_code(std::errc::permission_denied);

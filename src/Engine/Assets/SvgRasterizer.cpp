@@ -1,10 +1,16 @@
 #include "Engine/Assets/SvgRasterizer.h"
 
 #include "Engine/Assets/AssetError.h"
+#ifdef __EMSCRIPTEN__
+#include "Engine/Assets/Assets.h"
+#include "Engine/Assets/RasterCache.h"
+#endif
+#ifndef __EMSCRIPTEN__
 #include "Engine/Assets/SvgApi.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +19,7 @@
 namespace Engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string TakeMessage(GError* error) {
     std::string message = error && error->message ? error->message : "unknown error";
     if (error) Svg().g_error_free(error);
@@ -20,6 +27,7 @@ std::string TakeMessage(GError* error) {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return message;
 }
+#endif
 
 bool XmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -108,6 +116,69 @@ std::optional<Vec2> SvgRasterizer::DeclaredSize(std::string_view svg) {
     return Vec2{numbers[2], numbers[3]};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no librsvg: its pictures come drawn on the host, in
+// the raster cache shipped with the page, at a few densities. A picture asked
+// for at another size is scaled from the nearest larger one kept.
+SvgRasterizer::SvgRasterizer(std::string_view svg, std::string source) : _svg(svg), _source(std::move(source)) {
+    if (svg.empty()) throw AssetError(_source + " is not a readable SVG picture: the file is empty");
+    if (auto size = DeclaredSize(svg)) _size = *size;
+    else if (auto kept = RasterCache(Assets::CacheFolder()).FindIntrinsicSize(svg)) _size = *kept;
+    else throw AssetError(_source + " is not among the pictures drawn for this build");
+}
+
+SvgRasterizer::~SvgRasterizer() = default;
+
+std::shared_ptr<Texture> SvgRasterizer::Render(int width, int height, const std::string& textureName) const {
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+        throw AssetError(_source + " cannot be drawn at " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels (at most " + std::to_string(MaxSide) + " a side)");
+    const std::string request = std::to_string(width) + "x" + std::to_string(height);
+    const RasterCache cache(Assets::CacheFolder());
+    auto kept = cache.Find(_svg, request, textureName);
+    if (!kept)
+        throw AssetError(_source + " is not among the pictures drawn for this build (the browser draws no SVG; none in " +
+                         cache.EntryPath(_svg, request).string() + ")");
+    const Texture& from = *kept->texture;
+    if (from.Width() == width && from.Height() == height) return kept->texture;
+    // Bilinear, on premultiplied colour (so that clear pixels lend no colour to an edge).
+    auto texture = std::make_shared<Texture>(width, height, textureName);
+    auto& out = texture->MutablePixels();
+    const auto& in = from.Pixels();
+    const int fw = from.Width(), fh = from.Height();
+    const float sx = static_cast<float>(fw) / width, sy = static_cast<float>(fh) / height;
+    for (int y = 0; y < height; ++y) {
+        const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(fh - 1));
+        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, fh - 1);
+        const float ty = fy - y0;
+        for (int x = 0; x < width; ++x) {
+            const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(fw - 1));
+            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, fw - 1);
+            const float tx = fx - x0;
+            const uint32_t p[4] = {in[static_cast<size_t>(y0) * fw + x0], in[static_cast<size_t>(y0) * fw + x1],
+                                   in[static_cast<size_t>(y1) * fw + x0], in[static_cast<size_t>(y1) * fw + x1]};
+            const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float pa = static_cast<float>(p[i] & 255) * w[i];
+                r += static_cast<float>(p[i] >> 24) * pa;
+                g += static_cast<float>(p[i] >> 16 & 255) * pa;
+                b += static_cast<float>(p[i] >> 8 & 255) * pa;
+                a += pa;
+            }
+            if (a < 0.5f) {
+                out[static_cast<size_t>(y) * width + x] = 0;
+                continue;
+            }
+            auto channel = [a](float c) { return static_cast<uint32_t>(std::clamp(c / a + 0.5f, 0.0f, 255.0f)); };
+            out[static_cast<size_t>(y) * width + x] = channel(r) << 24 | channel(g) << 16 | channel(b) << 8 |
+                                                      static_cast<uint32_t>(std::min(a + 0.5f, 255.0f));
+        }
+    }
+    texture->Touch();
+    return texture;
+}
+#else
 SvgRasterizer::SvgRasterizer(std::string_view svg, std::string source) : _source(std::move(source)) {
     if (svg.empty()) throw AssetError(_source + " is not a readable SVG picture: the file is empty");
     GError* error = nullptr;
@@ -182,5 +253,7 @@ std::shared_ptr<Texture> SvgRasterizer::Render(int width, int height, const std:
     texture->Touch();
     return texture;
 }
+
+#endif
 
 } // namespace Engine

@@ -37,7 +37,11 @@ public:
     std::shared_ptr<Texture> Render(int width, int height, const std::string& textureName) const;
 
 private:
+#ifdef __EMSCRIPTEN__
+    std::string _svg;   // the browser has no librsvg: pictures are scaled from the shipped rasters
+#else
     _RsvgHandle* _handle = nullptr;
+#endif
     std::string _source;
     Vec2 _size;
 };

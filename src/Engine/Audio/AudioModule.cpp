@@ -1,5 +1,6 @@
 #include "Engine/Audio/AudioModule.h"
 
+#include "Engine/Audio/AudioDeviceError.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/MixerAudioOutput.h"
 #include "Engine/Audio/RetryingAudioOutput.h"

@@ -9,6 +9,11 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -140,6 +145,63 @@ std::chrono::steady_clock::time_point Driver::NextDeadline(std::chrono::steady_c
     return next;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page calls one frame at a time (requestAnimationFrame); a hidden page
+// has the focus taken away, as a minimised window does.
+struct BrowserLoop {
+    BrowserLoop(Runtime& rt, const DriverOptions& o) : runtime(rt), options(o), feed(options) {}
+    Runtime& runtime;
+    DriverOptions options;
+    ScriptFeed feed;
+    DriverResult result;
+    double start = 0, last = 0;   // ms
+};
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    static_cast<BrowserLoop*>(data)->runtime.SetFocus(!e->hidden);
+    return EM_FALSE;
+}
+
+void BrowserFrame(void* data) {
+    auto& loop = *static_cast<BrowserLoop*>(data);
+    auto& rt = loop.runtime;
+    const double now = emscripten_get_now();
+    auto end = [&] {
+        emscripten_cancel_main_loop();
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+        loop.result.commandsOk = loop.feed.Ok();
+        loop.result.stoppedBy = loop.feed.StoppedBy();
+        if (loop.options.finished) loop.options.finished(loop.result);
+    };
+    if (rt.QuitRequested() || (loop.options.maxFrames && loop.result.frames >= *loop.options.maxFrames)) return end();
+    if (loop.result.frames == 0) loop.start = loop.last = now;
+    float dt = static_cast<float>((now - loop.last) / 1000.0);
+    loop.last = now;
+    if (dt > 0.1f) dt = 0.1f;   // a page in the background is not game time
+    loop.feed.Before(rt, (now - loop.start) / 1000.0);
+    if (rt.QuitRequested()) return end();
+    if (loop.options.beforeFrame) loop.options.beforeFrame(rt);
+    rt.Frame(loop.result.frames == 0 ? Driver::HeadlessFrameTime : dt);
+    if (loop.result.frames == 0) {
+        Log::Info("[Driver] first frame shown at " + std::to_string(static_cast<long long>(emscripten_get_now() * 1000)) +
+                  " us of the page's clock");
+        EM_ASM(if (Module["onFirstFrame"]) Module["onFirstFrame"]());
+    }
+    loop.feed.After(rt);
+    ++loop.result.frames;
+}
+
+} // namespace
+
+DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options) {
+    auto* loop = new BrowserLoop(runtime, options);   // lives as long as the page
+    emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 1);   // does not return
+    return {};
+}
+#else
 DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options) {
     using Clock = std::chrono::steady_clock;
     ScriptFeed feed(options);
@@ -185,5 +247,7 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
     result.stoppedBy = feed.StoppedBy();
     return result;
 }
+
+#endif
 
 } // namespace Engine

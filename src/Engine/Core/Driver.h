@@ -15,6 +15,7 @@
 
 namespace Engine {
 
+struct DriverResult;
 class ScriptRecorder;
 
 struct DriverOptions {
@@ -27,6 +28,9 @@ struct DriverOptions {
     // is none), and the shown widgets written to a file (false with the reason).
     std::function<std::optional<Vec2>(Runtime&, const std::string&)> widgetPressPoint;
     std::function<bool(Runtime&, const std::filesystem::path&, std::string&)> writeWidgets;
+    // The browser build's real-time loop returns at once (the page calls
+    // each frame); this is called with its report when it ends.
+    std::function<void(const DriverResult&)> finished;
     // Told where each frame begins; a recorded session in real time runs
     // 1/60 s of game time a frame (paced by the clock) and reads the script's
     // times by frame, so that a headless replay runs the same frames.
@@ -46,6 +50,8 @@ class Driver {
 public:
     static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
     static DriverResult RunHeadless(Runtime& runtime, const DriverOptions& options);
+    // In the browser this hands the frames to the page and does not return
+    // (options.finished is called when the loop ends); the caller's objects stay.
     static DriverResult RunRealTime(Runtime& runtime, const DriverOptions& options);
     // The real-time loop's next frame deadline after `previous`: one frame
     // period of the target rate later, or one period after `now` when `now`

@@ -12,7 +12,7 @@
 // they are, `StartRoutine(GenerateBlocks())`. std::source_location would name
 // the same function but is not there with clang 14 on libstdc++ 12, and a
 // location taken in StartRoutine would name the caller, not the routine.
-#include <coroutine>
+#include "Engine/Core/StdCompat.h"
 #include <cstdint>
 #include <exception>
 #include <string_view>
@@ -35,22 +35,22 @@ public:
         WaitKind wait = WaitKind::None;
         double wakeAt = 0;              // game time for WaitKind::Time
         uint64_t wakeFrame = 0;         // frame number for WaitKind::Frame
-        std::coroutine_handle<promise_type> child;       // for WaitKind::Child
-        std::coroutine_handle<promise_type> continuation; // parent awaiting this one
+        Std::coroutine_handle<promise_type> child;       // for WaitKind::Child
+        Std::coroutine_handle<promise_type> continuation; // parent awaiting this one
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(Std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            Std::coroutine_handle<> await_suspend(Std::coroutine_handle<promise_type> h) noexcept {
                 auto parent = h.promise().continuation;
                 if (parent) {
                     parent.promise().wait = WaitKind::None;
                     parent.promise().child = {};
                     return parent;
                 }
-                return std::noop_coroutine();
+                return Std::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -58,7 +58,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Std::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _h(h) {}
@@ -79,7 +79,7 @@ public:
 
     // Awaiting a routine runs it as a sub-routine: the caller resumes when it ends.
     bool await_ready() const noexcept { return !_h || _h.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    Std::coroutine_handle<> await_suspend(Handle parent) noexcept {
         _h.promise().continuation = parent;
         parent.promise().wait = WaitKind::Child;
         parent.promise().child = _h;

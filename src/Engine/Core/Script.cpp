@@ -1,6 +1,8 @@
 #include "Engine/Core/Script.h"
 
 #include <algorithm>
+#include "Engine/Core/StdCompat.h"
+
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -21,7 +23,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 bool ParseNumber(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    auto [ptr, ec] = Std::FromChars(word.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -1,5 +1,7 @@
 #include "Library/Utils/CompositeFormat.h"
 
+#include "Engine/Core/StdCompat.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +39,8 @@ std::string ShortestFloat(double v, bool single) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    auto r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                    : std::to_chars(buf, buf + sizeof buf, v);
+    auto r = single ? Engine::Std::ToChars(buf, buf + sizeof buf, static_cast<float>(v))
+                    : Engine::Std::ToChars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     // Exponents as "1E+20", "1E-07".
     if (auto e = s.find('e'); e != std::string::npos) {

@@ -73,7 +73,7 @@ void CountdownTimer::OnUpdate() {
     _skipTimeDeltaTicks = remaining;
     // At the end: zero shown, once, and the end reported.
     if (remaining <= 0) {
-        Show(Utils::CompositeFormat::Format(TimeFormatMinutes, {0, 0}));
+        Show(Utils::CompositeFormat::Format(TimeFormatMinutes, {Utils::FormatArg(0), Utils::FormatArg(0)}));   // not {0, 0}: a span from (null, 0) too
         _inProgress = false;
         OnCountdownEnd.Raise();
         return;

@@ -1,0 +1,41 @@
+# The browser build of the skyrung program: skyrung.js, skyrung.wasm, the
+# thread worker and skyrung.data (the asset folder and the pictures drawn on
+# the host), laid out with the page in ${CMAKE_BINARY_DIR}/site.
+set(SKYRUNG_WEB_PICTURES "" CACHE PATH "The raster cache folder made by skyrung_web_pictures")
+if(NOT IS_DIRECTORY "${SKYRUNG_WEB_PICTURES}")
+  message(FATAL_ERROR "SKYRUNG_WEB_PICTURES must name the folder of the pictures drawn on the host")
+endif()
+set(site ${CMAKE_BINARY_DIR}/site)
+target_link_libraries(skyrung PRIVATE skyrung_web_sdl)
+set_target_properties(skyrung PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
+target_link_options(skyrung PRIVATE
+  -sENVIRONMENT=web,worker
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  # The save writer, the asset workers and the music: threads made while the
+  # page starts are taken from workers loaded before main() runs.
+  -sPTHREAD_POOL_SIZE=8
+  -sEXIT_RUNTIME=0
+  --profiling-funcs
+  # What SDL2's audio for the browser calls in Emscripten's own JavaScript.
+  # (in a file: a '$' on the command line does not reach the linker whole)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
+  "-sEXPORTED_FUNCTIONS=['_main','_skyrung_web_back']"
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${SKYRUNG_WEB_PICTURES}@/cache/skyrung"
+  "SHELL:--exclude-file *README.md"
+  # The fonts of the texts, from Debian's fonts-dejavu-core, where the desktop finds them.
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+set_property(TARGET skyrung APPEND PROPERTY LINK_DEPENDS ${SKYRUNG_WEB_PICTURES})
+# The page, its manifest, icon and service worker beside the program.
+add_custom_command(TARGET skyrung POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/site/index.html
+          ${CMAKE_SOURCE_DIR}/web/site/page.js ${CMAKE_SOURCE_DIR}/web/site/sw.js
+          ${CMAKE_SOURCE_DIR}/web/site/manifest.webmanifest ${site}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/net.vostrel.Skyrung.svg ${site}/icon.svg
+  VERBATIM)
+# Emscripten's JavaScript optimiser needs acorn, which Debian keeps in
+# /usr/share/nodejs (a node that is not Debian's own does not look there).
+set_property(TARGET skyrung PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
