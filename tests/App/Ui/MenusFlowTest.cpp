@@ -31,6 +31,10 @@
 #include "Library/Data/DataHelper.h"
 #include "Library/View/ToggleImageButton.h"
 #include "Platform/GameServices.h"
+#include "Platform/HouseAds.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Ui/TextLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +418,47 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     f.PlayToRun();
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+}
+
+// The banner's drop bought in the shop: in the frame of the purchase the
+// banner shows the next house ad; a climb stored past every world takes the
+// worlds' banners away at once too, and with nothing left the banner goes.
+TEST(MenusFlowTest, ABannerWhoseDropIsBoughtOrWorldReachedGivesWayInThatFrame) {
+    MenusFixture f([] { StaticContainer::DataHelper()->SetLong(Game::GameStats::MoneyPref, 1000); });
+    auto& m = f.Menus();
+    auto* network = f.Runtime().GetScene().FindComponent<Platform::HouseAds>();
+    ASSERT_NE(network, nullptr);
+    ASSERT_TRUE(f.RunUntil([&] { return network->Banner() && network->Banner()->Loaded(); }, 2));
+    auto* banner = network->Banner();
+    auto title = [&] { return banner->Widget()->FindChild("Title")->GetComponent<Engine::TextLabel>()->Text(); };
+    ASSERT_EQ(banner->CurrentAd()->target, "person:Pink");
+    const std::string pinkTitle = title();
+    // The banner opens the shop on Pink's page; the purchase is one frame.
+    ASSERT_TRUE(f.RunUntil([&] { return f.CanPress("banner"); }, 3));
+    ASSERT_TRUE(f.Press("banner"));
+    EXPECT_EQ(m.menus->CurrentMenu(), m.menus->ShopMenu());
+    ASSERT_TRUE(f.RunUntil([&] { return f.CanPress("shop.buy"); }, 3));
+    f.Seconds(1);
+    ASSERT_FALSE(Game::Products::ShopUtils::IsProductOwn(Game::Persons::Person::Pink));
+    ASSERT_TRUE(f.Press("shop.buy"));
+    ASSERT_TRUE(Game::Products::ShopUtils::IsProductOwn(Game::Persons::Person::Pink));
+    ASSERT_TRUE(banner->Loaded());
+    EXPECT_EQ(banner->CurrentAd()->id, "world_mine");   // the next in the inventory that may be shown
+    EXPECT_NE(title(), pinkTitle);
+    EXPECT_TRUE(banner->Widget()->ActiveInHierarchy());
+    // The climb stored above the last world's start: no world is advertised any more.
+    Game::GameStats::SetStoryStacks(100000);
+    ASSERT_TRUE(banner->Loaded());
+    EXPECT_EQ(banner->CurrentAd()->target.rfind("person:", 0), 0u) << banner->CurrentAd()->target;
+    // Every drop owned: nothing is left, the banner is emptied and hidden, the failure logged.
+    Engine::LogCapture log;
+    for (int32_t v = 1; v <= static_cast<int32_t>(Game::Persons::Person::Blue); ++v)
+        Game::Products::ShopUtils::SetProductOwn(static_cast<Game::Persons::Person>(v), true);
+    EXPECT_FALSE(banner->Loaded());
+    EXPECT_FALSE(banner->Widget()->ActiveInHierarchy());
+    EXPECT_TRUE(log.Contains("HandleFailedToReceiveAd event received with message: no house ad to show"));
+    f.Frames(2);
+    EXPECT_FALSE(f.CanPress("banner"));
 }
 
 TEST(MenusFlowTest, ARunThatBeginsWhileTheWindowIsAwayStartsOnThePauseMenu) {
