@@ -35,6 +35,9 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Ui/TextLabel.h"
+#include "Engine/Render/RenderList.h"
+#include "Engine/Ui/Button.h"
+#include "Engine/Ui/LayoutRect.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +462,45 @@ TEST(MenusFlowTest, ABannerWhoseDropIsBoughtOrWorldReachedGivesWayInThatFrame) {
     EXPECT_TRUE(log.Contains("HandleFailedToReceiveAd event received with message: no house ad to show"));
     f.Frames(2);
     EXPECT_FALSE(f.CanPress("banner"));
+}
+
+// The focus ring on each main-menu button, reached with Tab, keeps clear of
+// every caption of the menu (the texts and their pills), in the reference
+// window, a 1200 x 1600 one and a tall phone's.
+TEST(MenusFlowTest, TheFocusRingOnTheMainMenuNeverCrossesACaption) {
+    for (Engine::Vec2 screen : {Engine::Vec2{600, 800}, Engine::Vec2{1200, 1600}, Engine::Vec2{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        MenusFixture f({}, screen);
+        auto& m = f.Menus();
+        f.Frames(1);
+        Engine::Input::PushKeyPressed(Engine::Key::Next);
+        f.Frames(1);
+        auto* nav = Engine::FocusNavigator::Active();
+        ASSERT_NE(nav, nullptr);
+        ASSERT_TRUE(Engine::FocusRing::KeysInUse());
+        ASSERT_EQ(&nav->Object(), m.mainMenu->GetWidgets().view);
+        std::vector<std::pair<std::string, Engine::Rect>> captions;
+        for (auto* child : nav->Object().Children()) {
+            const std::string& name = child->Name();
+            bool caption = name.size() > 4 && (name.ends_with("Text") || name.ends_with("TextBack"));
+            if (auto* rect = child->GetComponent<Engine::LayoutRect>(); caption && rect)
+                captions.emplace_back(name, rect->WorldRect());
+        }
+        EXPECT_EQ(captions.size(), 8u);   // play's and the three of the row, each a text on a pill
+        const auto buttons = nav->Candidates();
+        EXPECT_EQ(buttons.size(), 8u);
+        for (auto* button : buttons) {
+            ASSERT_TRUE(nav->Focus(button));
+            Engine::RenderList list;
+            nav->Ring()->CollectQuads(list, {});
+            ASSERT_EQ(list.Items().size(), 1u) << button->Object().Name();
+            const auto& item = list.Items()[0];
+            Engine::Rect ring{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
+            for (const auto& [name, rect] : captions)
+                EXPECT_FALSE(ring.Overlaps(rect)) << "the ring on " << button->Object().Name() << " crosses " << name
+                                                  << " (ring bottom " << ring.Bottom() << ", caption top " << rect.Top() << ")";
+        }
+    }
 }
 
 TEST(MenusFlowTest, ARunThatBeginsWhileTheWindowIsAwayStartsOnThePauseMenu) {
