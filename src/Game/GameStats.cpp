@@ -45,6 +45,11 @@ int64_t GameStats::GetMoney() { return Get(MoneyPref); }
 
 int64_t GameStats::GetStoryStacks() { return Get(StoryStacksPref); }
 
-void GameStats::SetStoryStacks(int64_t stacks) { Set(StoryStacksPref, stacks); }
+Engine::Event<int64_t> GameStats::StoryStacksChanged;
+
+void GameStats::SetStoryStacks(int64_t stacks) {
+    Set(StoryStacksPref, stacks);
+    StoryStacksChanged.Raise(stacks);
+}
 
 } // namespace Vostrel::Skyrung::Game

@@ -2,6 +2,8 @@
 // The game's four persistent records: best run score, highest story height at
 // the end of a run, the coins, and the story height the next run starts from.
 // Every value lives in DataHelper under a fixed key and reads 0 until stored.
+#include "Engine/Core/Event.h"
+
 #include <cstdint>
 
 namespace Vostrel::Skyrung::Game {
@@ -25,7 +27,9 @@ public:
     static int64_t AppendMoney(int64_t value);
     static int64_t GetMoney();
     static int64_t GetStoryStacks();
+    // Stores the height of the climb, then raises StoryStacksChanged with it.
     static void SetStoryStacks(int64_t stacks);
+    static Engine::Event<int64_t> StoryStacksChanged;
 };
 
 } // namespace Vostrel::Skyrung::Game

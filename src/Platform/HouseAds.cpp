@@ -315,20 +315,38 @@ void HouseAds::OnUpdate() {
         Answer();
         return;
     }
-    // A loaded banner is refreshed with the next house ad by the network itself.
-    if (!_banner->Loaded()) return;
+    // A banner once drawn is refreshed with the next house ad by the network itself.
+    if (!_banner->_widget) return;
     _refreshLeft -= Engine::Time::UnscaledDeltaTime();
     if (_refreshLeft > 0) return;
     _refreshLeft = _inventory.refreshSeconds;
-    if (auto ad = NextAd(_banner->_ad->id); ad && ad->id != _banner->_ad->id) {
-        try {
-            _banner->Fill(*ad);
-            _banner->OnAdLoaded.Raise(*_banner, AdEventArgs{});
-        } catch (const std::exception& e) {
-            _banner->OnAdFailedToLoad.Raise(*_banner,
-                                            AdFailedToLoadEventArgs{"the house ad '" + ad->id + "' cannot be drawn: " + e.what()});
-        }
+    const std::string current = _banner->_ad ? _banner->_ad->id : std::string();
+    if (auto ad = NextAd(current); ad && ad->id != current) Put(*ad);
+}
+
+void HouseAds::Put(const HouseAd& ad) {
+    try {
+        _banner->Fill(ad);
+        _banner->OnAdLoaded.Raise(*_banner, AdEventArgs{});
+    } catch (const std::exception& e) {
+        _banner->OnAdFailedToLoad.Raise(*_banner,
+                                        AdFailedToLoadEventArgs{"the house ad '" + ad.id + "' cannot be drawn: " + e.what()});
     }
+}
+
+void HouseAds::Reconsider() {
+    if (!_banner || !_banner->_ad || !filter || filter(*_banner->_ad)) return;
+    const std::string gone = _banner->_ad->id;
+    _refreshLeft = _inventory.refreshSeconds;
+    if (auto ad = NextAd(gone); ad && ad->id != gone) {
+        Engine::Log::Info("[HouseAds] Reconsider : '" + gone + "' is no longer shown, '" + ad->id + "' takes its place");
+        Put(*ad);
+        return;
+    }
+    Engine::Log::Info("[HouseAds] Reconsider : '" + gone + "' is no longer shown, and no house ad is left to show");
+    _banner->_ad.reset();
+    if (_banner->_canvas) _banner->_canvas->Object().SetActive(false);
+    _banner->OnAdFailedToLoad.Raise(*_banner, AdFailedToLoadEventArgs{"no house ad to show"});
 }
 
 } // namespace Vostrel::Skyrung::Platform

@@ -19,6 +19,9 @@
 // - `filter`: which house ads may be shown now (all when unset).
 // - `showAdvertised`: shows in the game what a clicked ad advertises; answers
 //   whether there was something to show. Unset: nothing is shown.
+//
+// When what the filter lets through changes (a drop bought, a world reached),
+// Reconsider() puts the change on the banner at once.
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 #include "Library/Common/IAdsPlugin.h"
@@ -126,6 +129,13 @@ public:
     Library::Common::IBannerView& CreateBannerView(const std::string& adUnitId, Library::Common::AdSize size,
                                                    Library::Common::AdPosition position) override;
 
+    // Asks the filter again about the house ad on the banner: one it no longer
+    // lets through gives way at once to the next that it does (raising
+    // "loaded"), or, when none is left, the banner is emptied and hidden
+    // (raising "failed to load"); the network's own refresh fills it again
+    // when an ad passes later. Nothing happens before the first ad is drawn.
+    void Reconsider();
+
     // The setting and the environment together.
     bool Enabled();
     const std::string& AppId() const { return _appId; }
@@ -143,6 +153,8 @@ private:
     // The next ad to show after `afterId` that passes the filter.
     std::optional<HouseAd> NextAd(const std::string& afterId);
     void Answer();
+    // Draws `ad` on the banner and raises "loaded", or raises "failed to load" with why it cannot be drawn.
+    void Put(const HouseAd& ad);
 
     std::string _appId;
     bool _initialized = false;

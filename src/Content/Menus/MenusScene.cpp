@@ -228,9 +228,9 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLink
     w.moneyText = &Label(records, "Money", Px(330, 38), Px(20, -42), 0.42f, Look::Ink);
     Name(w.moneyText->Object(), "main.money");
 
-    w.playButton = &RoundButton(*view, art, "Play", "main.play", 176, At(300, 412), Look::Green, "play");
-    Picture(*view, art, "PlayTextBack", "label_pill.svg", Px(150, 40), At(300, 522));
-    auto& playText = Text(*view, "PlayText", "menu_play", Px(130, 32), At(300, 522), Look::Button, Look::Cream);
+    w.playButton = &RoundButton(*view, art, "Play", "main.play", 176, At(300, 405.5f), Look::Green, "play");
+    Picture(*view, art, "PlayTextBack", "label_pill.svg", Px(150, 40), At(300, 520.5f));
+    auto& playText = Text(*view, "PlayText", "menu_play", Px(130, 32), At(300, 520.5f), Look::Button, Look::Cream);
     playText.Object().AddComponent<App::Ui::BlinkingText>(0.55f, 3.0f);
 
     struct Entry {
@@ -245,9 +245,9 @@ MainMenuController& BuildMainMenu(GameObject& root, Art& art, const App::AppLink
                          {"Leaderboards", "main.leaderboards", 300, Look::Blue, "leaderboards", "menu_leaderboards"},
                          {"Achievements", "main.achievements", 480, Look::Blue, "achievements", "menu_achievements"}};
     for (const auto& e : row) {
-        auto& button = RoundButton(*view, art, e.name, e.widget, 100, At(e.x, 596), e.color, e.icon);
-        Picture(*view, art, std::string(e.name) + "TextBack", "caption_pill.svg", Px(156, 27), At(e.x, 656));
-        Text(*view, std::string(e.name) + "Text", e.key, Px(142, 22), At(e.x, 656), Look::Caption, Look::Cream);
+        auto& button = RoundButton(*view, art, e.name, e.widget, 100, At(e.x, 595), e.color, e.icon);
+        Picture(*view, art, std::string(e.name) + "TextBack", "caption_pill.svg", Px(156, 27), At(e.x, 662.5f));
+        Text(*view, std::string(e.name) + "Text", e.key, Px(142, 22), At(e.x, 662.5f), Look::Caption, Look::Cream);
         if (e.widget == std::string("main.shop")) w.shopButton = &button;
         else if (e.widget == std::string("main.leaderboards")) w.leaderboardsButton = &button;
         else w.achievsButton = &button;

@@ -7,6 +7,8 @@
 #include "Game/Params.h"
 #include "Game/SkinsContainer.h"
 #include "Library/Common/StaticContainer.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
 #include "Platform/HouseAds.h"
 
 #include <string>
@@ -19,6 +21,12 @@ constexpr const char* PersonPrefix = "person:";
 constexpr const char* WorldPrefix = "world:";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Holds the rules' subscriptions on the network's object, so they go with it.
+class BannerRulesWatch final : public Engine::Component {
+public:
+    Engine::Connections connections;
+};
 
 } // namespace
 
@@ -52,6 +60,13 @@ bool BannerRules::MayShow(const Platform::HouseAd& ad, const Game::SkinsContaine
 
 void BannerRules::Apply(Platform::HouseAds& ads, const Game::SkinsContainer* skins) {
     ads.filter = [skins](const Platform::HouseAd& ad) { return MayShow(ad, skins); };
+    auto* watch = ads.Object().GetComponent<BannerRulesWatch>();
+    if (!watch) watch = &ads.Object().AddComponent<BannerRulesWatch>();
+    watch->connections.Clear();
+    Platform::HouseAds* network = &ads;
+    watch->connections += Game::Products::ShopUtils::OwnershipChanged.Add(
+        [network](Game::Persons::Person) { network->Reconsider(); });
+    watch->connections += Game::GameStats::StoryStacksChanged.Add([network](int64_t) { network->Reconsider(); });
 }
 
 } // namespace Vostrel::Skyrung::Content::Story

@@ -11,6 +11,8 @@ class BannerRules {
 public:
     BannerRules() = delete;
     // Sets the network's filter; `skins` is the scene's catalogue of worlds.
+    // A drop bought or a higher climb stored has the network reconsider its
+    // banner at once (HouseAds::Reconsider), for as long as the network lives.
     static void Apply(Platform::HouseAds& ads, const Game::SkinsContainer* skins);
     // Whether `ad` may be shown now: an unknown target never, and everything
     // while there are no stored values to ask.

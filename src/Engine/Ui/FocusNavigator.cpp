@@ -100,7 +100,7 @@ void FocusRing::CollectQuads(RenderList& list, const CanvasDrawContext& context)
     if (!target) return;
     Engine::Rect r = RectOf(*target);
     if (r.width <= 0 || r.height <= 0) return;
-    const float grow = Gap + Band + Outline;
+    const float grow = Reach;
     const Vec2 size{r.width + 2 * grow, r.height + 2 * grow};
     if (!_sprite || _spriteSize.x != size.x || _spriteSize.y != size.y) {
         const int w = std::max(1, static_cast<int>(std::ceil(size.x * PixelsPerUnit)));

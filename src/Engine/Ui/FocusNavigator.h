@@ -30,14 +30,16 @@ namespace Engine {
 class Button;
 class FocusNavigator;
 
-// The frame drawn around the focused button, outside its rectangle: a dark
-// band with a bright band inside it, so it shows on light and dark art alike.
-// Its corners are as round as the rectangle's short side allows, so a round
-// button gets a circle and a pill-shaped one a pill.
+// The frame drawn on the focused button, hugging its edge: a dark band with a
+// bright band inside it, so it shows on light and dark art alike. Its corners
+// are as round as the rectangle's short side allows, so a round button gets a
+// circle and a pill-shaped one a pill. It lies over the button's own rim,
+// within its rectangle, so it never crosses a caption or a neighbour that
+// the layout keeps clear of the button.
 class FocusRing : public Graphic {
 public:
-    // World units between the button's edge and the ring, and the bands' widths.
-    static constexpr float Gap = 0.04f;
+    // World units the ring reaches beyond the button's edge, and the bands' widths.
+    static constexpr float Reach = 0;
     static constexpr float Band = 0.06f;
     static constexpr float Outline = 0.025f;
     // Pixels of the ring's picture per world unit (the 600 x 800 view's); a

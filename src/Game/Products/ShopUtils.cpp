@@ -15,6 +15,8 @@ Mossgard::Library::Data::DataHelper& Data() { return Mossgard::Library::Common::
 
 } // namespace
 
+Engine::Event<Person> ShopUtils::OwnershipChanged;
+
 bool ShopUtils::IsProductOwn(Person person) {
     if (person == Person::Blue) return true;
     return Data().GetLong(PurchasedPrefPrefix + Game::Persons::PersonName(person)) > 0;
@@ -22,6 +24,7 @@ bool ShopUtils::IsProductOwn(Person person) {
 
 void ShopUtils::SetProductOwn(Person person, bool own) {
     Data().SetLong(PurchasedPrefPrefix + Game::Persons::PersonName(person), own ? 1 : 0);
+    OwnershipChanged.Raise(person);
 }
 
 bool ShopUtils::IsProductUnlocked(Person) { return true; }

@@ -32,6 +32,13 @@
 #include "Library/Data/DataHelper.h"
 #include "Library/View/ToggleImageButton.h"
 #include "Platform/GameServices.h"
+#include "Platform/HouseAds.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Ui/TextLabel.h"
+#include "Engine/Render/RenderList.h"
+#include "Engine/Ui/Button.h"
+#include "Engine/Ui/LayoutRect.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +498,86 @@ TEST(MenusFlowTest, APressedBannerShowsItsWorldOnTheMainMenuAndNothingDuringARun
     f.PlayToRun();
     EXPECT_FALSE(Content::Menus::MenusScene::ShowAdvertised(m, "world:Sky"));
     EXPECT_EQ(m.menus->CurrentMenu(), AsMenu(m.gameMenu));
+}
+
+// The banner's drop bought in the shop: in the frame of the purchase the
+// banner shows the next house ad; a climb stored past every world takes the
+// worlds' banners away at once too, and with nothing left the banner goes.
+TEST(MenusFlowTest, ABannerWhoseDropIsBoughtOrWorldReachedGivesWayInThatFrame) {
+    MenusFixture f([] { StaticContainer::DataHelper()->SetLong(Game::GameStats::MoneyPref, 1000); });
+    auto& m = f.Menus();
+    auto* network = f.Runtime().GetScene().FindComponent<Platform::HouseAds>();
+    ASSERT_NE(network, nullptr);
+    ASSERT_TRUE(f.RunUntil([&] { return network->Banner() && network->Banner()->Loaded(); }, 2));
+    auto* banner = network->Banner();
+    auto title = [&] { return banner->Widget()->FindChild("Title")->GetComponent<Engine::TextLabel>()->Text(); };
+    ASSERT_EQ(banner->CurrentAd()->target, "person:Pink");
+    const std::string pinkTitle = title();
+    // The banner opens the shop on Pink's page; the purchase is one frame.
+    ASSERT_TRUE(f.RunUntil([&] { return f.CanPress("banner"); }, 3));
+    ASSERT_TRUE(f.Press("banner"));
+    EXPECT_EQ(m.menus->CurrentMenu(), m.menus->ShopMenu());
+    ASSERT_TRUE(f.RunUntil([&] { return f.CanPress("shop.buy"); }, 3));
+    f.Seconds(1);
+    ASSERT_FALSE(Game::Products::ShopUtils::IsProductOwn(Game::Persons::Person::Pink));
+    ASSERT_TRUE(f.Press("shop.buy"));
+    ASSERT_TRUE(Game::Products::ShopUtils::IsProductOwn(Game::Persons::Person::Pink));
+    ASSERT_TRUE(banner->Loaded());
+    EXPECT_EQ(banner->CurrentAd()->id, "world_mine");   // the next in the inventory that may be shown
+    EXPECT_NE(title(), pinkTitle);
+    EXPECT_TRUE(banner->Widget()->ActiveInHierarchy());
+    // The climb stored above the last world's start: no world is advertised any more.
+    Game::GameStats::SetStoryStacks(100000);
+    ASSERT_TRUE(banner->Loaded());
+    EXPECT_EQ(banner->CurrentAd()->target.rfind("person:", 0), 0u) << banner->CurrentAd()->target;
+    // Every drop owned: nothing is left, the banner is emptied and hidden, the failure logged.
+    Engine::LogCapture log;
+    for (int32_t v = 1; v <= static_cast<int32_t>(Game::Persons::Person::Blue); ++v)
+        Game::Products::ShopUtils::SetProductOwn(static_cast<Game::Persons::Person>(v), true);
+    EXPECT_FALSE(banner->Loaded());
+    EXPECT_FALSE(banner->Widget()->ActiveInHierarchy());
+    EXPECT_TRUE(log.Contains("HandleFailedToReceiveAd event received with message: no house ad to show"));
+    f.Frames(2);
+    EXPECT_FALSE(f.CanPress("banner"));
+}
+
+// The focus ring on each main-menu button, reached with Tab, keeps clear of
+// every caption of the menu (the texts and their pills), in the reference
+// window, a 1200 x 1600 one and a tall phone's.
+TEST(MenusFlowTest, TheFocusRingOnTheMainMenuNeverCrossesACaption) {
+    for (Engine::Vec2 screen : {Engine::Vec2{600, 800}, Engine::Vec2{1200, 1600}, Engine::Vec2{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        MenusFixture f({}, screen);
+        auto& m = f.Menus();
+        f.Frames(1);
+        Engine::Input::PushKeyPressed(Engine::Key::Next);
+        f.Frames(1);
+        auto* nav = Engine::FocusNavigator::Active();
+        ASSERT_NE(nav, nullptr);
+        ASSERT_TRUE(Engine::FocusRing::KeysInUse());
+        ASSERT_EQ(&nav->Object(), m.mainMenu->GetWidgets().view);
+        std::vector<std::pair<std::string, Engine::Rect>> captions;
+        for (auto* child : nav->Object().Children()) {
+            const std::string& name = child->Name();
+            bool caption = name.size() > 4 && (name.ends_with("Text") || name.ends_with("TextBack"));
+            if (auto* rect = child->GetComponent<Engine::LayoutRect>(); caption && rect)
+                captions.emplace_back(name, rect->WorldRect());
+        }
+        EXPECT_EQ(captions.size(), 8u);   // play's and the three of the row, each a text on a pill
+        const auto buttons = nav->Candidates();
+        EXPECT_EQ(buttons.size(), 8u);
+        for (auto* button : buttons) {
+            ASSERT_TRUE(nav->Focus(button));
+            Engine::RenderList list;
+            nav->Ring()->CollectQuads(list, {});
+            ASSERT_EQ(list.Items().size(), 1u) << button->Object().Name();
+            const auto& item = list.Items()[0];
+            Engine::Rect ring{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
+            for (const auto& [name, rect] : captions)
+                EXPECT_FALSE(ring.Overlaps(rect)) << "the ring on " << button->Object().Name() << " crosses " << name
+                                                  << " (ring bottom " << ring.Bottom() << ", caption top " << rect.Top() << ")";
+        }
+    }
 }
 
 TEST(MenusFlowTest, ARunThatBeginsWhileTheWindowIsAwayStartsOnThePauseMenu) {

@@ -205,9 +205,10 @@ TEST(FocusNavigatorTest, TheRingFramesTheFocusedButtonOverTheMenu) {
     RenderList list;
     m.nav->Ring()->CollectQuads(list, {});
     ASSERT_EQ(list.Items().size(), 1u);
-    // One picture around the button, grown by the gap and both bands.
+    // One picture over the button, reaching no further than its edge.
     const RenderItem& ring = list.Items()[0];
-    const float grow = FocusRing::Gap + FocusRing::Band + FocusRing::Outline;
+    const float grow = FocusRing::Reach;
+    EXPECT_LE(grow, 0);
     EXPECT_NEAR(ring.size.x, 3 + 2 * grow, 1e-5f);
     EXPECT_NEAR(ring.size.y, 1 + 2 * grow, 1e-5f);
     EXPECT_NEAR(ring.center.x, 0, 1e-5f);
