@@ -547,7 +547,11 @@ TEST(MenusFlowTest, ABannerWhoseDropIsBoughtOrWorldReachedGivesWayInThatFrame) {
 TEST(MenusFlowTest, TheFocusRingOnTheMainMenuNeverCrossesACaption) {
     for (Engine::Vec2 screen : {Engine::Vec2{600, 800}, Engine::Vec2{1200, 1600}, Engine::Vec2{1080, 2340}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
-        MenusFixture f({}, screen);
+        // Both social pages set, so that every button the menu can have is there.
+        TempDir dir;
+        MenusFixture f({}, screen,
+                       MenusFixture::AssetsWithLinks(
+                           dir, R"({"social_1": "https://a.example/p", "social_2": "https://b.example/p", "store": ""})"));
         auto& m = f.Menus();
         f.Frames(1);
         Engine::Input::PushKeyPressed(Engine::Key::Next);
@@ -565,7 +569,7 @@ TEST(MenusFlowTest, TheFocusRingOnTheMainMenuNeverCrossesACaption) {
         }
         EXPECT_EQ(captions.size(), 8u);   // play's and the three of the row, each a text on a pill
         const auto buttons = nav->Candidates();
-        EXPECT_EQ(buttons.size(), 8u);
+        EXPECT_EQ(buttons.size(), 8u);   // play, shop, the services, the social pages, settings, sound
         for (auto* button : buttons) {
             ASSERT_TRUE(nav->Focus(button));
             Engine::RenderList list;
