@@ -31,6 +31,8 @@ key=$( (find assets -name '*.svg' -print0 | sort -z | xargs -0 sha256sum; echo "
         pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp) | sha256sum | cut -c1-16)
 pictures="$out/pictures/$key"
 if [ ! -f "$pictures.done" ]; then
+  # Only the current pictures are kept (they take a few hundred MB).
+  find "$out/pictures" -mindepth 1 -maxdepth 1 ! -name "$key" ! -name "$key.done" -exec rm -rf {} + 2>/dev/null || true
   mkdir -p "$pictures"
   build/skyrung_web_pictures assets "$pictures" "${DENSITIES[@]}"
   [ -n "$(ls -A "$pictures")" ] || { echo "[web] no picture was drawn into $pictures" >&2; exit 1; }

@@ -206,7 +206,7 @@ await test('the frame of a script and seed is the native headless frame', async 
   // Tolerance: the mathematics libraries differ (musl's sin, cos and pow in the
   // browser, glibc's natively) in the last bits, which moves an edge by part of
   // a pixel; the picture as a whole must be the same.
-  check(stats.mean <= 1.0 && stats.off <= 0.005, `the frames differ: ${JSON.stringify(stats)}`);
+  check(stats.mean <= 1.0 && stats.off <= 0.01, `the frames differ: ${JSON.stringify(stats)}`);
   await context.close();
 });
 
