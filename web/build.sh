@@ -2,7 +2,8 @@
 # Builds the browser version of Skyrung into build-web/game/site.
 #   web/build.sh [BUILD_DIR]     (default: build-web beside this folder)
 # 1. the libraries, from Debian's source packages (web/deps.sh, cached by versions
-#    in BUILD_DIR/deps);
+#    in SKYRUNG_WEB_DEPS_CACHE, else ~/.cache/skyrung-web-deps, so that every
+#    clone and build folder of the same versions shares them);
 # 2. the pictures, drawn on the host with the desktop's rasteriser and raster
 #    cache (skyrung_web_pictures of the native build in ./build) at the
 #    densities phones draw at, cached by the assets' content in BUILD_DIR;
@@ -20,7 +21,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # SKYRUNG_WEB_DENSITIES="1 1.5" ships others.
 read -r -a DENSITIES <<<"${SKYRUNG_WEB_DENSITIES:-1 2}"
 
-deps=$(web/deps.sh "$out/deps")
+deps=$(web/deps.sh "${SKYRUNG_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skyrung-web-deps}")
 
 echo "[web] the pictures, drawn on the host"
 if [ ! -f build/CMakeCache.txt ]; then
