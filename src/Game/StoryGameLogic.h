@@ -75,9 +75,6 @@ public:
     const SkinItem* CurrentSkin() const { return _skinItem.get(); }
     ParticleEffectsPool* EffectsPool() const { return _effectsPool.get(); }
 
-    // The floor at the scene's origin since the last reset.
-    int64_t OriginFloorOfRun() const { return _originFloor; }
-
 private:
     void NewEffectsPool(const SkinItem& skin);
 
