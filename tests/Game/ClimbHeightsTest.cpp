@@ -48,7 +48,7 @@ struct ClimbRecord {
     int64_t storyAfter = 0;
 };
 
-ClimbRecord Climb(int64_t storyHeight) {
+ClimbRecord ClimbFrom(int64_t storyHeight) {
     Testing::RulesFixture f;
     Game::GameStats::SetStoryStacks(storyHeight);
     f.Controller().ResetGame();
@@ -84,7 +84,7 @@ ClimbRecord Climb(int64_t storyHeight) {
 }
 
 const ClimbRecord& AtOneHundred() {
-    static const ClimbRecord record = Climb(100);
+    static const ClimbRecord record = ClimbFrom(100);
     return record;
 }
 
@@ -101,7 +101,7 @@ TEST_P(ClimbHeightsTest, TheRunStacksAndBreaksAsAtOneHundred) {
     ASSERT_EQ(reference.results[0].second, 100 + RunFloors);
     ASSERT_EQ(reference.standing.size(), static_cast<size_t>(RunFloors));
 
-    const ClimbRecord record = Climb(h);
+    const ClimbRecord record = ClimbFrom(h);
     ASSERT_EQ(record.stackFrames.size(), static_cast<size_t>(RunFloors)) << "from " << h;
     for (size_t i = 0; i < record.stackFrames.size(); ++i)
         EXPECT_LE(std::abs(record.stackFrames[i] - reference.stackFrames[i]), 1) << "stack " << i << " from " << h;
