@@ -15,12 +15,12 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
-constexpr float ViewHeight = Engine::Camera::ViewHeight;
-constexpr float HalfView = ViewHeight / 2;
+constexpr float StripViewHeight = Engine::Camera::ViewHeight;
+constexpr float StripHalfView = StripViewHeight / 2;
 
 // StripStart in double precision, for the layout at any height of the climb.
 double ExactStripStart(double v, double b, double h, double p) {
-    double s = b + (h - p + static_cast<double>(ViewHeight)) * ((v - b) / h);
+    double s = b + (h - p + static_cast<double>(StripViewHeight)) * ((v - b) / h);
     if (s < b) return b;
     if (s > b + h - p) return b + h - p;
     return s;
@@ -52,7 +52,7 @@ void StoryParallaxBackground::Setup(std::vector<SkinItemPtr> skins,
 }
 
 float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
-    float s = b + (h - p + ViewHeight) * ((v - b) / h);
+    float s = b + (h - p + StripViewHeight) * ((v - b) / h);
     if (s < b) return b;
     if (s > b + h - p) return b + h - p;
     return s;
@@ -74,7 +74,7 @@ void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
         if (std::find(_sections.begin(), _sections.end(), f) == _sections.end()) _sections.push_back(f);
     }
 
-    const double v = climbY - static_cast<double>(HalfView);
+    const double v = climbY - static_cast<double>(StripHalfView);
     const size_t count = _spriteRenderers.size();
     size_t r = 0;
     for (size_t k = 0; k < _sections.size() && r < count; ++k) {
