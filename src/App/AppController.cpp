@@ -34,7 +34,10 @@ using Mossgard::Library::Common::StaticContainer;
 
 namespace {
 
-float ClimbHeight() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
+// The top of the tower in the scene's units: the story height above the origin the run's logic chose.
+float ClimbHeight(StoryGameLogic* logic) {
+    return logic ? logic->GetCameraShift() : static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight;
+}
 
 // A world's backs for a menu background: two copies of a list of one or two pictures.
 std::vector<SkinItem::SpritePtr> MenuBacks(const SkinItem::SpriteList& backs) {
@@ -101,9 +104,9 @@ void AppController::MigrateOnce() {
 
 void AppController::ShowMainMenu() {
     _descending = false;
-    _cameraController->MoveCamera(_menuCameraOffset + ClimbHeight(), 0);
+    _cameraController->MoveCamera(_menuCameraOffset + ClimbHeight(_storyGameLogic.get()), 0);
     if (auto* menus = _menus) menus->ShowMainMenu();
-    int32_t position = _skinsSpritesList->GetPositionForCameraY(_cameraController->CurrY());
+    int32_t position = _skinsSpritesList->PositionForHeight(_cameraController->ClimbY());
     if (auto skin = _skinsSpritesList->GetSkin(position)) SetMenuBackSkin(*skin);
     SetBackgroundsForMenu(true);
 }
@@ -122,7 +125,7 @@ void AppController::StartGame() {
     SetBackgroundsForMenu(false);
     _gameController->ResetGame();
     _descending = true;
-    _cameraController->MoveCamera(ClimbHeight(), StartCameraSpeed, {this, &AppController::OnCameraArrived});
+    _cameraController->MoveCamera(ClimbHeight(_storyGameLogic.get()), StartCameraSpeed, {this, &AppController::OnCameraArrived});
 }
 
 void AppController::OnCameraArrived() {

@@ -73,8 +73,8 @@ void BackgroundSupport::CheckPictures(const char* owner, const std::vector<std::
             Refuse(owner, "picture number " + std::to_string(i) + " is missing or has no height");
 }
 
-bool BackgroundSupport::CheckCameraY(const char* owner, float cameraY, bool* reported) {
-    if (std::isfinite(cameraY) && std::fabs(cameraY) <= StorySkinsSpritesList::HeightLimit) {
+bool BackgroundSupport::CheckCameraY(const char* owner, double cameraY, bool* reported) {
+    if (std::isfinite(cameraY) && std::fabs(cameraY) <= static_cast<double>(StorySkinsSpritesList::HeightLimit)) {
         if (reported) *reported = false;
         return true;
     }

@@ -39,7 +39,8 @@ public:
     // line "[owner] OnCameraPositionChanged : ..." and answers false.
     // With `reported` (a flag the caller keeps), a run of bad heights logs
     // its first one only, until a good height comes again.
-    static bool CheckCameraY(const char* owner, float cameraY, bool* reported = nullptr);
+    // The height is one on the climb (the scene's origin added), in double precision.
+    static bool CheckCameraY(const char* owner, double cameraY, bool* reported = nullptr);
 };
 
 } // namespace Vostrel::Skyrung::Game

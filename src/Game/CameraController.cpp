@@ -24,6 +24,15 @@ void CameraController::MoveCamera(float destY, float speed, MoveCompletedHandler
     if (auto handler = _onMoveCompleted) handler();
 }
 
+void CameraController::SetOrigin(double origin) {
+    if (origin == _origin) return;
+    double by = _origin - origin;
+    _currPosition.y = static_cast<float>(static_cast<double>(_currPosition.y) + by);
+    _destY = static_cast<float>(static_cast<double>(_destY) + by);
+    _origin = origin;
+    UpdatePosition();
+}
+
 void CameraController::OnUpdate() {
     if (!_moving || _paused) return;
     float step = _speed * Engine::Time::DeltaTime();

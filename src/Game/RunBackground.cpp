@@ -52,16 +52,20 @@ void RunBackground::Setup(const std::vector<std::shared_ptr<Engine::Sprite>>& sp
 void RunBackground::OnCameraPositionChanged(float cameraY) {
     const int64_t n = static_cast<int64_t>(_activeSpriteTransforms.size());
     if (n == 0 || !(_itemHeight > 0)) return;
-    if (!BackgroundSupport::CheckCameraY(RunBackgroundName, cameraY, &_farReported)) return;
-    const float halfHeight = Engine::Camera::ViewHeight * 0.5f;
-    const int64_t a = static_cast<int64_t>(std::trunc(_parllax * cameraY / _itemHeight));
+    // The strip's phase comes from the height on the climb; the pictures are placed around the scene's origin.
+    const double origin = _cameraController ? _cameraController->Origin() : 0.0;
+    const double climbY = origin + static_cast<double>(cameraY);
+    if (!BackgroundSupport::CheckCameraY(RunBackgroundName, climbY, &_farReported)) return;
+    const double halfHeight = Engine::Camera::ViewHeight * 0.5;
+    const double itemHeight = _itemHeight, fullHeight = _fullHeight, parllax = _parllax;
+    const int64_t a = static_cast<int64_t>(std::trunc(parllax * climbY / itemHeight));
     const int64_t q = a / n;
     const int64_t m = a % n;
     for (int64_t i = 0; i < n; ++i) {
-        float cycles = static_cast<float>(i < m ? q + 1 : q);
-        float y = _itemHeight * static_cast<float>(i) + ((1 - _parllax) * cameraY + _fullHeight * cycles) - halfHeight +
-                  _itemHeight * 0.5f;
-        _activeSpriteTransforms[static_cast<size_t>(i)]->SetPosition({0, y, _z});
+        auto cycles = static_cast<double>(i < m ? q + 1 : q);
+        double y = itemHeight * static_cast<double>(i) + ((1 - parllax) * climbY + fullHeight * cycles) - halfHeight +
+                   itemHeight * 0.5;
+        _activeSpriteTransforms[static_cast<size_t>(i)]->SetPosition({0, static_cast<float>(y - origin), _z});
     }
 }
 

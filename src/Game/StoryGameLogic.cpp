@@ -35,8 +35,6 @@ void SendScore(std::string_view leaderboard, int64_t value) {
 // The precise-stack chime rises a step with each multiplier from x2 up to x6.
 constexpr int64_t PreciseSteps = 5;
 
-float StoryShift() { return static_cast<float>(GameStats::GetStoryStacks()) * Params::BlockHeight; }
-
 } // namespace
 
 Engine::GameObject* StoryGameLogic::ParticleEffectsPool::NewObject() {
@@ -69,7 +67,13 @@ void StoryGameLogic::Setup(CameraController* cameraController, StackController* 
     _personController = personController;
 }
 
-float StoryGameLogic::GetCameraShift() { return StoryShift(); }
+int64_t StoryGameLogic::OriginFloor(int64_t storyStacks) {
+    return storyStacks < OriginFloors ? 0 : storyStacks - storyStacks % OriginFloors;
+}
+
+float StoryGameLogic::GetCameraShift() {
+    return static_cast<float>(GameStats::GetStoryStacks() - _originFloor) * Params::BlockHeight;
+}
 
 void StoryGameLogic::NewEffectsPool(const SkinItem& skin) {
     auto* effect = skin.ParticleEffect();
@@ -78,12 +82,15 @@ void StoryGameLogic::NewEffectsPool(const SkinItem& skin) {
 
 void StoryGameLogic::OnResetGame() {
     int64_t h = GameStats::GetStoryStacks();
-    // The character and the floor stand at the story height.
-    float shift = static_cast<float>(h) * Params::BlockHeight;
+    // The scene's origin near the story height, and the character and the floor at the story height above it.
+    _originFloor = OriginFloor(h);
+    double origin = static_cast<double>(_originFloor) * static_cast<double>(Params::BlockHeight);
+    _cameraController->SetOrigin(origin);
+    float shift = GetCameraShift();
     _personController->SetShift(shift);
     _stackController->SetFloorShift(shift);
-    // The world of that height, with a fresh effects pool when the world changed.
-    auto skin = _skinSprites->GetSkinForCameraY(static_cast<float>(h) * Params::BlockHeight);
+    // The world of that height on the climb, with a fresh effects pool when the world changed.
+    auto skin = _skinSprites->GetSkinForCameraY(static_cast<float>(origin + static_cast<double>(shift)));
     if (!_skinItem || _skinItem->Skin() != skin->Skin()) {
         if (_effectsPool) _effectsPool->Clear();
         NewEffectsPool(*skin);
@@ -100,7 +107,7 @@ void StoryGameLogic::OnResetGame() {
 }
 
 void StoryGameLogic::OnStartNewGame() {
-    _cameraController->MoveCamera(StoryShift(), 0);
+    _cameraController->MoveCamera(GetCameraShift(), 0);
     if (_gameMenu) {
         _gameMenu->SetScore(_score.Value);
         _gameMenu->SetProgress(_stacks.Value);
@@ -128,7 +135,7 @@ void StoryGameLogic::OnStackUp(Block* block, bool hightAccuracy) {
         _stackController->SetFloorAroundBlock(*block);
     }
     // A world change, judged by the camera's height before its move to this block.
-    auto skin = _skinSprites->GetSkinForCameraY(_cameraController->CurrY());
+    auto skin = _skinSprites->GetSkinForCameraY(static_cast<float>(_cameraController->ClimbY()));
     if (skin != _skinItem) {
         _skinItem = skin;
         _stackController->ChangeSkin(*skin);

@@ -5,6 +5,11 @@
 // particle effect for each high-accuracy stack, stores the story height at
 // save points, moves the blocks to the next world when the camera enters it,
 // and reports the run when the character breaks.
+//
+// Each reset puts the scene's origin (the camera's) at the story height
+// rounded down to a whole step of OriginFloors floors, so that the run's
+// tower, character and camera stand within a step of the scene's 0 at any
+// story height; the worlds are chosen by the height on the climb.
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Routine.h"
 #include "Game/GameController.h"
@@ -37,6 +42,12 @@ public:
         Engine::GameObject* _particleObject;
     };
 
+    // The step of the scene's origin, in floors: below it the origin stays at 0.
+    static constexpr int64_t OriginFloors = 1000;
+    // The floor the origin is put at for a story height: the story height
+    // rounded down to a whole step (0 for a height below one step).
+    static int64_t OriginFloor(int64_t storyStacks);
+
     explicit StoryGameLogic(std::shared_ptr<const StorySkinsSpritesList> skinSprites);
 
     void Setup(CameraController* cameraController, StackController* stackController,
@@ -49,6 +60,7 @@ public:
     int64_t GetScore() override { return _score.Value; }
     int64_t GetProgress() override { return _stacks.Value; }
     int64_t GetCoinsEarned() override { return _coinsEarned; }
+    // The story height in the scene's units, measured from the origin of the last reset.
     float GetCameraShift() override;
 
     // The clip of a precise stack that brings the multiplier to `multiplier`: higher with it, capped.
@@ -74,6 +86,7 @@ private:
     Mossgard::Library::Data::HashedLong _stacks{"stacks"};
     Mossgard::Library::Data::HashedLong _hightAccuracyStacks{"multiplier"};
     int64_t _coinsEarned = 0;
+    int64_t _originFloor = 0;
     std::shared_ptr<const StorySkinsSpritesList> _skinSprites;
     std::shared_ptr<const SkinItem> _skinItem;
     // Shared with the effect routines, so that one outliving a world change still reaches its own pool.

@@ -44,14 +44,17 @@ void StoryNormalBackground::Setup(std::vector<SkinItemPtr> skins,
 
 void StoryNormalBackground::OnCameraPositionChanged(float cameraY) {
     if (!_storySkinsSprites) return;
-    if (!BackgroundSupport::CheckCameraY(StoryNormalBackgroundName, cameraY)) return;
+    // The pictures are found by the height on the climb and placed in the scene's units around its origin.
+    const double origin = _cameraController ? _cameraController->Origin() : 0.0;
+    const double climbY = origin + static_cast<double>(cameraY);
+    if (!BackgroundSupport::CheckCameraY(StoryNormalBackgroundName, climbY)) return;
     const auto& column = *_storySkinsSprites;
-    int32_t p = column.GetPositionForCameraY(cameraY);
+    int32_t p = column.PositionForHeight(climbY);
     if (p < 0) return;
     for (auto* renderer : _spriteRenderers) {
         auto sprite = column[p];
-        float height = StorySkinsSpritesList::Height(sprite);
-        float y = column.GetBotYForPosition(p) + height * 0.5f;
+        double height = StorySkinsSpritesList::Height(sprite);
+        auto y = static_cast<float>(column.BotHeight(p) + height * 0.5 - origin);
         renderer->SetSprite(std::move(sprite));
         renderer->Object().SetLocalPosition({0, y, column.IsBackground(p) ? _z : 0.0f});
         ++p;

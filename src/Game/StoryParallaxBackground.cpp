@@ -15,8 +15,16 @@ namespace Vostrel::Skyrung::Game {
 
 namespace {
 constexpr const char* StoryParallaxBackgroundName = "StoryParallaxBackground";
-constexpr float FarViewHeight = Engine::Camera::ViewHeight;
-constexpr float FarHalfView = FarViewHeight / 2;
+constexpr float StripViewHeight = Engine::Camera::ViewHeight;
+constexpr float StripHalfView = StripViewHeight / 2;
+
+// StripStart in double precision, for the layout at any height of the climb.
+double ExactStripStart(double v, double b, double h, double p) {
+    double s = b + (h - p + static_cast<double>(StripViewHeight)) * ((v - b) / h);
+    if (s < b) return b;
+    if (s > b + h - p) return b + h - p;
+    return s;
+}
 } // namespace
 
 void StoryParallaxBackground::FindRenderers() {
@@ -44,7 +52,7 @@ void StoryParallaxBackground::Setup(std::vector<SkinItemPtr> skins,
 }
 
 float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
-    float s = b + (h - p + FarViewHeight) * ((v - b) / h);
+    float s = b + (h - p + StripViewHeight) * ((v - b) / h);
     if (s < b) return b;
     if (s > b + h - p) return b + h - p;
     return s;
@@ -52,18 +60,21 @@ float StoryParallaxBackground::StripStart(float v, float b, float h, float p) {
 
 void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
     if (!_skinsSprites) return;
-    if (!BackgroundSupport::CheckCameraY(StoryParallaxBackgroundName, cameraY)) return;
+    // Laid out by the height on the climb, placed in the scene's units around its origin.
+    const double origin = _cameraController ? _cameraController->Origin() : 0.0;
+    const double climbY = origin + static_cast<double>(cameraY);
+    if (!BackgroundSupport::CheckCameraY(StoryParallaxBackgroundName, climbY)) return;
     const auto& column = *_skinsSprites;
 
     // The world sections near the view: each the start of a run of normal backs.
-    column.GetVisiblePositions(cameraY, _positions);
+    column.VisiblePositions(climbY, _positions);
     _sections.clear();
     for (int32_t position : _positions) {
         int32_t f = column.GetFirstSkinNormalBackPosition(position);
         if (std::find(_sections.begin(), _sections.end(), f) == _sections.end()) _sections.push_back(f);
     }
 
-    const float v = cameraY - FarHalfView;
+    const double v = climbY - static_cast<double>(StripHalfView);
     const size_t count = _spriteRenderers.size();
     size_t r = 0;
     for (size_t k = 0; k < _sections.size() && r < count; ++k) {
@@ -72,15 +83,15 @@ void StoryParallaxBackground::OnCameraPositionChanged(float cameraY) {
         const SkinItem& world = *worldItem;
         const auto& backs = world.ParallaxBacks();
         if (backs.empty()) continue;
-        float b = column.GetBotYForPosition(f);
-        float s = StripStart(v, b, world.StoryNormalHeight(), world.StoryParallaxHeight());
+        double b = column.BotHeight(f);
+        double s = ExactStripStart(v, b, world.StoryNormalHeight(), world.StoryParallaxHeight());
         for (int32_t cycle = 0; cycle < world.StoryCycles() && r < count; ++cycle) {
             for (const auto& picture : backs) {
-                float e = picture->Size().y;
+                double e = picture->Size().y;
                 if (s + e >= v) {
                     auto* renderer = _spriteRenderers[r];
                     renderer->SetSprite(picture);
-                    renderer->Object().SetLocalPosition({0, s + e * 0.5f, _z});
+                    renderer->Object().SetLocalPosition({0, static_cast<float>(s + e * 0.5 - origin), _z});
                     renderer->Object().SetActive(true);
                     ++r;
                 }

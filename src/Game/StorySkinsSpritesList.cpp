@@ -125,6 +125,48 @@ void StorySkinsSpritesList::GrowTo(float height, bool beyond) const {
         ExtendSums(static_cast<int32_t>(std::min<size_t>(_sums.size() * 2 + 64, Count)));
 }
 
+void StorySkinsSpritesList::ExtendExactSums(int32_t upTo) const {
+    while (static_cast<int32_t>(_exactSums.size()) <= upTo) {
+        int32_t i = static_cast<int32_t>(_exactSums.size()) - 1;
+        _exactSums.push_back(_exactSums.back() + static_cast<double>(Height((*this)[i])));
+    }
+}
+
+void StorySkinsSpritesList::GrowExactTo(double height, bool beyond) const {
+    auto below = [&] { return beyond ? _exactSums.back() <= height : _exactSums.back() < height; };
+    while (below() && _exactSums.back() <= static_cast<double>(HeightLimit) &&
+           _exactSums.size() < static_cast<size_t>(Count))
+        ExtendExactSums(static_cast<int32_t>(std::min<size_t>(_exactSums.size() * 2 + 64, Count)));
+}
+
+double StorySkinsSpritesList::BotHeight(int32_t position) const {
+    if (position < 0) throw std::out_of_range("a story position cannot be negative");
+    ExtendExactSums(position);
+    return _exactSums[static_cast<size_t>(position)] - static_cast<double>(ListHalfView);
+}
+
+int32_t StorySkinsSpritesList::PositionForHeight(double cameraY) const {
+    if (std::isnan(cameraY)) return -1;
+    ExtendExactSums(1);
+    GrowExactTo(cameraY, false);
+    auto it = std::lower_bound(_exactSums.begin() + 1, _exactSums.end(), cameraY);
+    if (it == _exactSums.end()) return -1;
+    return static_cast<int32_t>(it - _exactSums.begin()) - 1;
+}
+
+void StorySkinsSpritesList::VisiblePositions(double cameraY, std::vector<int32_t>& result) const {
+    result.clear();
+    if (std::isnan(cameraY)) return;
+    double low = cameraY - static_cast<double>(ListHalfView);
+    double high = cameraY + static_cast<double>(ListViewHeight);
+    ExtendExactSums(1);
+    GrowExactTo(high, true);
+    auto first = std::lower_bound(_exactSums.begin() + 1, _exactSums.end(), low);
+    auto stop = std::upper_bound(_exactSums.begin() + 1, _exactSums.end(), high);
+    if (stop == _exactSums.end()) --stop;
+    for (auto it = first; it <= stop; ++it) result.push_back(static_cast<int32_t>(it - _exactSums.begin()) - 1);
+}
+
 StorySkinsSpritesList::SkinItemPtr StorySkinsSpritesList::GetSkin(int32_t index) const {
     int64_t sum = 0;
     for (auto& skin : _skins) {

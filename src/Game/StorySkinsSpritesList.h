@@ -7,7 +7,10 @@
 //
 // Heights are single-precision running sums from position 0. They are cached
 // as they are first needed, so a query at any height costs a search instead
-// of a walk, with exactly the sums a walk would make.
+// of a walk, with exactly the sums a walk would make. The layouts far up the
+// climb ask the same in double precision (BotHeight, PositionForHeight,
+// VisiblePositions), from sums of their own: there a float's spacing (1/16
+// of a unit at a million floors) would open seams between the pictures.
 #include "Game/SkinItem.h"
 
 #include <cstdint>
@@ -72,6 +75,12 @@ public:
     // The same into `result` (emptied first), so that a caller that keeps its
     // list allocates nothing once the list has grown to its size.
     void GetVisiblePositions(float cameraY, std::vector<int32_t>& result) const;
+    // GetBotYForPosition, GetPositionForCameraY and GetVisiblePositions in
+    // double precision; the same height limit holds.
+    double BotHeight(int32_t position) const;
+    int32_t PositionForHeight(double cameraY) const;
+    void VisiblePositions(double cameraY, std::vector<int32_t>& result) const;
+
     SkinItemPtr GetSkin(int32_t index) const;
     // The worlds of the climb, bottom first.
     const std::vector<SkinItemPtr>& Skins() const { return _skins; }
@@ -92,11 +101,15 @@ private:
     // Extends the sums until the last one reaches `height` (passes it, with
     // `beyond`), up to the height limit.
     void GrowTo(float height, bool beyond) const;
+    // The same for the double-precision sums.
+    void ExtendExactSums(int32_t upTo) const;
+    void GrowExactTo(double height, bool beyond) const;
 
     const std::vector<SkinItemPtr> _skins;
     const std::vector<SpritePtr> _normalSprites;
     const std::vector<bool> _isSpritesBackground;
     mutable std::vector<float> _sums{0.0f};
+    mutable std::vector<double> _exactSums{0.0};
 };
 
 } // namespace Vostrel::Skyrung::Game
