@@ -17,7 +17,6 @@
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <ctime>
 #include <unistd.h>
 #include <thread>
@@ -36,64 +35,15 @@ struct FileHeader {
     float intrinsicWidth, intrinsicHeight;
 };
 
-bool IsEntry(const std::filesystem::path& file) { return file.extension() == ".raster"; }
-
 } // namespace
 
-uint64_t RasterCache::SizeOnDisk() const {
-    uint64_t total = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        std::error_code sizeError;
-        if (IsEntry(it->path()) && it->is_regular_file(sizeError)) {
-            auto size = it->file_size(sizeError);
-            if (!sizeError) total += size;
-        }
-    }
-    return total;
-}
-
 bool RasterCache::MakeRoom(uint64_t bytes) const {
-    if (bytes > _maxBytes) return false;
-    struct Kept {
-        std::filesystem::path path;
-        std::filesystem::file_time_type used;
-        uint64_t size;
-    };
-    std::vector<Kept> entries;
-    uint64_t total = 0;
-    std::error_code ec;
-    const auto now = std::filesystem::file_time_type::clock::now();
-    for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        std::error_code e;
-        // A process ended while writing an entry leaves its temporary file: gone after an hour.
-        if (it->path().filename().string().find(".raster.tmp") != std::string::npos && it->is_regular_file(e) &&
-            now - it->last_write_time(e) > std::chrono::hours(1)) {
-            std::filesystem::remove(it->path(), e);
-            continue;
-        }
-        if (!IsEntry(it->path()) || !it->is_regular_file(e)) continue;
-        Kept k{it->path(), it->last_write_time(e), it->file_size(e)};
-        if (e) continue;
-        total += k.size;
-        entries.push_back(std::move(k));
-    }
-    std::sort(entries.begin(), entries.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
-    for (auto& k : entries) {
-        if (total + bytes <= _maxBytes) break;
-        std::error_code e;
-        if (std::filesystem::remove(k.path, e)) total -= k.size;
-    }
-    if (total + bytes > _maxBytes) return false;
-    // The disk keeps its room for what matters more (the saves).
-    struct statvfs disk {};
-    if (::statvfs(_folder.c_str(), &disk) == 0) {
-        uint64_t available = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
-        if (available < bytes + _keepFreeBytes) return false;
-    }
-    return true;
+    // A process ended while writing an entry leaves its temporary file: gone after an hour.
+    if (!_store.MakeRoom(bytes, std::chrono::hours(1))) return false;
+    // The disk keeps its room for what matters more (the saves); when its free
+    // space cannot be found out, the entry is written all the same.
+    std::error_code unknown;
+    return _store.DiskHasRoom(bytes, unknown) || unknown;
 }
 
 uint64_t RasterCache::Hash(std::string_view bytes) {
@@ -140,17 +90,6 @@ FILE* OpenCachedEntry(const std::filesystem::path& path) {
         return nullptr;
     }
     FILE* f = ::fdopen(fd, "rb");
-    if (!f) ::close(fd);
-    return f;
-}
-
-// A new private file for an entry being written: made here, never an existing one.
-FILE* CreateCachedEntry(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                    SafeFiles::PrivateFileMode);
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, SafeFiles::PrivateFileMode);
-    FILE* f = ::fdopen(fd, "wb");
     if (!f) ::close(fd);
     return f;
 }
@@ -210,11 +149,11 @@ const std::vector<KeptRaster>& KeptRastersOf(const std::filesystem::path& folder
 std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::string& request) const {
     std::string safe;
     for (char c : request) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '@') ? c : '_';
-    auto exact = _folder / (EntryHead(svg) + safe + EntryTail());
+    auto exact = Folder() / (EntryHead(svg) + safe + EntryTail());
 #ifdef __EMSCRIPTEN__
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;
-    const auto& kept = KeptRastersOf(_folder, EntryHead(svg), EntryTail());
+    const auto& kept = KeptRastersOf(Folder(), EntryHead(svg), EntryTail());
     const KeptRaster* best = nullptr;
     const bool own = request.rfind("own@", 0) == 0;
     const double density = own ? std::atof(request.c_str() + 4) : 0;
@@ -227,7 +166,7 @@ std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::st
         const bool a = larger(r), b = larger(*best);
         if ((a && !b) || (a && b && size(r) < size(*best)) || (!a && !b && size(r) > size(*best))) best = &r;
     }
-    if (best) return _folder / best->file;
+    if (best) return Folder() / best->file;
 #endif
     return exact;
 }
@@ -274,7 +213,7 @@ std::optional<Vec2> RasterCache::FindIntrinsicSize(std::string_view svg) const {
     if (!Enabled()) return std::nullopt;
     const std::string head = EntryHead(svg), tail = EntryTail();
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
             name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
@@ -310,8 +249,7 @@ std::optional<RasterCache::Entry> RasterCache::Find(std::string_view svg, const 
     if (!entry) Log::Warning("[Assets] ignoring the damaged cached raster " + path.string());
     else {
         // Marks the entry as used now, so that the oldest-used entries go first when room is needed.
-        std::error_code ec;
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+        CacheFolder::MarkUsed(path);
     }
     return entry;
 }
@@ -327,20 +265,16 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
 #endif
     std::error_code ec;
     std::string folderError;
-    if (!SafeFiles::MakePrivateFolder(_folder, folderError)) ec = std::make_error_code(std::errc::permission_denied);
+    if (!SafeFiles::MakePrivateFolder(Folder(), folderError)) ec = std::make_error_code(std::errc::permission_denied);
     auto path = EntryPath(svg, request);
     uint64_t bytes = sizeof(FileHeader) + static_cast<uint64_t>(texture.Pixels().size()) * sizeof(uint32_t);
     if (!ec && !MakeRoom(bytes)) {
-        Log::Warning("[Assets] not keeping a raster in " + _folder.string() +
+        Log::Warning("[Assets] not keeping a raster in " + Folder().string() +
                      ": the cache is full or the disk is short of room");
         return false;
     }
-    auto temp = path;
-    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    FILE* f = ec ? nullptr : CreateCachedEntry(temp);
-    if (!f) {
-        Log::Warning("[Assets] cannot keep a raster in " + _folder.string() + ": " +
-                     (ec ? folderError : std::string(std::strerror(errno))));
+    if (ec) {
+        Log::Warning("[Assets] cannot keep a raster in " + Folder().string() + ": " + folderError);
         return false;
     }
     FileHeader h{};
@@ -352,17 +286,14 @@ bool RasterCache::Store(std::string_view svg, const std::string& request, const 
     h.intrinsicWidth = intrinsicSize.x;
     h.intrinsicHeight = intrinsicSize.y;
     const auto& px = texture.Pixels();
-    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(px.data(), sizeof(uint32_t), px.size(), f) == px.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
+    const auto written = CacheFolder::WriteEntry(
+        path, {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+               std::string_view(reinterpret_cast<const char*>(px.data()), px.size() * sizeof(uint32_t))});
+    if (written == CacheFolder::WriteResult::NotCreated)
+        Log::Warning("[Assets] cannot keep a raster in " + Folder().string() + ": " + std::strerror(errno));
+    else if (written == CacheFolder::WriteResult::Failed)
         Log::Warning("[Assets] cannot keep a raster in " + path.string());
-    }
-    return ok;
+    return written == CacheFolder::WriteResult::Written;
 }
 
 } // namespace Engine

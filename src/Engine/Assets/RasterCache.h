@@ -7,6 +7,7 @@
 // (the entries used longest ago go first), and an entry is not written when it
 // would leave the disk with less than `keepFreeBytes`. A write that fails only
 // costs speed: the picture is drawn again next time.
+#include "Engine/Core/CacheFolder.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Render/Texture.h"
 
@@ -34,10 +35,10 @@ public:
     // An empty folder turns the cache off.
     explicit RasterCache(std::filesystem::path folder = {}, uint64_t maxBytes = DefaultMaxBytes,
                          uint64_t keepFreeBytes = DefaultKeepFreeBytes)
-        : _folder(std::move(folder)), _maxBytes(maxBytes), _keepFreeBytes(keepFreeBytes) {}
+        : _store(std::move(folder), ".raster", maxBytes, keepFreeBytes) {}
 
-    bool Enabled() const { return !_folder.empty(); }
-    const std::filesystem::path& Folder() const { return _folder; }
+    bool Enabled() const { return _store.Enabled(); }
+    const std::filesystem::path& Folder() const { return _store.Folder(); }
 
     // The kept raster of `svg` for `request` (letters, digits, '.', '@' and 'x'), if any.
     std::optional<Entry> Find(std::string_view svg, const std::string& request, const std::string& textureName) const;
@@ -62,16 +63,15 @@ public:
     static uint64_t Hash(std::string_view bytes);
 
     // The bytes the cache's entries take now.
-    uint64_t SizeOnDisk() const;
+    uint64_t SizeOnDisk() const { return _store.SizeOnDisk(); }
 
 private:
     // Makes room for `bytes` more: removes the entries used longest ago while
-    // the cache would pass its limit. False when the entry cannot fit at all.
+    // the cache would pass its limit, and temporary files left for over an
+    // hour. False when the entry cannot fit at all or the disk is short of room.
     bool MakeRoom(uint64_t bytes) const;
 
-    std::filesystem::path _folder;
-    uint64_t _maxBytes;
-    uint64_t _keepFreeBytes;
+    CacheFolder _store;
 };
 
 } // namespace Engine

@@ -35,15 +35,13 @@ uint64_t RecipeHash(const std::string& bytes) {
     return h;
 }
 
-bool IsSoundEntry(const std::filesystem::path& file) { return file.extension() == ".sound"; }
-
 } // namespace
 
 std::filesystem::path SoundCache::EntryPath(const std::string& recipe, int sampleRate) const {
     char name[96];
     std::snprintf(name, sizeof name, "%016llx-%zu-%d.sound", static_cast<unsigned long long>(RecipeHash(recipe)),
                   recipe.size(), sampleRate);
-    return _folder / name;
+    return _store.Folder() / name;
 }
 
 std::optional<std::vector<float>> SoundCache::Find(const std::string& recipe, int sampleRate, size_t frames) const {
@@ -77,62 +75,20 @@ std::optional<std::vector<float>> SoundCache::Find(const std::string& recipe, in
         return std::nullopt;
     }
     // Used now: the entry stays while older ones make room.
-    std::error_code ec;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    CacheFolder::MarkUsed(path);
     return samples;
-}
-
-uint64_t SoundCache::SizeOnDisk() const {
-    uint64_t total = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e;
-        if (IsSoundEntry(it->path()) && it->is_regular_file(e)) {
-            const auto size = it->file_size(e);
-            if (!e) total += size;
-        }
-    }
-    return total;
-}
-
-bool SoundCache::MakeRoom(uint64_t bytes) const {
-    if (bytes > _maxBytes) return false;
-    struct Kept {
-        std::filesystem::path path;
-        std::filesystem::file_time_type used;
-        uint64_t size;
-    };
-    std::vector<Kept> entries;
-    uint64_t total = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e;
-        if (!IsSoundEntry(it->path()) || !it->is_regular_file(e)) continue;
-        Kept k{it->path(), it->last_write_time(e), it->file_size(e)};
-        if (e) continue;
-        total += k.size;
-        entries.push_back(std::move(k));
-    }
-    std::sort(entries.begin(), entries.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
-    for (const Kept& k : entries) {
-        if (total + bytes <= _maxBytes) break;
-        std::error_code e;
-        if (std::filesystem::remove(k.path, e)) total -= k.size;
-    }
-    return total + bytes <= _maxBytes;
 }
 
 bool SoundCache::Store(const std::string& recipe, int sampleRate, const std::vector<float>& samples) const {
     if (!Enabled()) return false;
     const uint64_t bytes = sizeof(SoundHeader) + recipe.size() + samples.size() * sizeof(float);
     std::string folderError;
-    if (!SafeFiles::MakePrivateFolder(_folder, folderError)) {
+    if (!SafeFiles::MakePrivateFolder(_store.Folder(), folderError)) {
         Log::Warning("[Audio] the synthesised samples are not kept: " + folderError);
         return false;
     }
     std::error_code ec;
-    const auto space = std::filesystem::space(_folder, ec);
-    if (ec || space.available < bytes + _keepFreeBytes || !MakeRoom(bytes)) {
+    if (!_store.DiskHasRoom(bytes, ec) || !_store.MakeRoom(bytes)) {
         Log::Warning("[Audio] the synthesised samples are not kept: " +
                      (ec ? "the cache folder cannot be used (" + ec.message() + ")"
                          : std::string("there is no room for them")));

@@ -8,6 +8,8 @@
 // `maxBytes` of samples (the entries used longest ago go first) and writes
 // nothing that would leave the disk with less than `keepFreeBytes`; a write
 // that fails only costs the synthesis next time.
+#include "Engine/Core/CacheFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,9 +28,9 @@ public:
     // An empty folder turns the cache off.
     explicit SoundCache(std::filesystem::path folder = {}, uint64_t maxBytes = DefaultMaxBytes,
                         uint64_t keepFreeBytes = DefaultKeepFreeBytes)
-        : _folder(std::move(folder)), _maxBytes(maxBytes), _keepFreeBytes(keepFreeBytes) {}
+        : _store(std::move(folder), ".sound", maxBytes, keepFreeBytes) {}
 
-    bool Enabled() const { return !_folder.empty(); }
+    bool Enabled() const { return _store.Enabled(); }
     // The kept samples of `recipe` at `sampleRate`, exactly `frames` of them, if any.
     std::optional<std::vector<float>> Find(const std::string& recipe, int sampleRate, size_t frames) const;
     // Keeps the samples; false (and a line in the log) when they cannot be written.
@@ -36,14 +38,10 @@ public:
     // The file an entry lives in.
     std::filesystem::path EntryPath(const std::string& recipe, int sampleRate) const;
     // The bytes the cache's entries take now.
-    uint64_t SizeOnDisk() const;
+    uint64_t SizeOnDisk() const { return _store.SizeOnDisk(); }
 
 private:
-    bool MakeRoom(uint64_t bytes) const;
-
-    std::filesystem::path _folder;
-    uint64_t _maxBytes;
-    uint64_t _keepFreeBytes;
+    CacheFolder _store;
 };
 
 } // namespace Engine
