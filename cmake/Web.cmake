@@ -34,7 +34,7 @@ add_custom_command(TARGET skyrung POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/site/index.html
           ${CMAKE_SOURCE_DIR}/web/site/page.js ${CMAKE_SOURCE_DIR}/web/site/sw.js
           ${CMAKE_SOURCE_DIR}/web/site/manifest.webmanifest ${site}/
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/net.vostrel.Skyrung.svg ${site}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/Icons/net.vostrel.Skyrung.svg ${site}/icon.svg
   VERBATIM)
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps in
 # /usr/share/nodejs (a node that is not Debian's own does not look there).
