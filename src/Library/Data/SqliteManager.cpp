@@ -46,6 +46,8 @@ std::filesystem::path SqliteManager::DatabasePath() const {
 }
 
 std::shared_ptr<SqliteDatabase> SqliteManager::Database() {
+    std::lock_guard lock(_lock);
+    if (_closed) return nullptr;
     if (!_database) {
         std::filesystem::path file = DatabasePath();
         if (file.empty()) {
@@ -134,6 +136,7 @@ std::filesystem::path SqliteManager::KeepAside(const std::filesystem::path& file
 
 std::filesystem::path SqliteManager::StartAfresh(const std::string& why) {
     std::filesystem::path file = DatabasePath();
+    std::lock_guard lock(_lock);
     if (file.empty()) {
         _database = std::make_shared<SqliteDatabase>(SqliteDatabase::InMemory);
         return {};
@@ -150,6 +153,8 @@ std::filesystem::path SqliteManager::StartAfresh(const std::string& why) {
 void SqliteManager::OnDestroy() {
     // Whoever still holds the database (the data container draining its queue)
     // keeps it open until done.
+    std::lock_guard lock(_lock);
+    _closed = true;
     _database.reset();
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Vostrel::Mossgard::Library::Data {
@@ -42,7 +43,10 @@ public:
     std::filesystem::path StartAfresh(const std::string& why);
 
     // Where a damaged file found when the database was opened went; empty when none was.
-    const std::filesystem::path& KeptAsideAtOpen() const { return _keptAsideAtOpen; }
+    std::filesystem::path KeptAsideAtOpen() const {
+        std::lock_guard lock(_lock);
+        return _keptAsideAtOpen;
+    }
     // The database file opened read-only on a connection of its own, for the
     // values it holds while it cannot be opened for writing (a full disk);
     // nullptr when it cannot be read either or is not a regular file.
@@ -59,8 +63,14 @@ protected:
 private:
     std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
 
+    // The database may be opened late, on the data writer's thread (a store
+    // that could not be opened at the start is tried again there): the lock
+    // keeps the connection and what its opening found; once the manager is
+    // destroyed nothing opens it again.
+    mutable std::mutex _lock;
     std::shared_ptr<SqliteDatabase> _database;
     std::filesystem::path _keptAsideAtOpen;
+    bool _closed = false;
 };
 
 } // namespace Vostrel::Mossgard::Library::Data
