@@ -59,7 +59,7 @@ run() {
   local start end
   start=$(date +%s%N)
   XDG_CACHE_HOME="$work/cache" /usr/bin/time -f "%U %S %M" -o "$work/time.txt" \
-    "$bin" --seed 7 --autoplay "${limit[@]}" --data-dir "$work/data" >"$log" 2>&1 || {
+    "$bin" --verbose --seed 7 --autoplay "${limit[@]}" --data-dir "$work/data" >"$log" 2>&1 || {
     echo "window sizes: a run failed:" >&2; tail -n 5 "$log" >&2; exit 1; }
   end=$(date +%s%N)
   read -r user sys rss < "$work/time.txt"
