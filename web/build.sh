@@ -21,7 +21,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # SKYRUNG_WEB_DENSITIES="1 1.5" ships others.
 read -r -a DENSITIES <<<"${SKYRUNG_WEB_DENSITIES:-1 2}"
 
-deps=$(web/deps.sh "${SKYRUNG_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skyrung-web-deps}")
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+deps=$(web/deps.sh "${SKYRUNG_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${home:-/tmp}/.cache}/skyrung-web-deps}")
 
 echo "[web] the pictures, drawn on the host"
 if [ ! -f build/CMakeCache.txt ]; then
