@@ -17,20 +17,7 @@
 #include <cstdlib>
 #include <new>
 
-// Every allocation of the program is counted, so that a benchmark can report
-// how many its timed loop made. (The replaced operators pair malloc with free,
-// which the compiler cannot see through inlined standard containers.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 using namespace Vostrel::Skyrung::Game;
 
