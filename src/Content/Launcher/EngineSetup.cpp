@@ -1,6 +1,7 @@
 #include "Content/Launcher/EngineSetup.h"
 
 #include "Engine/Assets/Assets.h"
+#include "Engine/Assets/RasterCache.h"
 #include "Engine/Assets/SvgRasterizer.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioModule.h"
@@ -25,14 +26,22 @@
 namespace Vostrel::Skyrung::Content {
 namespace {
 
-// The game's icon among the assets, drawn at 64 px; none (said in the log) when it cannot be.
+// The game's icon among the assets, drawn at 64 px (or read from the raster cache); none (said in the log) when it cannot be.
 std::shared_ptr<Engine::Texture> WindowIcon() {
     const auto file = Engine::Assets::Root() / EngineSetup::IconAsset;
     try {
         std::ifstream in(file, std::ios::binary);
         std::string svg((std::istreambuf_iterator<char>(in)), {});
         if (!in && !in.eof()) throw std::runtime_error("cannot read it");
-        return Engine::SvgRasterizer(svg, file.string()).Render(64, 64, "window icon");
+        // Kept in the raster cache like the other pictures, so that a start
+        // with a warm cache never loads the SVG library at all.
+        const Engine::RasterCache cache(Engine::Assets::CacheFolder());
+        const std::string request = "64x64";
+        if (auto kept = cache.Find(svg, request, "window icon")) return kept->texture;
+        Engine::SvgRasterizer picture(svg, file.string());
+        auto icon = picture.Render(64, 64, "window icon");
+        cache.Store(svg, request, *icon, picture.IntrinsicSize());
+        return icon;
     } catch (const std::exception& e) {
         Engine::Log::Warning("[EngineSetup] the window has no icon: " + file.string() + ": " + e.what());
         return nullptr;

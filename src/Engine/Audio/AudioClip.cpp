@@ -19,6 +19,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
       _store(std::make_shared<Store>()) {
     _store->frameCount = _frameCount;
     _store->samples = std::move(samples);
+    _store->made = true;
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, size_t frameCount, Render render)
@@ -36,27 +37,36 @@ bool AudioClip::IsRendered() const { return _store->Made(); }
 
 const std::vector<float>& AudioClip::Samples() const {
     _store->Make(nullptr);
-    // Once made, the samples never change again.
+    // Once made, the samples only change when the main thread forgets them.
     return _store->samples;
 }
 
+void AudioClip::Forget() const { _store->Forget(); }
+
 bool AudioClip::Store::Made() {
     std::lock_guard lock(mutex);
-    return !render;
+    return made;
+}
+
+void AudioClip::Store::Forget() {
+    std::lock_guard lock(mutex);
+    if (!render || !made || making) return;
+    std::vector<float>().swap(samples);
+    made = false;
 }
 
 bool AudioClip::Store::Make(const std::atomic<bool>* stop) {
     std::unique_lock lock(mutex);
     // Another thread making them: wait; should it be stopped, this one makes them.
-    changed.wait(lock, [&] { return !render || !making; });
-    if (!render) return true;
+    changed.wait(lock, [&] { return made || !making; });
+    if (made) return true;
     making = true;
     StoppableRender work = render;
     lock.unlock();
     static const std::atomic<bool> never{false};
-    std::vector<float> made;
+    std::vector<float> result;
     try {
-        made = work(stop ? *stop : never);
+        result = work(stop ? *stop : never);
     } catch (...) {
         lock.lock();
         making = false;
@@ -64,12 +74,12 @@ bool AudioClip::Store::Make(const std::atomic<bool>* stop) {
         throw;
     }
     const bool stopped = stop && stop->load();
-    if (!stopped) made.resize(frameCount, 0.0f);
+    if (!stopped) result.resize(frameCount, 0.0f);
     lock.lock();
     making = false;
     if (!stopped) {
-        samples = std::move(made);
-        render = nullptr;
+        samples = std::move(result);
+        made = true;
     }
     changed.notify_all();
     return !stopped;

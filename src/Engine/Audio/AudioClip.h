@@ -39,10 +39,16 @@ public:
     size_t FrameCount() const { return _frameCount; }
     // Length in seconds.
     double Duration() const { return static_cast<double>(_frameCount) / _sampleRate; }
-    // Whether the samples are made (any thread).
+    // Whether the samples are made and held (any thread).
     bool IsRendered() const;
-    // The samples, made here first when no other thread is making them (any thread).
+    // The samples, made here first when no other thread is making them (any
+    // thread). They stay as they are until Forget.
     const std::vector<float>& Samples() const;
+    // Lets a clip made from a render give its samples back (an output that
+    // keeps its own form of them calls this); they are made again when next
+    // asked for. Main thread only, and no reference from Samples() may be in
+    // use. A clip of ready samples keeps them.
+    void Forget() const;
 
 private:
     friend class MixerAudioOutput;
@@ -51,7 +57,8 @@ private:
         size_t frameCount = 0;
         std::mutex mutex;
         std::condition_variable changed;
-        StoppableRender render;   // until the samples are made
+        StoppableRender render;   // none for a clip of ready samples
+        bool made = false;
         bool making = false;
         std::vector<float> samples;
         // The output's own form of the samples (for the mixer: converted PCM). Main thread only.
@@ -61,6 +68,7 @@ private:
         // makes them). False when `stop` cut the making short: nothing is kept.
         bool Make(const std::atomic<bool>* stop);
         bool Made();
+        void Forget();
     };
 
     std::string _name;

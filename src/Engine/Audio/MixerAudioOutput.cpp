@@ -21,18 +21,18 @@ uint64_t g_generation = 0;
 // A clip converted to the device's format, with the mixer's chunk over it.
 struct ChunkData {
     uint64_t generation = 0;
-    std::vector<int16_t> pcm;   // stereo, interleaved
+    std::vector<int16_t> pcm;   // mono
     Mix_Chunk* chunk = nullptr;
     ~ChunkData() {
         if (chunk) Mixer().Mix_FreeChunk(chunk);
     }
 };
 
-// Mono samples at `rate` as the device's 16-bit stereo at its frequency. Touches nothing shared.
+// Mono samples at `rate` as the device's 16-bit mono at its frequency. Touches nothing shared.
 std::vector<int16_t> ToPcm(const std::vector<float>& in, int rate) {
     double ratio = static_cast<double>(rate) / MixerAudioOutput::Frequency;
     size_t frames = static_cast<size_t>(std::llround(static_cast<double>(in.size()) / ratio));
-    std::vector<int16_t> pcm(frames * 2);
+    std::vector<int16_t> pcm(frames);
     for (size_t i = 0; i < frames; ++i) {
         double at = static_cast<double>(i) * ratio;
         size_t j = static_cast<size_t>(at);
@@ -40,9 +40,7 @@ std::vector<int16_t> ToPcm(const std::vector<float>& in, int rate) {
         float a = j < in.size() ? in[j] : 0.0f;
         float b = j + 1 < in.size() ? in[j + 1] : a;
         float s = std::clamp(static_cast<float>(a + (b - a) * f), -1.0f, 1.0f);
-        auto v = static_cast<int16_t>(std::lround(s * 32767.0f));
-        pcm[2 * i] = v;
-        pcm[2 * i + 1] = v;
+        pcm[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
     }
     return pcm;
 }
@@ -81,7 +79,9 @@ MixerAudioOutput::MixerAudioOutput(const std::string& driver) {
     int status = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (!driver.empty()) Sdl().SDL_SetHint(SDL_HINT_AUDIODRIVER, previousHint.empty() ? nullptr : previousHint.c_str());
     if (status != 0) throw AudioDeviceError("cannot open the audio device" + which + ": " + Sdl().SDL_GetError());
-    if (Mixer().Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    // Every sound is mono: the mixer mixes one channel, which SDL spreads over
+    // the device's speakers, and each clip is kept in half the memory of stereo.
+    if (Mixer().Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         std::string error = Sdl().SDL_GetError();
         Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw AudioDeviceError("cannot open the audio device" + which + ": " + error);
@@ -109,10 +109,10 @@ AudioOutput::Voice MixerAudioOutput::Start(const AudioClip& clip, bool loop, flo
     auto& store = *clip._store;
     auto data = std::static_pointer_cast<ChunkData>(store.outputData);
     if (!data || data->generation != _generation) {
-        if (clip.Duration() >= WorkerSeconds && !clip.IsRendered()) {
+        auto it = std::find_if(_preparations.begin(), _preparations.end(),
+                               [&](const auto& p) { return p->store == clip._store; });
+        if (it != _preparations.end() || (clip.Duration() >= WorkerSeconds && !clip.IsRendered())) {
             // Made and converted on a worker; the voice waits for it.
-            auto it = std::find_if(_preparations.begin(), _preparations.end(),
-                                   [&](const auto& p) { return p->store == clip._store; });
             if (it == _preparations.end()) {
                 auto p = std::make_unique<Preparation>();
                 p->store = clip._store;
@@ -176,6 +176,9 @@ void MixerAudioOutput::FinishPreparations() {
             try {
                 data = MakeChunk(std::move(p.pcm), p.name, _generation);
                 p.store->outputData = data;
+                // The chunk is what plays from now on: the clip's own samples
+                // (a long clip's are the largest thing a run holds) go.
+                p.store->Forget();
             } catch (const std::exception& e) {
                 error = e.what();
             }

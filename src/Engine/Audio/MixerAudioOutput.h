@@ -21,7 +21,8 @@ public:
     // Mixer channels at first; more are added when every one is busy, up to MaxChannels.
     static constexpr int InitialChannels = 32;
     static constexpr int MaxChannels = 256;
-    // Clips at least this long (in seconds) whose samples are not made yet are made on a worker thread.
+    // Clips at least this long (in seconds) whose samples are not made yet are
+    // made on a worker thread; once converted, the clip gives its samples back.
     static constexpr double WorkerSeconds = 1.0;
 
     // `driver` names an SDL audio driver ("pulseaudio", "alsa", "dummy"); empty: SDL's choice.

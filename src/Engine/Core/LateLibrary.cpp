@@ -1,5 +1,7 @@
 #include "Engine/Core/LateLibrary.h"
 
+#include "Engine/Core/Log.h"
+
 #include <dlfcn.h>
 
 namespace Engine {
@@ -8,7 +10,10 @@ LateLibrary::LateLibrary(std::string what, std::vector<std::string> files) : _wh
     std::string reasons;
     for (const auto& file : files) {
         _handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (_handle) return;
+        if (_handle) {
+            Log::Info("[Engine] loaded the " + _what + " library (" + file + ")");
+            return;
+        }
         const char* e = ::dlerror();
         reasons += (reasons.empty() ? "" : "; ") + std::string(e ? e : file);
     }

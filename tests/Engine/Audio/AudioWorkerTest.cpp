@@ -125,12 +125,14 @@ TEST(AudioMixerWorkerTest, ALongClipIsMadeOnAWorkerAndItsVoicesPlayOnceItIsReady
     UpdateUntilNothingWaits(out);
     EXPECT_EQ(out.WaitingCount(), 0u);
     EXPECT_EQ(out.PlayingCount(), 1u);
-    EXPECT_TRUE(music.IsRendered());
     EXPECT_EQ(held.renders.load(), 1);
-    // Made once: the next voice of the clip plays at once.
+    // Converted, the clip's own samples are given back: the mixer's copy plays.
+    EXPECT_FALSE(music.IsRendered());
+    // Made once: the next voice of the clip plays at once, from that copy.
     ASSERT_NE(out.Start(music, false, 1.0f), 0u);
     EXPECT_EQ(out.WaitingCount(), 0u);
     EXPECT_EQ(out.PlayingCount(), 2u);
+    EXPECT_EQ(held.renders.load(), 1);
     out.Stop(looped);
     EXPECT_EQ(out.PlayingCount(), 1u);
 }
