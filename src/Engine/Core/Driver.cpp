@@ -5,9 +5,15 @@
 #include "Engine/Core/ScriptRecorder.h"
 #include "Engine/Core/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -131,6 +137,31 @@ std::atomic<bool> FramesPacedByDisplay{false};
 void Driver::SetDisplayPaced(bool paced) { FramesPacedByDisplay = paced; }
 bool Driver::DisplayPaced() { return FramesPacedByDisplay; }
 
+namespace {
+// The deadline of the frame being made, while the real-time loop paces it, and when it was ready.
+std::optional<std::chrono::steady_clock::time_point> g_showAt;
+std::optional<std::chrono::steady_clock::time_point> g_readyAt;
+} // namespace
+
+void Driver::WaitToShow() {
+    if (!g_showAt) return;
+    g_readyAt = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(*g_showAt);
+}
+
+void FrameLead::Add(std::chrono::steady_clock::duration work) {
+    _work[_next] = work;
+    _next = (_next + 1) % Frames;
+    _count = std::min(_count + 1, Frames);
+}
+
+std::chrono::steady_clock::duration FrameLead::Lead() const {
+    if (_count == 0) return MinLead;
+    std::chrono::steady_clock::duration longest{0};
+    for (size_t i = 0; i < _count; ++i) longest = std::max(longest, _work[i]);
+    return std::clamp<std::chrono::steady_clock::duration>(longest + Margin, MinLead, MaxLead);
+}
+
 std::chrono::steady_clock::time_point Driver::NextDeadline(std::chrono::steady_clock::time_point previous,
                                                            std::chrono::steady_clock::time_point now) {
     using Clock = std::chrono::steady_clock;
@@ -206,9 +237,14 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
     using Clock = std::chrono::steady_clock;
     ScriptFeed feed(options);
     DriverResult result;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Sleeps end within microseconds of their time rather than the default 50.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     auto start = Clock::now();
     auto last = start;
-    auto deadline = start;
+    auto deadline = start;   // when the frame being made is to be shown
+    FrameLead lead;
     while (!runtime.QuitRequested() && (!options.maxFrames || result.frames < *options.maxFrames)) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -223,7 +259,12 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
         if (runtime.QuitRequested()) break;
         if (options.beforeFrame) options.beforeFrame(runtime);
         if (options.recorder) options.recorder->EnterFrame();
+        // The first frame is shown as soon as it is made; later ones at their deadlines.
+        if (result.frames > 0 && !DisplayPaced()) g_showAt = deadline;
+        g_readyAt.reset();
         runtime.Frame(result.frames == 0 || options.recorder ? HeadlessFrameTime : dt);
+        lead.Add((g_readyAt ? *g_readyAt : Clock::now()) - now);
+        g_showAt.reset();
         if (result.frames == 0) {
             // When the first frame was shown, on the system clock, so that a bench can tell how long the start took.
             const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -241,7 +282,7 @@ DriverResult Driver::RunRealTime(Runtime& runtime, const DriverOptions& options)
             continue;
         }
         deadline = NextDeadline(deadline, Clock::now());
-        std::this_thread::sleep_until(deadline);
+        std::this_thread::sleep_until(deadline - lead.Lead());
     }
     result.commandsOk = feed.Ok();
     result.stoppedBy = feed.StoppedBy();

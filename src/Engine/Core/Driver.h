@@ -65,6 +65,29 @@ public:
     static bool DisplayPaced();
     static std::chrono::steady_clock::time_point NextDeadline(std::chrono::steady_clock::time_point previous,
                                                               std::chrono::steady_clock::time_point now);
+
+    // Where the real-time loop paces frames itself, each frame is shown at its
+    // deadline: the loop wakes a little before it (by FrameLead), makes the
+    // frame, and the window calls this just before showing it, which waits
+    // for the deadline. A frame shown by the display's refresh, or a headless
+    // one, does not wait. Main thread.
+    static void WaitToShow();
+};
+
+// How long before its deadline the real-time loop begins a frame: the longest
+// time of the last Frames frames from their beginning to their being ready to
+// show, plus Margin, and at most MaxLead; MinLead before any were measured.
+class FrameLead {
+public:
+    static constexpr size_t Frames = 60;
+    static constexpr std::chrono::microseconds Margin{1000}, MinLead{2000}, MaxLead{8000};
+
+    void Add(std::chrono::steady_clock::duration work);
+    std::chrono::steady_clock::duration Lead() const;
+
+private:
+    std::chrono::steady_clock::duration _work[Frames]{};
+    size_t _next = 0, _count = 0;
 };
 
 } // namespace Engine

@@ -159,6 +159,7 @@ bool Window::PresentDirect(SDL_Surface* surface, const Letterbox& box, const Ren
                               {box.X() + box.Width(), box.Y(), surface->w - box.X() - box.Width(), box.Height()}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) Sdl().SDL_FillRect(surface, &bar, 0);
+    if (ok) Driver::WaitToShow();
     if (ok && Sdl().SDL_UpdateWindowSurface(_window) != 0) {
         error = std::string("cannot show the frame: ") + Sdl().SDL_GetError();
         ok = false;
@@ -603,6 +604,7 @@ bool Window::DrawAndPresent(const RenderList& list, const Rect* view, Color back
         UseSoftware(error);
         return false;
     }
+    Driver::WaitToShow();
     Sdl().SDL_RenderPresent(_renderer);
     NotePresented();
     return true;
@@ -666,6 +668,7 @@ void Window::Present(const FrameBuffer& frame) {
         SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
         Sdl().SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
     }
+    Driver::WaitToShow();
     Sdl().SDL_RenderPresent(_renderer);
     NotePresented();
 }

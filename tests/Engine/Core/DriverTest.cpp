@@ -266,3 +266,21 @@ TEST(DriverTest, RealTimeDeadlinesFollowEachOtherByOnePeriodUntilALongStall) {
     EXPECT_NEAR(std::chrono::duration<double>(deadline - start).count(), 1.0, 1e-6);
     Time::SetTargetFrameRate(60);
 }
+
+// The loop begins each frame early by the longest recent frame's making time
+// and a margin, within bounds; a slow frame keeps the lead long for a while only.
+TEST(DriverPacingTest, AFrameBeginsEarlyByTheLongestRecentFrameWithinBounds) {
+    using std::chrono::microseconds;
+    FrameLead lead;
+    EXPECT_EQ(lead.Lead(), FrameLead::MinLead) << "before any frame was measured";
+    for (int i = 0; i < 10; ++i) lead.Add(microseconds(300));
+    EXPECT_EQ(lead.Lead(), FrameLead::MinLead) << "quick frames: the least lead";
+    lead.Add(microseconds(3500));
+    EXPECT_EQ(lead.Lead(), microseconds(3500) + FrameLead::Margin);
+    lead.Add(microseconds(20000));
+    EXPECT_EQ(lead.Lead(), FrameLead::MaxLead) << "a stalled frame is no reason to begin half a frame early";
+    for (size_t i = 0; i < FrameLead::Frames - 1; ++i) lead.Add(microseconds(1200));
+    EXPECT_EQ(lead.Lead(), FrameLead::MaxLead) << "the stall is still among the recent frames";
+    lead.Add(microseconds(1200));
+    EXPECT_EQ(lead.Lead(), microseconds(2200)) << "once it is not";
+}
