@@ -53,6 +53,13 @@ run_tests() {
   # the standard library), make only what they run, and compile as unity
   # builds (sixteen sources at a time): the instrumented compile is most of
   # the time this takes, and most of a source's compile is its headers.
+  # The four builds take about 7 GB; a disk that fills half-way fails with
+  # compiler errors that do not say so.
+  local free_kb
+  free_kb=$(df -Pk . 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [ -n "$free_kb" ] && [ "$free_kb" -lt $((8 * 1024 * 1024)) ]; then
+    echo "warning: $((free_kb / 1024)) MB free here; the test builds take about 7 GB" >&2
+  fi
   echo "== Tests =="
   build build -DSKYRUNG_WERROR=ON || return 1
   (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
