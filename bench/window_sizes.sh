@@ -74,7 +74,7 @@ short=60 long=$(( 60 + seconds * 60 ))
 for size in 600x800 518x691 690x920 810x1080 1148x1530 1200x1600; do
   w=${size%x*} h=${size#*x}
   place "$w" "$h"
-  run "$short" >/dev/null   # the raster cache filled for this size
+  run 600 >/dev/null   # the raster cache filled for this size (its redraws take a few seconds)
   read -r cpu0 wall0 m0 < <(run "$short")
   read -r cpu1 wall1 m1 < <(run "$long")
   awk -v s="$w x $h" -v c0="$cpu0" -v c1="$cpu1" -v w0="$wall0" -v w1="$wall1" -v n="$(( long - short ))" -v m="$m1" 'BEGIN {

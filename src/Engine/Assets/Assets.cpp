@@ -45,6 +45,10 @@ struct PictureJob {
     int width = 0, height = 0;                 // 0: the picture's own size times `density`
     float density = 1;
     std::filesystem::path cacheFolder;
+    // Drawn ahead of its use (Prefetch): past `aheadBudget` bytes held ahead,
+    // its pixels are left in the raster cache and read when first drawn.
+    bool ahead = false;
+    size_t aheadBudget = 0;
     // Only the pixels the raster cache keeps are read (into `pixels`; `read` says whether that worked).
     bool readOnly = false;
     std::vector<uint32_t> pixels;
@@ -131,6 +135,33 @@ constexpr size_t ReadAheadBytes = 8u << 20;
 
 int PixelsFor(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
+void Await(AssetState& s, PictureJob& job);
+
+// Pixels of a picture the raster cache keeps, read when first needed: from
+// `read` (a job reading them ahead) when given, else from the cache; drawn
+// again should the cache have lost them.
+Texture::Loader CachedPixels(const PictureJob& job, int w, int h, std::shared_ptr<PictureJob> read) {
+    return [bytes = job.bytes, file = job.file, name = job.name, request = job.request, folder = job.cacheFolder, w,
+            h, read](std::vector<uint32_t>& px) {
+        if (read) {
+            Await(S(), *read);
+            read->ReleaseAhead();
+            if (read->read && read->pixels.size() == px.size()) {
+                px = std::move(read->pixels);
+                return;
+            }
+        } else if (RasterCache(folder).ReadPixels(*bytes, request, px)) {
+            return;
+        }
+        Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
+        try {
+            px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
+        } catch (const std::exception& e) {
+            Log::Error("[Assets] cannot draw " + file + ": " + e.what());
+        }
+    };
+}
+
 // Draws one picture that the raster cache does not keep, and keeps it there.
 // Touches no shared state (workers run it); failures are kept in the job.
 void RunJob(PictureJob& job) {
@@ -154,7 +185,18 @@ void RunJob(PictureJob& job) {
             h = PixelsFor(job.intrinsicSize.y * job.density);
         }
         job.texture = picture.Render(w, h, job.name);
-        cache.Store(*job.bytes, job.request, *job.texture, job.intrinsicSize);
+        const bool kept = cache.Store(*job.bytes, job.request, *job.texture, job.intrinsicSize);
+        if (job.ahead) {
+            // Drawn ahead of use: held while the read-ahead allows, else left
+            // to the cache (a first start draws every picture of the game).
+            const size_t bytes = job.texture->Pixels().size() * sizeof(uint32_t);
+            if (PicturesReadAhead.fetch_add(bytes) + bytes <= job.aheadBudget) {
+                job.heldAhead = bytes;
+            } else {
+                PicturesReadAhead -= bytes;
+                if (kept) job.texture = Texture::Deferred(w, h, job.name, CachedPixels(job, w, h, nullptr));
+            }
+        }
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char line[64];
         std::snprintf(line, sizeof line, " (%d x %d) in %.1f ms", w, h, ms);
@@ -193,6 +235,7 @@ void Await(AssetState& s, PictureJob& job) {
     std::unique_lock lock(s.jobMutex);
     if (!job.started) {
         job.started = true;
+        job.ahead = false;   // needed now: held, not left to the cache
         std::erase_if(s.queue, [&](const auto& q) { return q.get() == &job; });
         lock.unlock();
         RunJob(job);
@@ -253,6 +296,7 @@ std::shared_ptr<Texture> TakeReadAhead(AssetState& s, const std::string& key, co
             if (job->texture && job->texture->Pixels().size() == px.size()) px = job->texture->Pixels();
             else Log::Error("[Assets] cannot draw " + job->file + ": " + job->error);
             job->texture.reset();
+            job->ReleaseAhead();
         });
         SetRedraw(*texture, *job);
         s.textures[key] = texture;
@@ -323,27 +367,7 @@ bool ReadFromRasterCache(AssetState& s, const std::string& name, const std::stri
         }
         s.jobAdded.notify_one();
     }
-    job.texture = Texture::Deferred(
-        w, h, name,
-        [bytes = job.bytes, file = job.file, name = job.name, request = job.request, folder = job.cacheFolder, w, h,
-         read](std::vector<uint32_t>& px) {
-            if (read) {
-                Await(S(), *read);
-                read->ReleaseAhead();
-                if (read->read && read->pixels.size() == px.size()) {
-                    px = std::move(read->pixels);
-                    return;
-                }
-            } else if (RasterCache(folder).ReadPixels(*bytes, request, px)) {
-                return;
-            }
-            Log::Warning("[Assets] the cached raster of " + file + " went missing; drawing it again");
-            try {
-                px = SvgRasterizer(*bytes, file).Render(w, h, name)->Pixels();
-            } catch (const std::exception& e) {
-                Log::Error("[Assets] cannot draw " + file + ": " + e.what());
-            }
-        });
+    job.texture = Texture::Deferred(w, h, name, CachedPixels(job, w, h, read));
     return true;
 }
 
@@ -367,6 +391,7 @@ std::shared_ptr<Texture> Picture(const std::string& name, const std::string& req
     SetRedraw(*job->texture, *job);
     s.pictureSizes[job->file] = job->intrinsicSize;
     s.textures[key] = job->texture;
+    job->ReleaseAhead();   // taken: what the texture holds counts no more as read ahead
     return job->texture;
 }
 
@@ -557,6 +582,8 @@ void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
             const std::string key = file.string() + "|" + request;
             if (s.textures.count(key) || s.pending.count(key)) continue;
             auto job = MakeJob(file, p.name, request, w, h);
+            job->ahead = true;
+            job->aheadBudget = static_cast<size_t>(static_cast<double>(ReadAheadBytes) * s.density);
             // What the cache keeps is read when loaded, and its pixels when first drawn.
             if (RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) continue;
             s.pending[key] = job;
@@ -575,6 +602,8 @@ void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
 }
 
 size_t Assets::PendingPictureCount() { return S().pending.size(); }
+
+size_t Assets::PixelBytesHeldAhead() { return PicturesReadAhead.load(); }
 
 void Assets::Clear() {
     {

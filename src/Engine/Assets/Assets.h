@@ -88,6 +88,10 @@ public:
     static void Prefetch(const std::vector<PictureRequest>& pictures);
     // Pictures asked for ahead and not loaded yet.
     static size_t PendingPictureCount();
+    // Bytes of pixels drawn or read ahead that no loaded picture took yet: at
+    // most 8 MB times the density. Pictures drawn ahead past that are left in
+    // the raster cache (when there is one) and read from it when first drawn.
+    static size_t PixelBytesHeldAhead();
 
     // Every file at a resource path: the files of the folder of that name and
     // its subfolders, or else the single file of that name (with any extension).

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <thread>
 
 using namespace Engine;
 
@@ -108,6 +111,57 @@ TEST(AssetsPrefetchTest, PicturesKeptInTheCacheAreReadOnWorkersWhenLoaded) {
         for (size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i]->Pixels(), drawn[i]) << names[i];
         // The files may have been read before they went.
         if (round < 2) {
+            EXPECT_FALSE(log.Contains("went missing"));
+        }
+    }
+    Assets::Clear();
+    Assets::SetCacheFolder({});
+}
+
+// A first start draws every picture of the game ahead: past the read-ahead
+// allowance (8 MB times the density) the drawn pixels are left in the raster
+// cache and read back when first drawn, so memory never holds them all. Every
+// picture loads with its own pixels, whichever way it went, also when the
+// cache loses them meanwhile (then it is drawn again).
+TEST(AssetsPrefetchTest, PicturesDrawnAheadPastTheAllowanceAreLeftToTheCache) {
+    Folder f;
+    Testing::TempDir cache("skyrung-raster-cache");
+    Assets::SetDrawOnDemand(false);
+    constexpr int Count = 10;   // 4 MB each at 1024 x 1024: 40 MB against 8 MB
+    std::vector<PictureRequest> ahead;
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "big" + std::to_string(i);
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%02x%02x40", 20 * i, 255 - 20 * i);
+        f.Write(name + ".svg", std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1024\" height=\"1024\">"
+                                           "<rect width=\"1024\" height=\"1024\" fill=\"#") + fill + "\"/></svg>");
+        colours.push_back(static_cast<uint32_t>(20 * i) << 24 | static_cast<uint32_t>(255 - 20 * i) << 16 | 0x40FFu);
+        ahead.push_back({name, std::nullopt});
+    }
+    for (bool cacheGoes : {false, true}) {
+        SCOPED_TRACE(cacheGoes ? "the cache emptied meanwhile" : "the cache kept");
+        Assets::Clear();
+        for (auto& e : std::filesystem::directory_iterator(cache.Path())) std::filesystem::remove(e.path());
+        Assets::SetCacheFolder(cache.Path());
+        LogCapture log;
+        Assets::Prefetch(ahead);
+        const auto allowance = static_cast<size_t>(8u << 20);
+        // While the workers draw, what is held stays within the allowance.
+        for (int i = 0; i < 200 && Assets::PixelBytesHeldAhead() <= allowance; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_LE(Assets::PixelBytesHeldAhead(), allowance);
+        if (cacheGoes)
+            for (auto& e : std::filesystem::directory_iterator(cache.Path())) std::filesystem::remove(e.path());
+        for (int i = Count - 1; i >= 0; --i) {
+            auto t = Assets::LoadTexture("big" + std::to_string(i));
+            ASSERT_EQ(t->Width(), 1024);
+            EXPECT_EQ(t->Pixel(7, 900), colours[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(t->Pixel(1023, 0), colours[static_cast<size_t>(i)]) << i;
+        }
+        EXPECT_EQ(Assets::PendingPictureCount(), 0u);
+        EXPECT_EQ(Assets::PixelBytesHeldAhead(), 0u) << "every picture taken";
+        if (!cacheGoes) {
             EXPECT_FALSE(log.Contains("went missing"));
         }
     }
