@@ -6,7 +6,8 @@
 # CPU time (user and system, of the whole process) the long run took more is
 # divided by the frames it ran more, so that the start costs nothing here. Prints one line
 # a size: the CPU per frame, the frames a second and the long run's peak
-# resident memory; the goals are at most 3 ms a frame at 600 x 800 and 5 ms at
+# resident memory (and that of the first start at the size, which draws the
+# pictures into the raster cache); the goals are at most 3 ms a frame at 600 x 800 and 5 ms at
 # every size up to 1200 x 1600, at most 50 MB at 600 x 800 and 80 MB at 1200 x 1600.
 # Then 60 s of autoplay at 600 x 800, and the window's own count of the frames
 # it showed and the time between them (p50, p99, max; goals: at least 3,590
@@ -69,16 +70,19 @@ run() {
 mkdir -p "$work/data"
 XDG_CACHE_HOME="$work/cache" "$bin" --headless --frames 1 --data-dir "$work/data" >/dev/null 2>&1
 echo "window CPU per frame of autoplay (Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg)):"
-printf '%12s %14s %10s %14s\n' "size" "CPU ms/frame" "frames/s" "peak RSS MB"
+printf '%12s %14s %10s %14s %18s\n' "size" "CPU ms/frame" "frames/s" "peak RSS MB" "first start MB"
 short=60 long=$(( 60 + seconds * 60 ))
 for size in 600x800 518x691 690x920 810x1080 1148x1530 1200x1600; do
   w=${size%x*} h=${size#*x}
   place "$w" "$h"
-  run 600 >/dev/null   # the raster cache filled for this size (its redraws take a few seconds)
+  # The first run at a size draws its pictures into the raster cache (the
+  # redraws take a few seconds): its peak is a first start's at that size.
+  read -r _ _ first < <(run 600)
   read -r cpu0 wall0 m0 < <(run "$short")
   read -r cpu1 wall1 m1 < <(run "$long")
-  awk -v s="$w x $h" -v c0="$cpu0" -v c1="$cpu1" -v w0="$wall0" -v w1="$wall1" -v n="$(( long - short ))" -v m="$m1" 'BEGIN {
-    printf "%12s %14.2f %10.1f %14.1f\n", s, (c1 - c0) / n, (w1 > w0 ? n * 1000 / (w1 - w0) : 0), m }'
+  awk -v s="$w x $h" -v c0="$cpu0" -v c1="$cpu1" -v w0="$wall0" -v w1="$wall1" -v n="$(( long - short ))" -v m="$m1" \
+    -v f="$first" 'BEGIN {
+    printf "%12s %14.2f %10.1f %14.1f %18.1f\n", s, (c1 - c0) / n, (w1 > w0 ? n * 1000 / (w1 - w0) : 0), m, f }'
 done
 
 place 600 800
