@@ -30,7 +30,7 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build -j "$jobs" --target skyrung_web_pictures >/dev/null
 key=$( (find assets -name '*.svg' -print0 | sort -z | xargs -0 sha256sum; echo "${DENSITIES[*]}";
-        pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp) | sha256sum | cut -c1-16)
+        pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp web/PicturesTool.cpp) | sha256sum | cut -c1-16)
 pictures="$out/pictures/$key"
 if [ ! -f "$pictures.done" ]; then
   # Only the current pictures are kept (they take a few hundred MB).
