@@ -336,6 +336,60 @@ await test('a damaged stored database is kept aside and a fresh one started', as
   await context.close();
 });
 
+await test('a damaged database in the browser\'s storage before the first start: kept aside, a fresh one, the player told', async () => {
+  const context = await portrait();
+  const page = await newPage(context);
+  const damaged = 'this is not a database, it is damaged'.repeat(200);
+  // The save folder as the page's file system keeps it in IndexedDB, written
+  // from a page of the same origin that does not start the game.
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate((text) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save', 21);
+    request.onupgradeneeded = () => {
+      request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const now = new Date();
+      store.put({ timestamp: now, mode: 0o40755 }, '/save/skyrung');
+      store.put({ timestamp: now, mode: 0o100644, contents: new TextEncoder().encode(text) }, '/save/skyrung/save.db');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), damaged);
+  const script = '1 ui /tmp/ui.json\n';   // (the toast shows for about two seconds)
+  await page.route('**/damaged-script.txt', (route) => route.fulfill({ body: script, contentType: 'text/plain' }));
+  await page.goto(url + '?seed=3&script=damaged-script.txt');
+  await firstFrame(page);
+  await waitForLog(page, 'the player is told : storage_load_failed');
+  const names = await page.evaluate(() => Module.FS.readdir('/save/skyrung'));
+  const kept = names.find((n) => n.startsWith('save.db.damaged-'));
+  check(kept, `no damaged copy kept aside: ${names}`);
+  check((await readFile(page, '/save/skyrung/' + kept)).toString() === damaged, 'the copy kept aside is not the damaged file');
+  // On screen: the toast with the message, as on the desktop.
+  await page.waitForFunction(() => { try { Module.FS.stat('/tmp/ui.json'); return true; } catch (e) { return false; } },
+    null, { timeout: 15000 });
+  const widgets = JSON.parse((await readFile(page, '/tmp/ui.json')).toString());
+  check(widgets.some((w) => w.name === 'toast'), `no toast tells the player: ${JSON.stringify(widgets.map((w) => w.name))}`);
+  await page.screenshot({ path: path.join(outDir, 'web_damaged_stored.png') });
+  // The fresh database is a database, and the copy kept aside reaches the browser's storage too.
+  const values = await storedValues(page);
+  check(Object.keys(values).length > 0, 'the fresh database holds no values');
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  const stored = await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save', 21);
+    request.onsuccess = () => {
+      const keys = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+    };
+  }));
+  check(stored.includes('/save/skyrung/' + kept), `the copy kept aside is not in the browser's storage: ${stored}`);
+  await context.close();
+});
+
 await browser.close();
 fs.rmSync(temp, { recursive: true, force: true });
 console.log(`${passed} passed, ${failed} failed`);
