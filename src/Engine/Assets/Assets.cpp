@@ -557,8 +557,12 @@ void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
             const std::string key = file.string() + "|" + request;
             if (s.textures.count(key) || s.pending.count(key)) continue;
             auto job = MakeJob(file, p.name, request, w, h);
-            // What the cache keeps is read when loaded, and its pixels when first drawn.
-            if (RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) continue;
+            // What the cache keeps at this size is read when loaded, and its
+            // pixels when first drawn (one kept at another size, as the
+            // browser's shipped rasters, is scaled: that is done ahead).
+            if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request);
+                kept && (!p.worldSize || (kept->width == w && kept->height == h)))
+                continue;
             s.pending[key] = job;
             jobs.push_back(std::move(job));
         } catch (const AssetError&) {
