@@ -32,7 +32,10 @@
 
   // The pictures come drawn at a few densities (screen pixels per CSS pixel),
   // each in a package of its own: the page loads the one nearest the screen's
-  // (a tie takes the larger), and the game draws at that density.
+  // (a tie takes the larger). The game's window draws at the screen's density
+  // (the canvas has devicePixelRatio pixels per CSS pixel) and asks for its
+  // pictures at it: the package's own where the two agree (ratios 1 and 2),
+  // else the kept raster nearest above, scaled.
   const pictureDensities = [@SKYRUNG_WEB_PICTURE_DENSITIES@];
   function pictureDensity() {
     const ratio = window.devicePixelRatio || 1;
@@ -200,7 +203,6 @@
     preRun: [],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    pictureDensity: pictureDensity(),
     onFirstFrame: () => {
       performance.mark('skyrung-first-frame');
       window.skyrungFirstFrame = performance.now();
