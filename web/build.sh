@@ -46,4 +46,10 @@ emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DSKYRUNG_WEB_DEPS=
   -DSKYRUNG_WEB_PICTURES="$pictures" -DSKYRUNG_HOST_LIBRSVG_VERSION="$(pkg-config --modversion librsvg-2.0)" \
   >"$out/game.configure.log" 2>&1 || { cat "$out/game.configure.log"; exit 1; }
 cmake --build "$out/game" -j "$jobs" --target skyrung
+# Packages of densities no longer shipped are not left in the site.
+for package in "$out/game/site"/pictures-*.data; do
+  [ -f "$package" ] || continue
+  d=$(basename "$package" .data); d=${d#pictures-}
+  [ -d "$pictures/$d" ] || rm -f "$package" "${package%.data}.js"
+done
 echo "[web] built: $out/game/site"
