@@ -5,9 +5,15 @@
 import { chromium } from 'playwright-core';
 
 const [url, seconds = '60'] = process.argv.slice(2);
+// SKYRUNG_BENCH_SCALE=2: a screen of device scale 2 (its page loads the pictures of density 2).
+const scale = Number(process.env.SKYRUNG_BENCH_SCALE || 1);
+if (!(scale >= 0.5 && scale <= 4)) {
+  console.error(`web bench: SKYRUNG_BENCH_SCALE is a device scale from 0.5 to 4, not "${process.env.SKYRUNG_BENCH_SCALE}"`);
+  process.exit(2);
+}
 const browser = await chromium.launch({ executablePath: process.env.SKYRUNG_CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox'] });
-const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
+const context = await browser.newContext({ viewport: { width: 600, height: 800 }, deviceScaleFactor: scale });
 const page = await context.newPage();
 const opened = Date.now();
 await page.goto(url + '?autoplay&seed=7&measure');
