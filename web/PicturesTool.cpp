@@ -1,7 +1,8 @@
 // skyrung_web_pictures: draws every SVG picture of the asset folder into a
-// raster cache folder at the given pixel densities, with the desktop's own
-// rasteriser (librsvg and cairo) and raster cache, for the browser build to
-// ship: the browser draws no SVG.
+// raster cache folder for each of the given pixel densities (OUT_DIR/1,
+// OUT_DIR/2, ...), with the desktop's own rasteriser (librsvg and cairo) and
+// raster cache, for the browser build to ship, one package per density: the
+// browser draws no SVG, and a page loads the pictures of one density only.
 //
 //   skyrung_web_pictures ASSET_DIR OUT_DIR DENSITY...
 #include "Engine/Assets/AssetError.h"
@@ -9,6 +10,7 @@
 #include "Engine/Core/LateLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -46,19 +48,18 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     try {
         Engine::Assets::SetRoot(assets);
-        // Each density is drawn into a folder of its own, then moved in: one
-        // cache folder keeps at most 128 MB and would give up the oldest.
+        // Each density is drawn into a folder of its own (named as the
+        // density, "1", "1.5", "2"), which the page's package of that density holds.
         for (float d : densities) {
-            const auto part = out / ("density-" + std::to_string(d));
+            char folder[32];
+            std::snprintf(folder, sizeof folder, "%g", static_cast<double>(d));
+            const auto part = out / folder;
             std::filesystem::remove_all(part, ec);
             Engine::Assets::Clear();
             Engine::Assets::SetCacheFolder(part);
             Engine::Assets::SetPixelDensity(d);
             for (const auto& name : names) Engine::Assets::LoadTexture(name);
             Engine::Assets::Clear();
-            for (const auto& entry : std::filesystem::directory_iterator(part))
-                std::filesystem::rename(entry.path(), out / entry.path().filename());
-            std::filesystem::remove(part);
         }
         Engine::Assets::SetCacheFolder({});
     } catch (const Engine::AssetError& e) {

@@ -30,7 +30,7 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build -j "$jobs" --target skyrung_web_pictures >/dev/null
 key=$( (find assets -name '*.svg' -print0 | sort -z | xargs -0 sha256sum; echo "${DENSITIES[*]}";
-        pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp) | sha256sum | cut -c1-16)
+        pkg-config --modversion librsvg-2.0; sha256sum src/Engine/Assets/RasterCache.cpp web/PicturesTool.cpp) | sha256sum | cut -c1-16)
 pictures="$out/pictures/$key"
 if [ ! -f "$pictures.done" ]; then
   # Only the current pictures are kept (they take a few hundred MB).
@@ -46,4 +46,10 @@ emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DSKYRUNG_WEB_DEPS=
   -DSKYRUNG_WEB_PICTURES="$pictures" -DSKYRUNG_HOST_LIBRSVG_VERSION="$(pkg-config --modversion librsvg-2.0)" \
   >"$out/game.configure.log" 2>&1 || { cat "$out/game.configure.log"; exit 1; }
 cmake --build "$out/game" -j "$jobs" --target skyrung
+# Packages of densities no longer shipped are not left in the site.
+for package in "$out/game/site"/pictures-*.data; do
+  [ -f "$package" ] || continue
+  d=$(basename "$package" .data); d=${d#pictures-}
+  [ -d "$pictures/$d" ] || rm -f "$package" "${package%.data}.js"
+done
 echo "[web] built: $out/game/site"

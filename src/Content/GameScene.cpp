@@ -9,6 +9,8 @@
 #include "Content/Shop/ShopArt.h"
 #include "Content/Shop/ShopMenu.h"
 #include "Engine/Assets/Assets.h"
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/AudioOutput.h"
 #include "Engine/Audio/SoundBank.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Scene.h"
@@ -61,7 +63,11 @@ void GameScene::BuildIn(Engine::Scene& scene, const std::filesystem::path& dataF
     }
     // Music and sound effects, with the clips synthesised from the recipes in assets/Audio.
     container.AddComponent<Common::MusicPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/music.json"));
-    container.AddComponent<Common::SoundPlayer>().SetAudioClips(Engine::SoundBank::LoadAsset("Audio/sounds.json"));
+    auto sounds = Engine::SoundBank::LoadAsset("Audio/sounds.json");
+    // The effects are short and played the moment something happens: a sounding
+    // output makes them ahead, off the frame that first plays each.
+    if (auto* audio = Engine::AudioModule::Current()) audio->Output().MakeAhead(sounds);
+    container.AddComponent<Common::SoundPlayer>().SetAudioClips(std::move(sounds));
     // The sound key flips both.
     container.AddComponent<Common::SoundKey>();
     // The texts: English and Russian from assets/Languages, chosen by the stored

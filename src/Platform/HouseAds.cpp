@@ -35,6 +35,8 @@ using Library::Common::AdsSettings;
 
 // The banner's look: a dark band with the icon on the left and two lines of text.
 constexpr Engine::Vec2 IconSize{1.5f, 0.8f};
+// How long before a refresh the next ad's pictures are asked for.
+constexpr double PrefetchAheadSeconds = 5;
 constexpr float IconLeft = 0.25f;
 constexpr float TextLeft = 2.0f;
 constexpr float TextWidth = 6.0f;
@@ -318,7 +320,20 @@ void HouseAds::OnUpdate() {
     // A banner once drawn is refreshed with the next house ad by the network itself.
     if (!_banner->_widget) return;
     _refreshLeft -= Engine::Time::UnscaledDeltaTime();
-    if (_refreshLeft > 0) return;
+    if (_refreshLeft > 0) {
+        // The next ad's pictures are drawn on the picture workers a few
+        // seconds ahead, so that the frame that puts it up only shows them.
+        if (_refreshLeft <= PrefetchAheadSeconds) {
+            const std::string shown = _banner->_ad ? _banner->_ad->id : std::string();
+            if (auto next = NextAd(shown); next && next->id != shown && next->id != _prefetchedFor) {
+                _prefetchedFor = next->id;
+                std::vector<Engine::PictureRequest> pictures;
+                for (const auto& part : next->parts) pictures.push_back({part.picture, part.size * IconSize.y});
+                Engine::Assets::Prefetch(pictures);
+            }
+        }
+        return;
+    }
     _refreshLeft = _inventory.refreshSeconds;
     const std::string current = _banner->_ad ? _banner->_ad->id : std::string();
     if (auto ad = NextAd(current); ad && ad->id != current) Put(*ad);

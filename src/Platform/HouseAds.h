@@ -165,6 +165,7 @@ private:
     bool _loadPending = false;
     int _pendingFrames = 0;
     double _refreshLeft = 0;
+    std::string _prefetchedFor;   // the ad whose pictures were asked for ahead
     bool _environmentWarned = false;
 };
 

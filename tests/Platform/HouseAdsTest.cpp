@@ -279,3 +279,26 @@ TEST_F(HouseAdsTest, ALoadedBannerTurnsToTheNextHouseAdByItself) {
     EXPECT_EQ(Engine::Log::CapturedCount(Loaded), 3u);
     EXPECT_EQ(runtime->GetScene().FindObject(HouseAds::BannerName), Widget());
 }
+
+TEST_F(HouseAdsTest, TheNextAdsPicturesAreDrawnAheadOfTheRefresh) {
+    const auto file = dir / "house.json";
+    std::ofstream(file) << R"({"refreshSeconds": 8, "ads": [
+        {"id": "one", "title": "t1", "text": "x", "target": "world:Sky",
+         "parts": [{"picture": "Backgrounds/Sky/transition.svg", "x": 0, "y": 0.5, "width": 1.38, "height": 0.92}]},
+        {"id": "two", "title": "t2", "text": "x", "target": "world:House",
+         "parts": [{"picture": "Backgrounds/House/transition.svg", "x": 0, "y": 0.5, "width": 1.38, "height": 0.92}]}]})";
+    Engine::Assets::Clear();
+    Start([&](HouseAds& n, AdsHelper&) { n.inventoryFile = file.string(); });
+    Frames(3);
+    ASSERT_EQ(network->Banner()->CurrentAd()->id, "one");
+    EXPECT_EQ(Engine::Assets::PendingPictureCount(), 0u);
+    // Until five seconds before the refresh nothing is asked for; then the next ad's picture is.
+    Frames(60 * 2);
+    EXPECT_EQ(Engine::Assets::PendingPictureCount(), 0u);
+    Frames(60 * 2);
+    EXPECT_EQ(Engine::Assets::PendingPictureCount(), 1u);
+    // The refresh takes it.
+    Frames(60 * 4 + 10);
+    EXPECT_EQ(network->Banner()->CurrentAd()->id, "two");
+    EXPECT_EQ(Engine::Assets::PendingPictureCount(), 0u);
+}

@@ -20,9 +20,30 @@
   }
   window.skyrungSay = say;
 
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('[Page] no offline copy: ' + e));
+  // The offline copy. The service worker fetches the page's files again when
+  // it is installed: on an isolated page that waits for the game's first frame,
+  // so as not to slow its start.
+  function offlineCopy() {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('[Page] no offline copy: ' + e));
+    }
   }
+  if (!self.crossOriginIsolated) offlineCopy();
+
+  // The pictures come drawn at a few densities (screen pixels per CSS pixel),
+  // each in a package of its own: the page loads the one nearest the screen's
+  // (a tie takes the larger). The game's window draws at the screen's density
+  // (the canvas has devicePixelRatio pixels per CSS pixel) and asks for its
+  // pictures at it: the package's own where the two agree (ratios 1 and 2),
+  // else the kept raster nearest above, scaled.
+  const pictureDensities = [@SKYRUNG_WEB_PICTURE_DENSITIES@];
+  function pictureDensity() {
+    const ratio = window.devicePixelRatio || 1;
+    let best = pictureDensities[0];
+    for (const d of pictureDensities) if (Math.abs(d - ratio) <= Math.abs(best - ratio)) best = d;
+    return best;
+  }
+  const pictures = 'pictures-' + pictureDensity();
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     say('Skyrung cannot run in this browser: it has no WebAssembly. Try an up-to-date Chrome, Firefox, Safari or Edge.', true);
@@ -96,7 +117,7 @@
     function flush() {
       clearTimeout(timer);
       timer = 0;
-      if (!storageKept) return;
+      if (!storageKept || !Module.FS) return;   // (the program never loaded: nothing written)
       if (flushing) { again = true; return; }
       flushing = true;
       Module.FS.syncfs(false, (error) => {
@@ -137,10 +158,19 @@
         Module.removeRunDependency('skyrung-save');
       });
     });
-    const tag = document.createElement('script');
-    tag.src = 'skyrung.js';
-    tag.onerror = () => say('Skyrung could not be loaded. Check the connection and reload the page.', true);
-    document.body.appendChild(tag);
+    // The pictures' loader first (it fetches its package at once and fills
+    // the file system before main() runs), then the program; in this order.
+    const unloaded = () => say('Skyrung could not be loaded. Check the connection and reload the page.', true);
+    window.addEventListener('error', (e) => {
+      if (/NetworkError for|\.data\b/.test(String(e.message))) unloaded();
+    });
+    for (const file of [pictures + '.js', 'skyrung.js']) {
+      const tag = document.createElement('script');
+      tag.src = file;
+      tag.async = false;
+      tag.onerror = unloaded;
+      document.body.appendChild(tag);
+    }
   }
 
   // The back gesture (and the browser's back button) is the game's back key.
@@ -176,6 +206,13 @@
     onFirstFrame: () => {
       performance.mark('skyrung-first-frame');
       window.skyrungFirstFrame = performance.now();
+      offlineCopy();
+      // The offline copy keeps the package of pictures this screen uses.
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.ready.then((registration) => {
+          if (registration.active) registration.active.postMessage({ keep: [pictures + '.js', pictures + '.data'] });
+        });
+      }
     },
     onGameEnded: (status) => {
       window.skyrungEnded = status;

@@ -22,7 +22,9 @@ const browser = await chromium.launch({ executablePath: process.env.SKYRUNG_CHRO
   args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
 
 let passed = 0, failed = 0;
+const only = process.env.SKYRUNG_WEB_TESTS || '';   // runs only the tests whose names hold it
 async function test(name, body) {
+  if (only && !name.includes(only)) return;
   const started = Date.now();
   try {
     await body();
@@ -90,6 +92,45 @@ function widgetCentres(scriptLines) {
     }
   }
   return centres;
+}
+// How far two PNG frames differ, per pixel the largest channel difference
+// (of 255): its mean, its maximum and the share of pixels off by more than 24.
+// A frame whose sides are a whole multiple of the other's is first averaged
+// down to its size (a frame drawn at density 2 against one drawn at 1).
+async function frameDifference(page, pngA, pngB) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))]),
+        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const shrink = (p, k) => {
+      const w = p.w / k, h = p.h / k, data = new Float64Array(w * h * 4);
+      for (let y = 0; y < p.h; y++) {
+        for (let x = 0; x < p.w; x++) {
+          const to = ((Math.floor(y / k) * w) + Math.floor(x / k)) * 4, from = (y * p.w + x) * 4;
+          for (let c = 0; c < 4; c++) data[to + c] += p.data[from + c] / (k * k);
+        }
+      }
+      return { w, h, data };
+    };
+    let x = await pixels(a), y = await pixels(b);
+    const k = x.w / y.w;
+    if (k > 1 && Number.isInteger(k) && x.h === y.h * k) x = shrink(x, k);
+    if (x.w !== y.w || x.h !== y.h) return { size: `${x.w}x${x.h} against ${y.w}x${y.h}` };
+    let sum = 0, off = 0, max = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let d = 0;
+      for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(x.data[i + c] - y.data[i + c]));
+      sum += d; max = Math.max(max, d);
+      if (d > 24) off++;
+    }
+    const n = x.data.length / 4;
+    return { mean: sum / n, off: off / n, max: Math.round(max) };
+  }, [pngA.toString('base64'), pngB.toString('base64')]);
 }
 async function waitForLog(page, text, timeout = 20000) {
   const until = Date.now() + timeout;
@@ -180,33 +221,71 @@ await test('the frame of a script and seed is the native headless frame', async 
   const webPng = await readFile(page, '/tmp/frame.png');
   fs.writeFileSync(path.join(outDir, 'frame_web.png'), webPng);
   fs.writeFileSync(path.join(outDir, 'frame_native.png'), nativePng);
-  const stats = await page.evaluate(async ([a, b]) => {
-    const pixels = async (b64) => {
-      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))]),
-        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
-    };
-    const x = await pixels(a), y = await pixels(b);
-    if (x.w !== y.w || x.h !== y.h) return { size: `${x.w}x${x.h} against ${y.w}x${y.h}` };
-    let sum = 0, off = 0, max = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let d = 0;
-      for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(x.data[i + c] - y.data[i + c]));
-      sum += d; max = Math.max(max, d);
-      if (d > 24) off++;
-    }
-    const n = x.data.length / 4;
-    return { mean: sum / n, off: off / n, max };
-  }, [webPng.toString('base64'), nativePng.toString('base64')]);
+  const stats = await frameDifference(page, webPng, nativePng);
   console.log(`     web against native: ${JSON.stringify(stats)}`);
   check(!stats.size, `the frames differ in size: ${stats.size}`);
   // Tolerance: the mathematics libraries differ (musl's sin, cos and pow in the
   // browser, glibc's natively) in the last bits, which moves an edge by part of
   // a pixel; the picture as a whole must be the same.
   check(stats.mean <= 1.0 && stats.off <= 0.01, `the frames differ: ${JSON.stringify(stats)}`);
+  await context.close();
+});
+
+await test('a screen of density 2 loads the pictures of density 2 alone and draws at that density', async () => {
+  // The game paused before its first jump (nothing moves), in the window (not
+  // headless), read back at the screen's pixels.
+  const script = '1.5 press main.play\n3 press panel.pause\n4 screenshot /tmp/menu.png\n4.1 quit\n';
+  const dir = fs.mkdtempSync(path.join(temp, 'density-'));
+  fs.writeFileSync(path.join(dir, 'script.txt'), script.replace('/tmp/menu.png', path.join(dir, 'menu.png')));
+  execFileSync(native, ['--headless', '--seed', '3', '--script', path.join(dir, 'script.txt'), '--data-dir', dir]);
+  const nativePng = fs.readFileSync(path.join(dir, 'menu.png'));
+  for (const scale of [1, 2]) {
+    const context = await portrait({ deviceScaleFactor: scale });
+    const page = await newPage(context);
+    const asked = [];
+    page.on('request', (r) => { const m = /pictures-([0-9.]+)\.data$/.exec(r.url()); if (m) asked.push(Number(m[1])); });
+    await page.route('**/menu-script.txt', (route) => route.fulfill({ body: script, contentType: 'text/plain' }));
+    await page.goto(url + '?seed=3&script=menu-script.txt');
+    await page.waitForFunction(() => window.skyrungEnded !== undefined, null, { timeout: 30000 });
+    check(JSON.stringify(asked) === JSON.stringify([scale]), `at device scale ${scale} the page loaded the pictures of ${asked}`);
+    const log = await gameLog(page);
+    check(log.includes(`pixel density ${scale}.00`), `the window does not draw at ${scale}: ${log.slice(-800)}`);
+    const webPng = await readFile(page, '/tmp/menu.png');
+    fs.writeFileSync(path.join(outDir, `menu_density_${scale}.png`), webPng);
+    const stats = await frameDifference(page, webPng, nativePng);
+    console.log(`     density ${scale} against the native frame: ${JSON.stringify(stats)}`);
+    check(!stats.size, `the frame at density ${scale} has another size: ${stats.size}`);
+    // In the window the frame is taken in real time (the glows have moved on a
+    // little); a frame drawn at another size or with other pictures is off by far more.
+    check(stats.mean <= 3 && stats.off <= 0.04, `the frame at density ${scale} differs: ${JSON.stringify(stats)}`);
+    await context.close();
+  }
+});
+
+await test('offline, the page starts from the kept copy', async () => {
+  const context = await portrait();
+  const page = await newPage(context);
+  await page.goto(url + '?seed=3');
+  await firstFrame(page);
+  // The service worker keeps the page's files and the package of pictures it used.
+  await page.waitForFunction(async () => {
+    const cache = await caches.open('skyrung-v1');
+    return (await Promise.all(['pictures-1.data', 'pictures-1.js', 'skyrung.wasm'].map((f) => cache.match(f)))).every(Boolean);
+  }, null, { timeout: 30000, polling: 250 });
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page was not answered by the offline copy');
+  await context.close();
+});
+
+await test('a missing package of pictures is said', async () => {
+  const context = await portrait();
+  const page = await newPage(context);
+  await page.route('**/pictures-1.data', (route) => route.fulfill({ status: 404, body: 'gone' }));
+  await page.goto(url + '?seed=3');
+  await page.waitForFunction(() => document.getElementById('notice').textContent.includes('could not be loaded'),
+    null, { timeout: 10000 });
   await context.close();
 });
 
@@ -254,6 +333,60 @@ await test('a damaged stored database is kept aside and a fresh one started', as
   check(names.some((n) => n.startsWith('save.db.damaged-')), `no damaged copy kept aside: ${names}`);
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(outDir, 'web_damaged.png') });
+  await context.close();
+});
+
+await test('a damaged database in the browser\'s storage before the first start: kept aside, a fresh one, the player told', async () => {
+  const context = await portrait();
+  const page = await newPage(context);
+  const damaged = 'this is not a database, it is damaged'.repeat(200);
+  // The save folder as the page's file system keeps it in IndexedDB, written
+  // from a page of the same origin that does not start the game.
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate((text) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save', 21);
+    request.onupgradeneeded = () => {
+      request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const now = new Date();
+      store.put({ timestamp: now, mode: 0o40755 }, '/save/skyrung');
+      store.put({ timestamp: now, mode: 0o100644, contents: new TextEncoder().encode(text) }, '/save/skyrung/save.db');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), damaged);
+  const script = '1 ui /tmp/ui.json\n';   // (the toast shows for about two seconds)
+  await page.route('**/damaged-script.txt', (route) => route.fulfill({ body: script, contentType: 'text/plain' }));
+  await page.goto(url + '?seed=3&script=damaged-script.txt');
+  await firstFrame(page);
+  await waitForLog(page, 'the player is told : storage_load_failed');
+  const names = await page.evaluate(() => Module.FS.readdir('/save/skyrung'));
+  const kept = names.find((n) => n.startsWith('save.db.damaged-'));
+  check(kept, `no damaged copy kept aside: ${names}`);
+  check((await readFile(page, '/save/skyrung/' + kept)).toString() === damaged, 'the copy kept aside is not the damaged file');
+  // On screen: the toast with the message, as on the desktop.
+  await page.waitForFunction(() => { try { Module.FS.stat('/tmp/ui.json'); return true; } catch (e) { return false; } },
+    null, { timeout: 15000 });
+  const widgets = JSON.parse((await readFile(page, '/tmp/ui.json')).toString());
+  check(widgets.some((w) => w.name === 'toast'), `no toast tells the player: ${JSON.stringify(widgets.map((w) => w.name))}`);
+  await page.screenshot({ path: path.join(outDir, 'web_damaged_stored.png') });
+  // The fresh database is a database, and the copy kept aside reaches the browser's storage too.
+  const values = await storedValues(page);
+  check(Object.keys(values).length > 0, 'the fresh database holds no values');
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  const stored = await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save', 21);
+    request.onsuccess = () => {
+      const keys = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+    };
+  }));
+  check(stored.includes('/save/skyrung/' + kept), `the copy kept aside is not in the browser's storage: ${stored}`);
   await context.close();
 });
 

@@ -584,8 +584,12 @@ void Assets::Prefetch(const std::vector<PictureRequest>& pictures) {
             auto job = MakeJob(file, p.name, request, w, h);
             job->ahead = true;
             job->aheadBudget = static_cast<size_t>(static_cast<double>(ReadAheadBytes) * s.density);
-            // What the cache keeps is read when loaded, and its pixels when first drawn.
-            if (RasterCache(s.cacheFolder).FindHeader(*job->bytes, request)) continue;
+            // What the cache keeps at this size is read when loaded, and its
+            // pixels when first drawn (one kept at another size, as the
+            // browser's shipped rasters, is scaled: that is done ahead).
+            if (auto kept = RasterCache(s.cacheFolder).FindHeader(*job->bytes, request);
+                kept && (!p.worldSize || (kept->width == w && kept->height == h)))
+                continue;
             s.pending[key] = job;
             jobs.push_back(std::move(job));
         } catch (const AssetError&) {

@@ -151,9 +151,12 @@ std::filesystem::path RasterCache::EntryPath(std::string_view svg, const std::st
     for (char c : request) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '@') ? c : '_';
     auto exact = Folder() / (EntryHead(svg) + safe + EntryTail());
 #ifdef __EMSCRIPTEN__
-    std::error_code ec;
-    if (std::filesystem::exists(exact, ec)) return exact;
+    // The shipped folder never changes while the page runs: its index answers
+    // (each look at the file system is a call out to the page's).
     const auto& kept = KeptRastersOf(Folder(), EntryHead(svg), EntryTail());
+    const std::string exactName = exact.filename().string();
+    for (const auto& r : kept)
+        if (r.file == exactName) return exact;
     const KeptRaster* best = nullptr;
     const bool own = request.rfind("own@", 0) == 0;
     const double density = own ? std::atof(request.c_str() + 4) : 0;

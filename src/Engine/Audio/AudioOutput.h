@@ -4,7 +4,9 @@
 // long a voice plays is decided by the source from the engine's clock, not by
 // the output, so that every output behaves the same.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +24,10 @@ public:
     virtual void SetVolume(Voice voice, float volume) = 0;
     // Once a frame: lets go of what finished voices held.
     virtual void Update() {}
+    // Clips about to be played: an output that sounds makes their samples
+    // ahead, off the main thread, so that the first play does not wait for
+    // them (a silent one leaves them unmade).
+    virtual void MakeAhead(const std::vector<std::shared_ptr<AudioClip>>& clips) { (void)clips; }
     // A short name for the log ("silent", "SDL2_mixer (pulseaudio)").
     virtual std::string Name() const = 0;
 };

@@ -96,6 +96,7 @@ MixerAudioOutput::~MixerAudioOutput() {
     // A clip still being made is given up (it stays unmade, for another output to make).
     _stopping = true;
     for (auto& p : _preparations) p->worker.join();
+    for (auto& t : _makersAhead) t.join();
     _preparations.clear();
     _waiting.clear();
     Mixer().Mix_HaltChannel(-1);
@@ -103,6 +104,25 @@ MixerAudioOutput::~MixerAudioOutput() {
     Mixer().Mix_CloseAudio();
     Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
+}
+
+void MixerAudioOutput::MakeAhead(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+    std::vector<std::shared_ptr<AudioClip::Store>> stores;
+    for (const auto& clip : clips)
+        if (clip && clip->Duration() < WorkerSeconds && !clip->IsRendered()) stores.push_back(clip->_store);
+    if (stores.empty()) return;
+    // A clip played meanwhile waits for the worker's making or makes it itself;
+    // either way it is made once. Closing the output stops the worker between clips.
+    _makersAhead.emplace_back([stores = std::move(stores), stop = &_stopping] {
+        for (const auto& store : stores) {
+            if (stop->load()) return;
+            try {
+                store->Make(stop);
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("[Audio] a sound cannot be made ahead (it is made when played): ") + e.what());
+            }
+        }
+    });
 }
 
 AudioOutput::Voice MixerAudioOutput::Start(const AudioClip& clip, bool loop, float volume) {

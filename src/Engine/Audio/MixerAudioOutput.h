@@ -35,6 +35,9 @@ public:
     void Stop(Voice voice) override;
     void SetVolume(Voice voice, float volume) override;
     void Update() override;
+    // The short clips' samples are made on one worker, in the order given
+    // (long ones are made on a worker when first played anyway).
+    void MakeAhead(const std::vector<std::shared_ptr<AudioClip>>& clips) override;
     std::string Name() const override;
 
     // Voices the device is playing now.
@@ -65,6 +68,7 @@ private:
     uint64_t _generation;
     std::vector<std::unique_ptr<Preparation>> _preparations;
     std::vector<Waiting> _waiting;
+    std::vector<std::thread> _makersAhead;
     std::atomic<bool> _stopping{false};
 };
 

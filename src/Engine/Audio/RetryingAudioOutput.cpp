@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Engine {
 
@@ -23,7 +24,10 @@ void RetryingAudioOutput::TryOpen() {
     _lastTry = std::chrono::steady_clock::now();
     try {
         _device = _open();
-        if (_device) _why.clear();
+        if (_device) {
+            _why.clear();
+            if (!_ahead.empty()) _device->MakeAhead(std::exchange(_ahead, {}));
+        }
     } catch (const std::logic_error&) {
         throw;   // a fault of the program, not of the machine
     } catch (const std::exception& e) {
@@ -49,6 +53,11 @@ void RetryingAudioOutput::Stop(Voice voice) {
 void RetryingAudioOutput::SetVolume(Voice voice, float volume) {
     auto it = _voices.find(voice);
     if (it != _voices.end() && it->second && _device) _device->SetVolume(it->second, volume);
+}
+
+void RetryingAudioOutput::MakeAhead(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+    if (_device) _device->MakeAhead(clips);
+    else _ahead.insert(_ahead.end(), clips.begin(), clips.end());
 }
 
 void RetryingAudioOutput::Update() {

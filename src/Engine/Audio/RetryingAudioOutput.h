@@ -27,6 +27,7 @@ public:
     void Stop(Voice voice) override;
     void SetVolume(Voice voice, float volume) override;
     void Update() override;
+    void MakeAhead(const std::vector<std::shared_ptr<AudioClip>>& clips) override;
     std::string Name() const override;
 
     // Whether the game plays silently because no device could be opened (yet).
@@ -41,6 +42,7 @@ private:
     std::chrono::steady_clock::duration _retryPause;
     std::chrono::steady_clock::time_point _lastTry;
     std::unique_ptr<AudioOutput> _device;
+    std::vector<std::shared_ptr<AudioClip>> _ahead;   // given to a device opened later
     std::string _why;
     Voice _next = 1;
     std::map<Voice, Voice> _voices;   // ours -> the device's (0: a silent voice)

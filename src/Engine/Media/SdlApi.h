@@ -25,14 +25,15 @@ namespace Engine {
     X(SDL_SetTextureScaleMode) X(SDL_SetWindowFullscreen) X(SDL_SetWindowMinimumSize) X(SDL_ShowCursor)              \
     X(SDL_UnlockSurface) X(SDL_UpdateTexture) X(SDL_WasInit) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)      \
     X(SDL_GetWindowSizeInPixels) X(SDL_ConvertPixels) X(SDL_GL_GetProcAddress) X(SDL_FillRect)                    \
-    X(SDL_GetWindowDisplayMode) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_SetWindowIcon)
+    X(SDL_GetWindowDisplayMode) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_SetWindowIcon)   \
+    X(SDL_RWFromConstMem)
 
 #define SKYRUNG_MIXER_FUNCTIONS(X)                                                                                   \
     X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_OpenAudioDevice)             \
     X(Mix_PlayChannel) X(Mix_Playing) X(Mix_QuickLoad_RAW) X(Mix_Volume)
 
 #define SKYRUNG_TTF_FUNCTIONS(X)                                                                                     \
-    X(TTF_CloseFont) X(TTF_FontHeight) X(TTF_FontLineSkip) X(TTF_Init) X(TTF_OpenFont) X(TTF_RenderUTF8_Blended)     \
+    X(TTF_CloseFont) X(TTF_FontHeight) X(TTF_FontLineSkip) X(TTF_Init) X(TTF_OpenFontRW) X(TTF_RenderUTF8_Blended)   \
     X(TTF_SetFontHinting) X(TTF_SizeUTF8) X(TTF_WasInit)
 
 #define SKYRUNG_LATE_SLOT(f) decltype(&::f) f = nullptr;

@@ -88,6 +88,26 @@ TEST(AudioMixerTest, WithoutASoundDeviceTheWindowPlaysSilentlySaysSoOnceAndPicks
     EXPECT_EQ(log.Count("no sound device", Engine::LogLevel::Warning), 1u);
 }
 
+TEST(AudioMixerTest, ClipsAskedForAheadWhileSilentAreMadeOnceTheDeviceOpens) {
+    int tries = 0;
+    RetryingAudioOutput out(
+        [&]() -> std::unique_ptr<AudioOutput> {
+            return std::make_unique<MixerAudioOutput>(++tries < 2 ? "no-such-driver" : "dummy");
+        },
+        std::chrono::milliseconds(0));
+    ASSERT_TRUE(out.Silent());
+    auto clip = std::make_shared<AudioClip>("t", 8000, 800, [] { return std::vector<float>(800, 0.25f); });
+    out.MakeAhead({clip});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(clip->IsRendered());   // silent: nothing is made
+    out.Update();
+    ASSERT_FALSE(out.Silent());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!clip->IsRendered() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(clip->IsRendered());
+}
+
 TEST(AudioMixerTest, VoicesPlayStopAndEndOnTheDevice) {
     MixerAudioOutput out("dummy");
     auto shortClip = Tone("short", 22050, 0.5);    // converted to 44.1 kHz stereo on first use

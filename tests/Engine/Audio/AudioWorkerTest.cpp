@@ -164,3 +164,26 @@ TEST(AudioMixerWorkerTest, ShortClipsAndMadeClipsPlayAtOnce) {
     EXPECT_EQ(out.PlayingCount(), 3u);
     EXPECT_EQ(again[0]->Samples(), made);
 }
+
+TEST(AudioMixerWorkerTest, ShortClipsAskedForAheadAreMadeOnAWorkerBeforeTheyArePlayed) {
+    MixerAudioOutput out("dummy");
+    auto bank = SoundBank::Parse(R"({"sampleRate": 8000, "sounds": {
+                                     "jump": {"tones": [{"frequency": 400, "length": 0.2}]},
+                                     "coin": {"tones": [{"frequency": 900, "length": 0.1}]},
+                                     "music": {"loop": true, "tones": [{"frequency": 200, "length": 2}]}}})",
+                                 "bank");
+    ASSERT_EQ(bank.size(), 3u);
+    out.MakeAhead(bank);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(bank[0]->IsRendered() && bank[1]->IsRendered()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(bank[0]->IsRendered());
+    EXPECT_TRUE(bank[1]->IsRendered());
+    // The long one is left to its first play (made on a worker then).
+    EXPECT_FALSE(bank[2]->IsRendered());
+    // Played, they are the samples made ahead, at once.
+    const auto made = bank[0]->Samples();
+    ASSERT_NE(out.Start(*bank[0], false, 1.0f), 0u);
+    EXPECT_EQ(out.WaitingCount(), 0u);
+    EXPECT_EQ(bank[0]->Samples(), made);
+}
