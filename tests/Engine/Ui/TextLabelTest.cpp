@@ -5,11 +5,14 @@
 #include "Engine/Render/RenderList.h"
 #include "Engine/Ui/FontLibrary.h"
 #include "Engine/Ui/TextLabel.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 using namespace Engine;
@@ -174,9 +177,28 @@ TEST_F(TextLabelTest, AMissingFontIsLoggedOnceNamingTheFileAndDrawsNothing) {
     EXPECT_TRUE(list.Items().empty());
     EXPECT_EQ(log.Count("NoSuchFont.ttf", LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("[TextLabel] 'label'"));
-    // A font file that is no font at all.
-    FontLibrary::SetFontFile(FontStyle::Bold, "/etc/hostname");
-    EXPECT_THROW(FontLibrary::Get(FontStyle::Bold, 20), std::runtime_error);
+    // Files that are no font: not one at all, empty, and far too large to be
+    // one (it is refused before it is read into memory).
+    Testing::TempDir dir;
+    std::ofstream(dir / "empty.ttf").flush();
+    std::ofstream(dir / "huge.ttf").flush();
+    std::filesystem::resize_file(dir / "huge.ttf", 65ull << 20);   // sparse: no disk is used
+    struct Bad {
+        std::filesystem::path file;
+        const char* said;
+    };
+    for (const Bad& b : {Bad{"/etc/hostname", "cannot open"}, Bad{dir / "empty.ttf", "cannot read"},
+                         Bad{dir / "huge.ttf", "is over 64 MB"}}) {
+        SCOPED_TRACE(b.file.string());
+        FontLibrary::SetFontFile(FontStyle::Bold, b.file);
+        try {
+            FontLibrary::Get(FontStyle::Bold, 20);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(b.said), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.file.string()), std::string::npos) << e.what();
+        }
+    }
     // Back to the real font, the label draws again.
     FontLibrary::UseDefaultFiles();
     label.SetText("Hello again");
